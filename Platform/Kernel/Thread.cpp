@@ -1,0 +1,216 @@
+#include "Platform/Kernel/Thread.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+
+namespace Platform
+{
+
+// Shared between the object and the thread, so that either may go first.
+struct Thread::State
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    std::function<uint32_t()> body;
+    pid_t systemId = 0;
+    std::thread::id threadId;
+    bool running = false; // the thread has published its ids and waits at the gate
+    bool resumed = false;
+    bool abandoned = false; // destroyed before Resume: end without running the body
+    bool ended = false;
+    uint32_t exitCode = 0;
+    bool priorityApplied = false;
+    int32_t appliedLevel = ThreadPriorityNormal;
+};
+
+namespace
+{
+
+bool NiceValueForLevel(int32_t level, int& nice)
+{
+    switch (level)
+    {
+    case ThreadPriorityIdle:
+        nice = 19;
+        return true;
+    case ThreadPriorityLowest:
+        nice = 10;
+        return true;
+    case ThreadPriorityBelowNormal:
+        nice = 5;
+        return true;
+    case ThreadPriorityNormal:
+        nice = 0;
+        return true;
+    case ThreadPriorityAboveNormal:
+        nice = -5;
+        return true;
+    case ThreadPriorityHighest:
+        nice = -10;
+        return true;
+    case ThreadPriorityTimeCritical:
+        nice = -20;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Thread::Thread(Routine routine, void* argument)
+    : Thread(routine == nullptr ? std::function<uint32_t()>()
+                                : [routine, argument] { return routine(argument); })
+{
+}
+
+Thread::Thread(std::function<uint32_t()> body)
+{
+    if (!body)
+        return;
+    auto state = std::make_shared<State>();
+    state->body = std::move(body);
+    try
+    {
+        mThread = std::thread(&Thread::Run, state);
+    }
+    catch (const std::system_error&)
+    {
+        return;
+    }
+    // Wait for the thread to reach its gate, so that its ids are known to SetPriority at once.
+    std::unique_lock guard(state->lock);
+    state->changed.wait(guard, [&state] { return state->running; });
+    guard.unlock();
+    mState = std::move(state);
+}
+
+Thread::~Thread()
+{
+    if (!mThread.joinable())
+        return;
+    bool finishes;
+    {
+        std::lock_guard guard(mState->lock);
+        if (!mState->resumed)
+            mState->abandoned = true;
+        finishes = mState->abandoned || mState->ended;
+    }
+    mState->changed.notify_all();
+    if (finishes)
+        mThread.join();
+    else
+        mThread.detach();
+}
+
+void Thread::Run(std::shared_ptr<State> state)
+{
+    std::function<uint32_t()> body;
+    {
+        std::unique_lock guard(state->lock);
+        state->systemId = static_cast<pid_t>(syscall(SYS_gettid));
+        state->threadId = std::this_thread::get_id();
+        state->running = true;
+        state->changed.notify_all();
+        state->changed.wait(guard, [&state] { return state->resumed || state->abandoned; });
+        body = std::move(state->body);
+        if (state->abandoned)
+        {
+            state->ended = true;
+            state->changed.notify_all();
+            return;
+        }
+    }
+    uint32_t exitCode = body();
+    // Whatever the routine captured is released before anyone can see the thread as ended.
+    body = nullptr;
+    {
+        std::lock_guard guard(state->lock);
+        state->exitCode = exitCode;
+        state->ended = true;
+    }
+    state->changed.notify_all();
+}
+
+uint32_t Thread::Resume()
+{
+    if (!mState)
+        return WaitFailed;
+    uint32_t previousCount;
+    {
+        std::lock_guard guard(mState->lock);
+        previousCount = mState->resumed ? 0u : 1u;
+        mState->resumed = true;
+    }
+    mState->changed.notify_all();
+    return previousCount;
+}
+
+bool Thread::SetPriority(int32_t level)
+{
+    int nice;
+    if (!mState || !NiceValueForLevel(level, nice))
+        return false;
+    // Under the lock the thread cannot pass its end, so its system id still names it.
+    std::lock_guard guard(mState->lock);
+    if (mState->ended)
+        return false;
+    if (mState->priorityApplied && mState->appliedLevel == level)
+        return true;
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(mState->systemId), nice) != 0)
+        return false;
+    mState->priorityApplied = true;
+    mState->appliedLevel = level;
+    return true;
+}
+
+bool Thread::SetPriorityBoost(bool)
+{
+    return mState != nullptr;
+}
+
+bool Thread::HasEnded() const
+{
+    if (!mState)
+        return false;
+    std::lock_guard guard(mState->lock);
+    return mState->ended;
+}
+
+bool Thread::Join(uint32_t timeoutMilliseconds)
+{
+    if (!mState)
+        return false;
+    std::unique_lock guard(mState->lock);
+    auto hasEnded = [this] { return mState->ended; };
+    if (timeoutMilliseconds == WaitForever)
+    {
+        mState->changed.wait(guard, hasEnded);
+        return true;
+    }
+    return mState->changed.wait_for(guard, std::chrono::milliseconds(timeoutMilliseconds), hasEnded);
+}
+
+bool Thread::IsCurrentThread() const
+{
+    if (!mState)
+        return false;
+    std::lock_guard guard(mState->lock);
+    return mState->threadId == std::this_thread::get_id();
+}
+
+uint32_t Thread::GetExitCode() const
+{
+    if (!mState)
+        return 0;
+    std::lock_guard guard(mState->lock);
+    return mState->exitCode;
+}
+
+} // namespace Platform
