@@ -1,0 +1,164 @@
+#include "OrbFramework/System/Debug/DebugOutput.h"
+
+#include "OrbFramework/System/Debug/DebugTextConversion_p.h"
+#include "OrbFramework/System/Debug/UdpLogSink.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <unistd.h>
+
+namespace Orb
+{
+
+namespace
+{
+
+constexpr int32_t kHighestPort = 65535;
+
+// Never destroyed: the debug streams may still deliver text while static objects are destroyed at
+// exit, and the socket ends with the process.
+UdpLogSink& GetProcessUdpSink()
+{
+    static UdpLogSink* const sink = new UdpLogSink();
+    return *sink;
+}
+
+// The process-wide object exists before the start routine runs.
+[[maybe_unused]] const bool gProcessDebugOutputBuilt = (DebugOutput::Get(), true);
+
+} // namespace
+
+DebugOutput::DebugOutput() : DebugOutput(Destinations{}) {}
+
+DebugOutput::DebugOutput(const Destinations& destinations)
+    : mDestinations(destinations), mNarrowStream(*this), mWideStream(*this),
+      mCurrentNarrowStream(&mNarrowStream), mCurrentWideStream(&mWideStream)
+{
+}
+
+// The streams, destroyed after this body, deliver what they still hold themselves.
+DebugOutput::~DebugOutput()
+{
+    if (mReplacedErrorBuffer != nullptr)
+    {
+        std::cerr.rdbuf(mReplacedErrorBuffer);
+    }
+}
+
+DebugOutput& DebugOutput::Get()
+{
+    static DebugOutput output;
+    return output;
+}
+
+void DebugOutput::SetUdpTarget(const char* host, int32_t port)
+{
+    if (host != nullptr)
+    {
+        mLogHost = host;
+    }
+    mLogPort = port;
+}
+
+bool DebugOutput::HasUdpTarget() const
+{
+    return mLogPort > 0 && mLogPort <= kHighestPort;
+}
+
+void DebugOutput::SendDatagram(const char* host, int32_t port, const char* text)
+{
+    GetProcessUdpSink().Send(host, port, text != nullptr ? std::string_view(text) : std::string_view());
+}
+
+void DebugOutput::DeliverDebugText(std::string_view text)
+{
+    if (HasUdpTarget())
+    {
+        UdpLogSink& sink =
+            mDestinations.datagrams != nullptr ? *mDestinations.datagrams : GetProcessUdpSink();
+        sink.Send(mLogHost.empty() ? nullptr : mLogHost.c_str(), mLogPort, text);
+        return;
+    }
+    WriteToDebugger(text);
+}
+
+void DebugOutput::DeliverDebugText(std::u16string_view text)
+{
+    DeliverDebugText(std::string_view(DebugText::ToUTF8(text)));
+}
+
+void DebugOutput::WriteToDebugger(std::string_view text)
+{
+    if (text.empty())
+    {
+        return;
+    }
+    if (mConsole)
+    {
+        mConsole->Write(text);
+        return;
+    }
+    size_t done = 0;
+    while (done < text.size())
+    {
+        const ssize_t written =
+            write(mDestinations.debuggerDescriptor, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (written <= 0)
+        {
+            break;
+        }
+        done += static_cast<size_t>(written);
+    }
+}
+
+void DebugOutput::OpenConsole()
+{
+    if (mConsole)
+    {
+        return;
+    }
+    if (mDestinations.consoleDescriptor >= 0)
+    {
+        mConsole = std::make_unique<DebugConsole>(mDestinations.consoleDescriptor);
+        mCurrentNarrowStream = &mConsole->GetNarrowStream();
+        mCurrentWideStream = &mConsole->GetWideStream();
+        return;
+    }
+    AttachProcessTerminal();
+    mConsole = std::make_unique<DebugConsole>(STDERR_FILENO);
+    std::cerr.flush();
+    mReplacedErrorBuffer = std::cerr.rdbuf(&mConsole->GetNarrowBuffer());
+    mCurrentNarrowStream = &std::cerr;
+    mCurrentWideStream = &mConsole->GetWideStream();
+}
+
+// A program started from a terminal already writes its standard error there. One whose standard
+// error goes elsewhere (started from the desktop with a terminal still controlling it) is pointed at
+// its controlling terminal; without one, standard error stays where it is.
+void DebugOutput::AttachProcessTerminal()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (isatty(STDERR_FILENO) == 0)
+    {
+        const int terminal = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (terminal >= 0)
+        {
+            dup2(terminal, STDOUT_FILENO);
+            dup2(terminal, STDERR_FILENO);
+            close(terminal);
+        }
+    }
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    std::ios::sync_with_stdio(true);
+}
+
+} // namespace Orb
