@@ -68,40 +68,22 @@ TEST(ExceptionText, EachKindHasItsPrefixFunctionPathAndRealLine)
         int line;
         std::string kind;
     };
-    // Each thrower records the line it throws from.
+    // Each thrower records the line it throws from: the macro keeps both on one line.
+#define RECORD_LINE_AND(slot, throwing)                                                                      \
+    do                                                                                                       \
+    {                                                                                                        \
+        lines[slot] = __LINE__;                                                                              \
+        throwing;                                                                                            \
+    } while (0)
     int lines[5];
     const std::vector<Case> cases = {
-        {[&]
-         {
-             lines[0] = __LINE__;
-             ORB_THROW_LOGIC_ERROR("m");
-         },
-         0, "Logic Error"},
-        {[&]
-         {
-             lines[1] = __LINE__;
-             ORB_THROW_RUNTIME_ERROR("m");
-         },
-         1, "Runtime Error"},
-        {[&]
-         {
-             lines[2] = __LINE__;
-             ORB_THROW_OUT_OF_RANGE("m");
-         },
-         2, "Out of Range"},
-        {[&]
-         {
-             lines[3] = __LINE__;
-             ORB_THROW_DOMAIN_ERROR("m");
-         },
-         3, "Domain Error"},
-        {[&]
-         {
-             lines[4] = __LINE__;
-             ORB_THROW_INVALID_ARGUMENT("m");
-         },
-         4, "Invalid Argument"},
+        {[&] { RECORD_LINE_AND(0, ORB_THROW_LOGIC_ERROR("m")); }, 0, "Logic Error"},
+        {[&] { RECORD_LINE_AND(1, ORB_THROW_RUNTIME_ERROR("m")); }, 1, "Runtime Error"},
+        {[&] { RECORD_LINE_AND(2, ORB_THROW_OUT_OF_RANGE("m")); }, 2, "Out of Range"},
+        {[&] { RECORD_LINE_AND(3, ORB_THROW_DOMAIN_ERROR("m")); }, 3, "Domain Error"},
+        {[&] { RECORD_LINE_AND(4, ORB_THROW_INVALID_ARGUMENT("m")); }, 4, "Invalid Argument"},
     };
+#undef RECORD_LINE_AND
     for (const auto& c : cases)
     {
         const std::string text = TextOf<std::exception>(c.thrower);
