@@ -152,6 +152,29 @@ TextResult ReadText(const IniLibrary& ini, TextRead kind, int32_t handle, const 
     return read;
 }
 
+std::string GenerationPayload(int generation)
+{
+    const std::size_t length = 100 + static_cast<std::size_t>(generation) * 7919 % 40000;
+    return std::to_string(generation) + ":" + std::string(length, static_cast<char>('a' + generation % 26));
+}
+
+std::optional<int> GenerationOfPayload(const std::string& payload)
+{
+    const std::size_t colon = payload.find(':');
+    if (colon == std::string::npos || colon == 0 || colon > 9)
+        return std::nullopt;
+    int generation = 0;
+    for (std::size_t i = 0; i < colon; ++i)
+    {
+        if (payload[i] < '0' || payload[i] > '9')
+            return std::nullopt;
+        generation = generation * 10 + (payload[i] - '0');
+    }
+    if (payload != GenerationPayload(generation))
+        return std::nullopt;
+    return generation;
+}
+
 std::set<std::string> DefinedDynamicSymbols(const std::filesystem::path& library)
 {
     std::set<std::string> names;
@@ -207,7 +230,7 @@ void IniFileFixture::SetUp()
 {
     ini = IniLibrary::Get();
     if (ini == nullptr)
-        GTEST_SKIP() << "settings library unavailable (failure recorded)";
+        FAIL() << "the settings library is unavailable";
 }
 
 void IniFileFixture::TearDown()

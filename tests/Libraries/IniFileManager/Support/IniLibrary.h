@@ -76,6 +76,12 @@ struct TextResult
 TextResult ReadText(const IniLibrary& ini, TextRead kind, int32_t handle, const char* pathOrNode,
                     int32_t index = 0, const char* defaultText = "");
 
+// A value that shows by itself whether it was written whole: its generation, ":", and a run of one
+// letter whose length and letter depend on the generation (from about 100 bytes to 40 kB).
+std::string GenerationPayload(int generation);
+// The generation of a whole payload; nothing for a torn or foreign one.
+std::optional<int> GenerationOfPayload(const std::string& payload);
+
 // Names of the functions and objects a shared library exports (its defined dynamic symbols).
 std::set<std::string> DefinedDynamicSymbols(const std::filesystem::path& library);
 
