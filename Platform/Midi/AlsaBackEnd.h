@@ -1,0 +1,39 @@
+// MIDI through the ALSA sequencer: every sequencer port other programs may connect to is listed,
+// named "client name:port name". Without a sequencer (no sound devices) it lists nothing and
+// refuses to open anything, and tries the sequencer again on the next use.
+#pragma once
+
+#include "Platform/Midi/BackEnd.h"
+
+#include <memory>
+#include <mutex>
+
+namespace Platform::Midi
+{
+
+class AlsaSequencer;
+
+class AlsaBackEnd : public BackEnd
+{
+public:
+    AlsaBackEnd();
+    ~AlsaBackEnd() override;
+
+    // Whether the sequencer can be reached (opening it if that has not happened yet).
+    bool IsSequencerAvailable();
+
+    std::vector<PortInfo> ListInputPorts() override;
+    std::vector<PortInfo> ListOutputPorts() override;
+    Result OpenInputPort(const PortInfo& port, InputHandler& handler,
+                         std::unique_ptr<InputPort>& opened) override;
+    Result OpenOutputPort(const PortInfo& port, OutputHandler& handler,
+                          std::unique_ptr<OutputPort>& opened) override;
+
+private:
+    std::shared_ptr<AlsaSequencer> Sequencer();
+
+    std::mutex mMutex;
+    std::shared_ptr<AlsaSequencer> mSequencer;
+};
+
+} // namespace Platform::Midi
