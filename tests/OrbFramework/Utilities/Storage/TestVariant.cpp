@@ -323,7 +323,8 @@ TEST(VariantCopy, OwnedBlocksAreDuplicatedOutsideDataIsShared)
     Variant moved(static_cast<Variant&&>(copy));
     EXPECT_STREQ(moved.GetString(), "abc");
     EXPECT_TRUE(copy.IsEmpty());
-    moved = moved;
+    const Variant& same = moved;
+    moved = same;
     EXPECT_STREQ(moved.GetString(), "abc");
 }
 
