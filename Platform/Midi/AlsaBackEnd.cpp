@@ -2,11 +2,21 @@
 
 #include "Platform/Midi/AlsaSequencer_p.h"
 
+#include <unistd.h>
+
 #include <new>
 #include <system_error>
 
 namespace Platform::Midi
 {
+
+namespace
+{
+
+// Where the kernel's sequencer appears once the sound modules are loaded.
+constexpr const char* kSequencerDevice = "/dev/snd/seq";
+
+} // namespace
 
 AlsaBackEnd::AlsaBackEnd() = default;
 
@@ -17,6 +27,12 @@ std::shared_ptr<AlsaSequencer> AlsaBackEnd::Sequencer()
     std::lock_guard lock(mMutex);
     if (!mSequencer)
     {
+        // A failed open makes the library print a complaint; once is enough. Later uses try again
+        // only when the sequencer's device node has appeared (the module was loaded meanwhile).
+        if (mOpenFailed && access(kSequencerDevice, F_OK) != 0)
+        {
+            return nullptr;
+        }
         try
         {
             mSequencer = AlsaSequencer::Open();
@@ -28,6 +44,7 @@ std::shared_ptr<AlsaSequencer> AlsaBackEnd::Sequencer()
         catch (const std::bad_alloc&)
         {
         }
+        mOpenFailed = mSequencer == nullptr;
     }
     return mSequencer;
 }

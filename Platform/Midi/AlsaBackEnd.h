@@ -1,6 +1,7 @@
 // MIDI through the ALSA sequencer: every sequencer port other programs may connect to is listed,
-// named "client name:port name". Without a sequencer (no sound devices) it lists nothing and
-// refuses to open anything, and tries the sequencer again on the next use.
+// named "client name:port name", in the sequencer's order (by client, then port number). Without a
+// sequencer (no sound devices) it lists nothing and opens nothing, and looks for the sequencer
+// again on later uses.
 #pragma once
 
 #include "Platform/Midi/BackEnd.h"
@@ -34,6 +35,7 @@ private:
 
     std::mutex mMutex;
     std::shared_ptr<AlsaSequencer> mSequencer;
+    bool mOpenFailed = false;
 };
 
 } // namespace Platform::Midi

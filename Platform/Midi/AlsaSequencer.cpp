@@ -103,6 +103,7 @@ AlsaSequencer::AlsaSequencer(snd_seq_t* sequencer, int wakeDescriptor)
         snd_seq_delete_simple_port(mSequencer, mAnnouncePort);
         mAnnouncePort = -1;
     }
+    mRouter = std::make_unique<AlsaEventRouter>(mAnnouncePort);
 }
 
 AlsaSequencer::~AlsaSequencer()
@@ -224,30 +225,21 @@ Result AlsaSequencer::OpenInputPort(const PortInfo& port, InputHandler& handler,
     {
         return Result::NoSuchPort;
     }
-    auto route = std::make_shared<InputRoute>();
-    if (!route->decoder.IsValid())
-    {
-        return Result::Refused;
-    }
-    route->device = device;
-    route->delivery = InputDelivery::Create(handler, [] { return Platform::GetTickCount64(); });
+    const auto delivery = InputDelivery::Create(handler, [] { return Platform::GetTickCount64(); });
     const int localPort = CreateSubscribedPort(device, true);
     if (localPort < 0)
     {
-        route->delivery->Close();
+        delivery->Close();
         return Result::Refused;
     }
     try
     {
-        {
-            std::lock_guard lock(mRoutesMutex);
-            mInputRoutes[localPort] = route;
-        }
-        opened = std::make_unique<AlsaInputPort>(shared_from_this(), route->delivery, localPort, device);
+        mRouter->AddInput(localPort, delivery, device);
+        opened = std::make_unique<AlsaInputPort>(shared_from_this(), delivery, localPort, device);
     }
     catch (...)
     {
-        route->delivery->Close();
+        delivery->Close();
         CloseInputPort(localPort, device);
         throw;
     }
@@ -263,26 +255,21 @@ Result AlsaSequencer::OpenOutputPort(const PortInfo& port, OutputHandler& handle
     {
         return Result::NoSuchPort;
     }
-    auto route = std::make_shared<OutputRoute>();
-    route->device = device;
-    route->delivery = OutputDelivery::Create(handler);
+    const auto delivery = OutputDelivery::Create(handler);
     const int localPort = CreateSubscribedPort(device, false);
     if (localPort < 0)
     {
-        route->delivery->Close();
+        delivery->Close();
         return Result::Refused;
     }
     try
     {
-        {
-            std::lock_guard lock(mRoutesMutex);
-            mOutputRoutes[localPort] = route;
-        }
-        opened = std::make_unique<AlsaOutputPort>(shared_from_this(), route->delivery, localPort, device);
+        mRouter->AddOutput(localPort, delivery, device);
+        opened = std::make_unique<AlsaOutputPort>(shared_from_this(), delivery, localPort, device);
     }
     catch (...)
     {
-        route->delivery->Close();
+        delivery->Close();
         CloseOutputPort(localPort, device);
         throw;
     }
@@ -291,10 +278,7 @@ Result AlsaSequencer::OpenOutputPort(const PortInfo& port, OutputHandler& handle
 
 void AlsaSequencer::CloseInputPort(int localPort, snd_seq_addr_t device)
 {
-    {
-        std::lock_guard lock(mRoutesMutex);
-        mInputRoutes.erase(localPort);
-    }
+    mRouter->RemoveInput(localPort);
     std::lock_guard lock(mSequencerMutex);
     // Both fail harmlessly when the device is already gone.
     snd_seq_disconnect_from(mSequencer, localPort, device.client, device.port);
@@ -303,10 +287,7 @@ void AlsaSequencer::CloseInputPort(int localPort, snd_seq_addr_t device)
 
 void AlsaSequencer::CloseOutputPort(int localPort, snd_seq_addr_t device)
 {
-    {
-        std::lock_guard lock(mRoutesMutex);
-        mOutputRoutes.erase(localPort);
-    }
+    mRouter->RemoveOutput(localPort);
     std::lock_guard lock(mSequencerMutex);
     snd_seq_disconnect_to(mSequencer, localPort, device.client, device.port);
     snd_seq_delete_simple_port(mSequencer, localPort);
@@ -394,6 +375,13 @@ void AlsaSequencer::ReadLoop()
 
 bool AlsaSequencer::ReadEvents()
 {
+    // Events are copied out under the lock and handed on after it, so that sending (which takes
+    // the lock too) never waits for the ports' parsing.
+    struct ReceivedEvent
+    {
+        snd_seq_event_t event{};
+        std::vector<uint8_t> data;
+    };
     std::vector<ReceivedEvent> received;
     bool overrun = false;
     bool failed = false;
@@ -433,95 +421,18 @@ bool AlsaSequencer::ReadEvents()
     }
     if (overrun)
     {
-        // Events were lost: whatever message was being received is incomplete.
-        std::vector<std::shared_ptr<InputRoute>> routes;
-        {
-            std::lock_guard lock(mRoutesMutex);
-            for (const auto& [localPort, route] : mInputRoutes)
-            {
-                routes.push_back(route);
-            }
-        }
-        for (const auto& route : routes)
-        {
-            route->delivery->ReceiveInterruption();
-        }
+        mRouter->Interrupt();
     }
-    for (ReceivedEvent& event : received)
+    for (ReceivedEvent& copy : received)
     {
-        Dispatch(event);
+        if (snd_seq_ev_is_variable(&copy.event))
+        {
+            copy.event.data.ext.ptr = copy.data.empty() ? nullptr : copy.data.data();
+            copy.event.data.ext.len = static_cast<unsigned int>(copy.data.size());
+        }
+        mRouter->Dispatch(copy.event);
     }
     return !failed;
-}
-
-void AlsaSequencer::Dispatch(ReceivedEvent& received)
-{
-    snd_seq_event_t& event = received.event;
-    if (snd_seq_ev_is_variable(&event))
-    {
-        event.data.ext.ptr = received.data.data();
-        event.data.ext.len = static_cast<unsigned int>(received.data.size());
-    }
-    if (mAnnouncePort >= 0 && event.dest.port == mAnnouncePort)
-    {
-        if (event.type == SND_SEQ_EVENT_PORT_EXIT)
-        {
-            DeviceGone(event.data.addr.client, event.data.addr.port);
-        }
-        else if (event.type == SND_SEQ_EVENT_CLIENT_EXIT)
-        {
-            DeviceGone(event.data.addr.client, -1);
-        }
-        return;
-    }
-    std::shared_ptr<InputRoute> route;
-    {
-        std::lock_guard lock(mRoutesMutex);
-        const auto found = mInputRoutes.find(event.dest.port);
-        if (found == mInputRoutes.end())
-        {
-            return;
-        }
-        route = found->second;
-    }
-    const std::vector<uint8_t> bytes = route->decoder.Decode(event);
-    if (!bytes.empty())
-    {
-        route->delivery->ReceiveBytes(bytes);
-    }
-}
-
-void AlsaSequencer::DeviceGone(int client, int port)
-{
-    const auto matches = [&](const snd_seq_addr_t& device)
-    { return device.client == client && (port < 0 || device.port == port); };
-    std::vector<std::shared_ptr<InputDelivery>> inputs;
-    std::vector<std::shared_ptr<OutputDelivery>> outputs;
-    {
-        std::lock_guard lock(mRoutesMutex);
-        for (const auto& [localPort, route] : mInputRoutes)
-        {
-            if (matches(route->device))
-            {
-                inputs.push_back(route->delivery);
-            }
-        }
-        for (const auto& [localPort, route] : mOutputRoutes)
-        {
-            if (matches(route->device))
-            {
-                outputs.push_back(route->delivery);
-            }
-        }
-    }
-    for (const auto& input : inputs)
-    {
-        input->ReceiveDisconnected();
-    }
-    for (const auto& output : outputs)
-    {
-        output->PostDisconnected();
-    }
 }
 
 } // namespace Platform::Midi

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "Platform/Midi/AlsaEventCodec.h"
+#include "Platform/Midi/AlsaEventRouter.h"
 #include "Platform/Midi/InputDelivery.h"
 #include "Platform/Midi/OutputDelivery.h"
 
 #include <alsa/asoundlib.h>
 
-#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -39,23 +39,6 @@ public:
     Result Send(int localPort, AlsaEventEncoder& encoder, std::span<const uint8_t> bytes);
 
 private:
-    struct InputRoute
-    {
-        std::shared_ptr<InputDelivery> delivery;
-        snd_seq_addr_t device{};
-        AlsaEventDecoder decoder; // used by the reader thread only
-    };
-    struct OutputRoute
-    {
-        std::shared_ptr<OutputDelivery> delivery;
-        snd_seq_addr_t device{};
-    };
-    struct ReceivedEvent
-    {
-        snd_seq_event_t event{};
-        std::vector<uint8_t> data; // variable-length data, copied out of the sequencer's buffer
-    };
-
     AlsaSequencer(snd_seq_t* sequencer, int wakeDescriptor);
 
     std::vector<PortInfo> ListPorts(unsigned int requiredCapabilities);
@@ -64,8 +47,6 @@ private:
     int CreateSubscribedPort(snd_seq_addr_t device, bool receiving);
     void ReadLoop();
     bool ReadEvents();
-    void Dispatch(ReceivedEvent& received);
-    void DeviceGone(int client, int port); // port < 0: every port of the client
     Result OutputEvent(snd_seq_event_t& event);
 
     snd_seq_t* const mSequencer;
@@ -73,10 +54,8 @@ private:
     int mClientId = -1;
     int mAnnouncePort = -1;
 
-    std::mutex mSequencerMutex;                                // every call on mSequencer
-    std::mutex mRoutesMutex;                                   // never held while taking mSequencerMutex
-    std::map<int, std::shared_ptr<InputRoute>> mInputRoutes;   // by our local port
-    std::map<int, std::shared_ptr<OutputRoute>> mOutputRoutes; // by our local port
+    std::mutex mSequencerMutex; // every call on mSequencer
+    std::unique_ptr<AlsaEventRouter> mRouter;
 
     std::thread mReader;
 };
