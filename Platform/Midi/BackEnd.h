@@ -1,5 +1,11 @@
 // The MIDI system the process talks to, and which one is current. The program uses the ALSA
 // sequencer; tests make an in-process virtual one current instead.
+//
+// Capturing: pick a port from ListInputPorts, open it with a handler, queue a few SysExBuffers,
+// Start. The handler re-queues each buffer it gets back once it has copied the bytes out, and joins
+// the chunks of a system-exclusive message until one is shorter than kSysExBufferSize or ends in
+// F7. To finish: Stop, Reset (all buffers come back), Close, without holding any lock the handler
+// takes.
 #pragma once
 
 #include "Platform/Midi/InputPort.h"
