@@ -363,7 +363,29 @@ template <class C, class O> StringT<C, O>& StringT<C, O>::operator+=(const Strin
 
 template <class C, class O> StringT<C, O>& StringT<C, O>::operator+=(C c)
 {
-    Insert(GetLength(), &c, 1);
+    // The same as appending a one-character string, without making one.
+    if (c == 0)
+        return *this;
+    const uint32_t length = GetLength();
+    if (length >= kWholeText)
+        ThrowBadAlloc();
+    C* target;
+    if (IsLocked())
+        target = GrowLocked(length + 2);
+    else if (mHandle->GetReferenceCount() == 1)
+    {
+        GetWritableBuffer()->SetSize(BytesFor<C>(uint64_t(length) + 2));
+        target = GetWritableData();
+    }
+    else
+    {
+        ConstRCPtr<LIBuffer> grown = Buffer::Create(BytesFor<C>(uint64_t(length) + 2), 0, false);
+        target = reinterpret_cast<C*>(static_cast<const Buffer*>(grown.Get())->GetTypedData());
+        std::memcpy(target, GetData(), length * sizeof(C));
+        mHandle = std::move(grown);
+    }
+    target[length] = c;
+    target[length + 1] = 0;
     return *this;
 }
 

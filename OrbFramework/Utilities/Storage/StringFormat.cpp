@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <locale.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orb
@@ -289,7 +290,10 @@ template <class C> std::basic_string<C> FormatText(const C* format, va_list argu
         if (width >= 0)
             spec += std::to_string(width);
         if (precision >= 0)
-            spec += "." + std::to_string(precision);
+        {
+            spec += '.';
+            spec += std::to_string(precision);
+        }
 
         const C conversion = *p;
         if (conversion == 0)
@@ -513,11 +517,20 @@ WString UnsignedFixedPointToString(uint32_t value, int32_t decimals)
     const uint32_t places = decimals > static_cast<int32_t>(FormatOutput<char16_t>::kLimit)
                                 ? static_cast<uint32_t>(FormatOutput<char16_t>::kLimit)
                                 : static_cast<uint32_t>(decimals);
-    std::u16string digits(text.GetData(), text.GetLength());
+    // Zeros in front until there are as many digits as decimals; then the point before the last ones.
+    const std::u16string_view digits(text.GetData(), text.GetLength());
+    std::u16string padded;
+    padded.reserve(places + digits.size() + 1);
     if (digits.size() < places)
-        digits.insert(0, places - digits.size(), u'0');
-    digits.insert(digits.size() - places, 1, u'.');
-    return WString(digits.c_str(), static_cast<uint32_t>(digits.size()));
+        padded.append(places - digits.size(), u'0');
+    padded.append(digits);
+    const size_t point = padded.size() - places;
+    std::u16string result;
+    result.reserve(padded.size() + 1);
+    result.append(padded, 0, point);
+    result.push_back(u'.');
+    result.append(padded, point, std::u16string::npos);
+    return WString(result.c_str(), static_cast<uint32_t>(result.size()));
 }
 
 WString FixedPointToString(int32_t value, int32_t decimals)

@@ -226,6 +226,22 @@ TEST(WString, AppendingSingleCharacters)
     text += static_cast<char>(0xC3); // a lone UTF-8 lead byte appends nothing
     text += u'\0';
     EXPECT_EQ(Units(text), u"abc");
+
+    WString shared(text);
+    shared += u'd';
+    EXPECT_EQ(Units(shared), u"abcd");
+    EXPECT_EQ(Units(text), u"abc") << "appending to a shared string writes its own copy";
+    WString empty;
+    empty += u'e';
+    EXPECT_EQ(Units(empty), u"e");
+    EXPECT_TRUE(WString().IsEmpty()) << "the shared empty buffer is never written";
+    WString locked(u"ab");
+    locked.Lock(3);
+    locked += u'c';
+    locked += u'd';
+    EXPECT_EQ(Units(locked), u"abcd");
+    EXPECT_TRUE(locked.IsLocked());
+    locked.Unlock();
 }
 
 TEST(WString, AppendingGrowsALockedStringAndKeepsItLocked)
