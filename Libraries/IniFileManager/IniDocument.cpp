@@ -1,5 +1,7 @@
 #include "Libraries/IniFileManager/IniDocument.h"
 
+#include <iterator>
+
 namespace IniFile
 {
 
@@ -20,6 +22,25 @@ Entry& Node::AddEntry(Entry entry)
         mKeyIndex.emplace(entry.name, mEntries.size());
     mEntries.push_back(std::move(entry));
     return mEntries.back();
+}
+
+std::vector<std::string> Node::TakeTrailingComments()
+{
+    auto first = mEntries.end();
+    while (first != mEntries.begin() && std::prev(first)->kind == Entry::Kind::Comment)
+        --first;
+    std::vector<std::string> lines;
+    for (auto entry = first; entry != mEntries.end(); ++entry)
+        lines.push_back(std::move(entry->text));
+    mEntries.erase(first, mEntries.end());
+    return lines;
+}
+
+void Node::PrependLeadingComments(std::vector<std::string> lines)
+{
+    lines.insert(lines.end(), std::make_move_iterator(mLeadingComments.begin()),
+                 std::make_move_iterator(mLeadingComments.end()));
+    mLeadingComments = std::move(lines);
 }
 
 const Entry* Node::KeyAt(std::size_t index) const

@@ -39,6 +39,9 @@ public:
     // Comment and blank lines written before the node's header.
     const std::vector<std::string>& LeadingComments() const { return mLeadingComments; }
     void AddLeadingComment(std::string line) { mLeadingComments.push_back(std::move(line)); }
+    // Removes the comments after the node's last key and gives them back in order.
+    std::vector<std::string> TakeTrailingComments();
+    void PrependLeadingComments(std::vector<std::string> lines);
 
     const std::vector<Entry>& Entries() const { return mEntries; }
     Entry* FindKey(std::string_view name);
@@ -71,6 +74,7 @@ public:
     // The root (path "") comes first; the others in file order.
     const std::vector<Node>& Nodes() const { return mNodes; }
     Node& Root() { return mNodes.front(); }
+    Node& LastNode() { return mNodes.back(); }
 
     Node* FindNode(std::string_view path);
     const Node* FindNode(std::string_view path) const;

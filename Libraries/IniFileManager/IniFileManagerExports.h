@@ -57,8 +57,9 @@ extern "C"
         INI_FILE_MAX_TEXT_SIZE = 1024 * 1024,
         /* Most items one array holds. */
         INI_FILE_MAX_ARRAY_COUNT = 65536,
-        /* Largest settings file in bytes. */
-        INI_FILE_MAX_FILE_SIZE = 64 * 1024 * 1024
+        /* Largest settings file in bytes: far above real settings, low enough to bound what a damaged
+         * file can make the library hold in memory. */
+        INI_FILE_MAX_FILE_SIZE = 4 * 1024 * 1024
     };
 
     /* Opens the settings file at path (it need not exist yet; its folder must). The two texts name the

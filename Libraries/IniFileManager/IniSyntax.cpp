@@ -75,6 +75,7 @@ private:
     bool ReadKeyLine(std::string_view trimmed);
     Node& Current() { return *mDocument.FindNode(mCurrentPath); }
     void FlushCommentsInto(Node& node);
+    void PlaceCommentsAsWritten();
 
     Document mDocument;
     std::string mCurrentPath;
@@ -103,8 +104,10 @@ std::optional<Document> Reader::Read(std::string_view text)
         if (!ReadLine(line))
             return std::nullopt;
     }
-    // Comments after the last key stay at the end of the last node.
-    FlushCommentsInto(Current());
+    // Comments after the last key stay at the end of the file, which is the end of the last node even
+    // when a node written in two places was read last.
+    FlushCommentsInto(mDocument.LastNode());
+    PlaceCommentsAsWritten();
     return std::move(mDocument);
 }
 
@@ -205,6 +208,22 @@ void Reader::FlushCommentsInto(Node& node)
     for (std::string& comment : mPendingComments)
         node.AddEntry(Entry{Entry::Kind::Comment, {}, std::move(comment), {}});
     mPendingComments.clear();
+}
+
+// Items of an array are written together where its first item stood, so a comment between them ends
+// up after the array; when that leaves it behind a node's last key, the writer puts it right before
+// the next node's header, where a reader takes it for that node's leading comment. Moving such
+// comments now gives the document that its written text reads back as.
+void Reader::PlaceCommentsAsWritten()
+{
+    const std::vector<Node>& nodes = mDocument.Nodes();
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i)
+    {
+        Node& node = *mDocument.FindNode(nodes[i].Path());
+        std::vector<std::string> trailing = node.TakeTrailingComments();
+        if (!trailing.empty())
+            mDocument.FindNode(nodes[i + 1].Path())->PrependLeadingComments(std::move(trailing));
+    }
 }
 
 void WriteEntries(std::string& out, const Node& node)

@@ -117,6 +117,9 @@ bool IsValidName(std::string_view name)
         return false;
     if (name.front() == ';' || name.front() == '#' || name.front() == ' ' || name.back() == ' ')
         return false;
+    // A byte-order mark before the first name of a file would be taken for the file's own.
+    if (name.starts_with("\xEF\xBB\xBF"))
+        return false;
     for (const char c : name)
     {
         if (IsControl(static_cast<unsigned char>(c)))

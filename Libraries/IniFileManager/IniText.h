@@ -20,7 +20,7 @@ bool IsValidUtf8(std::string_view text);
 std::string_view TrimBlanks(std::string_view text);
 
 // A key or node name: non-empty UTF-8 without control characters, "=", "[", "]", "/" or "\", without
-// blanks at either end and not starting with a comment mark.
+// blanks at either end and not starting with a comment mark or a byte-order mark (U+FEFF).
 bool IsValidName(std::string_view name);
 // Names joined by "/"; the empty path is the root.
 bool IsValidNodePath(std::string_view path);

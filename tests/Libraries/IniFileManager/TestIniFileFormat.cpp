@@ -167,7 +167,7 @@ TEST_F(FormatTest, MalformedKeyAndNodePathsAreRefused)
     const std::string path = folder.File("settings.ini");
     const int32_t handle = Open(path);
     for (const char* bad : {"", "/Key", "Node/", "A//B", "A\\B", "K=V", "K[0]", "K]", " Key", "Key ", ";Key",
-                            "#Key", "Tab\tKey", "Line\nKey", "Bad\xFFUtf8"})
+                            "#Key", "Tab\tKey", "Line\nKey", "Bad\xFFUtf8", "\xEF\xBB\xBFKey"})
     {
         SCOPED_TRACE(bad);
         EXPECT_EQ(ini->SetIniValueStr(handle, bad, "v"), INI_ERROR_INVALID_ARGUMENT);
@@ -307,9 +307,9 @@ TEST_F(FormatTest, HandWrittenFileIsReadAndItsCommentsSurviveARewrite)
                                    "Width=1024\n"
                                    "Tags[]\n"
                                    "Height=600\n"
-                                   "; the end\n"
                                    "[Other]\n"
                                    "X=1\n"
+                                   "; the end\n"
                                    "\n"
                                    "[New]\n"
                                    "Key=\\x20spaced\\x20\n");
@@ -359,7 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"ControlCharacter", "v=a\x01"
                                         "b\n"},
         CorruptCase{"BareCarriageReturn", "v=a\rb\n"}, CorruptCase{"ZeroByte", std::string("v=a\0b\n", 6)},
-        CorruptCase{"SlashInName", "k/x=1\n"}, CorruptCase{"BackslashInName", "k\\x=1\n"},
+        CorruptCase{"SlashInName", "k/x=1\n"}, CorruptCase{"NameAfterByteOrderMark", "\xEF\xBB\xBFk=1\n"},
+        CorruptCase{"BackslashInName", "k\\x=1\n"},
         CorruptCase{"ValueOverLimit", "v=" + std::string(INI_FILE_MAX_TEXT_SIZE, 'x') + "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
