@@ -3,6 +3,7 @@
 #include "OrbFramework/objectbase/OrbResult.h"
 #include "Platform/Kernel/ProcessPaths.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -45,6 +46,7 @@ CIniFileManagerProxy::~CIniFileManagerProxy()
 std::string CIniFileManagerProxy::GetLibraryPath(const WString& folder)
 {
     std::string path = NString(folder).GetData();
+    std::replace(path.begin(), path.end(), '\\', '/');
     if (path.empty())
     {
         path = Platform::GetExecutableFolder();

@@ -52,8 +52,9 @@ public:
     // Loaded with all fifteen exports.
     bool IsComplete() const { return mComplete; }
 
-    // The full path Load takes the library from: the folder, or the executable's folder when it is
-    // empty, never a bare name for the system's search. Empty when the executable's folder is unknown.
+    // The full path Load takes the library from: the folder ("\" read as "/"), or the executable's
+    // folder when it is empty, never a bare name for the system's search. Empty when the executable's
+    // folder is unknown.
     static std::string GetLibraryPath(const WString& folder);
 
 private:

@@ -295,6 +295,21 @@ TEST(ProcessDebugOutput, StartsWithoutUdpSinkOnTheDebugStreams)
     EXPECT_EQ(&output.GetCurrentWideStream(), &output.GetWideStream());
 }
 
+// The only test that uses the process-wide UDP sink: its first send fixes the destination for the
+// rest of the process.
+TEST(ProcessDebugOutput, SendDatagramUsesTheProcessWideSink)
+{
+    UdpReceiver receiver;
+    ASSERT_TRUE(receiver.IsBound());
+    Orb::DebugOutput::SendDatagram("127.0.0.1", receiver.GetPort(), nullptr);
+    Orb::DebugOutput::SendDatagram("127.0.0.1", receiver.GetPort(), "");
+    Orb::DebugOutput::SendDatagram("127.0.0.1", receiver.GetPort(), "process text");
+    EXPECT_EQ(receiver.Receive(), std::string("*** APPLICATION Launched on "));
+    EXPECT_EQ(receiver.Receive(), std::string("127.0.0.1"));
+    EXPECT_EQ(receiver.Receive(), std::string("***\n"));
+    EXPECT_EQ(receiver.Receive(), std::string("process text"));
+}
+
 // Opening the console changes the process's standard error, so it runs in a child process. The child
 // first leaves its controlling terminal, so that it keeps the standard error the test gave it.
 TEST(ProcessDebugOutputDeathTest, OpenConsoleMakesStandardErrorTheConsoleKeepingItsLastLines)

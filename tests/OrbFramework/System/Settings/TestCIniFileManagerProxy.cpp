@@ -41,6 +41,8 @@ TEST(CIniFileManagerProxyPath, FolderGetsOneSeparatorBeforeTheLibraryName)
 {
     EXPECT_EQ(CIniFileManagerProxy::GetLibraryPath(Wide("/opt/editor")), "/opt/editor/libIniFileManager.so");
     EXPECT_EQ(CIniFileManagerProxy::GetLibraryPath(Wide("/opt/editor/")), "/opt/editor/libIniFileManager.so");
+    EXPECT_EQ(CIniFileManagerProxy::GetLibraryPath(Wide("C:\\dir\\")), "C:/dir/libIniFileManager.so");
+    EXPECT_EQ(CIniFileManagerProxy::GetLibraryPath(Wide("C:\\dir")), "C:/dir/libIniFileManager.so");
     EXPECT_EQ(CIniFileManagerProxy::GetLibraryPath(Wide("/opt/\xC3\xA9")),
               "/opt/\xC3\xA9/libIniFileManager.so");
 }
