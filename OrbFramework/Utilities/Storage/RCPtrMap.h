@@ -49,14 +49,14 @@ public:
     using Base::Remove;
 
     // The stored pair of the key object, or a shared null pair reference.
-    const RCPtr<PairType>& FindPair(const ConstRCPtr<LRefCountedObject>& key) const
+    virtual const RCPtr<PairType>& FindPair(const ConstRCPtr<LRefCountedObject>& key) const
     {
         static const RCPtr<PairType> none;
         return Base::Find(RCPtrHalfMapHelper::AddressOf(key.Get()), none);
     }
 
     // true when the key object's pair was removed.
-    bool Remove(const ConstRCPtr<LRefCountedObject>& key)
+    virtual bool Remove(const ConstRCPtr<LRefCountedObject>& key)
     {
         return Base::Remove(RCPtrHalfMapHelper::AddressOf(key.Get()));
     }
@@ -69,7 +69,7 @@ public:
     using MapPair = LPair<ConstRCPtr<K>, RCPtr<V>, &ToString<ConstRCPtr<K>>>;
 
     // The value mapped to the key object, or a shared null reference when it is not mapped.
-    const RCPtr<V>& Lookup(const ConstRCPtr<K>& key) const
+    virtual const RCPtr<V>& Lookup(const ConstRCPtr<K>& key) const
     {
         static const RCPtr<V> none;
         // The key is held while the search runs.
@@ -79,7 +79,7 @@ public:
     }
 
     // true when the key object was new; false when its entry was replaced.
-    bool Insert(const ConstRCPtr<K>& key, const RCPtr<V>& value)
+    virtual bool Insert(const ConstRCPtr<K>& key, const RCPtr<V>& value)
     {
         return this->InsertOrReplace(MapPair::Create(key, value));
     }
