@@ -452,6 +452,22 @@ TEST(ValueArrays, SetCountZeroesNewElements)
     EXPECT_EQ(values.GetAt(1), 0.0);
 }
 
+TEST(ValueArrays, PoolListsGrowInStepsAndKeepTheirSlack)
+{
+    // The object pools' free lists: growth step 32, slack 1600 elements.
+    ArrayBuffer<uint32_t, 32, 1600> list;
+    list.Append(1);
+    EXPECT_EQ(list.GetCapacity(), 32u);
+    for (uint32_t i = 0; i < 40; ++i)
+        list.Append(i);
+    EXPECT_EQ(list.GetCapacity(), 64u);
+    list.SetCount(1);
+    EXPECT_EQ(list.GetCapacity(), 64u) << "within the slack the block stays";
+    ArrayBuffer<uint32_t> exact;
+    exact.SetCount(3);
+    EXPECT_EQ(exact.GetCapacity(), 3u);
+}
+
 TEST(ValueArrays, ArrayBufferMMovesBetweenInlineStorageAndBuffer)
 {
     ArrayBufferM<int8_t, 4> bytes;

@@ -2,6 +2,7 @@
 #include "OrbFramework/Utilities/Storage/ArrayBuffer.h"
 #include "OrbFramework/Utilities/Storage/ArrayUtils.h"
 #include "OrbFramework/Utilities/Storage/RCPtrArray.h"
+#include "OrbFramework/Utilities/Storage/SimpleFixedArray.h"
 #include "Support/CountedObject.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,19 @@ TEST(ArrayUtilsSortIndecies, RangePastTheItemsLeavesTheIndicesAlone)
     EXPECT_EQ(text.rfind("Out of Range : Orb::ArrayUtils::SortIndecies", 0), 0u) << text;
     EXPECT_EQ(indices.GetCount(), 1u);
     EXPECT_EQ(indices.GetAt(0), 5u);
+}
+
+TEST(ArrayUtilsSortIndecies, IndexArrayTooSmallForTheRangeIsRefused)
+{
+    Array<int32_t> items;
+    items.SetCount(10);
+    SimpleFixedArray<uint32_t, 4> indices(1);
+    indices.GetAt(0) = 7;
+    EXPECT_THROW(
+        ArrayUtils::SortIndecies(indices, items, 0, 10, [](uint32_t a, uint32_t b) { return a < b; }),
+        std::out_of_range);
+    EXPECT_EQ(indices.GetCount(), 1u);
+    EXPECT_EQ(indices.GetAt(0), 7u);
 }
 
 } // namespace

@@ -181,4 +181,46 @@ TEST(PurgableCache, DestructionReleasesEveryObject)
     EXPECT_EQ(CountedObject::Alive(), aliveBefore);
 }
 
+// A key record that holds a reference, like the cached-bitmap descriptor: the record is its own id
+// and brings its own bucket function.
+struct Descriptor
+{
+    ConstRCPtr<CountedObject> source;
+    int32_t width = 0;
+    int32_t height = 0;
+
+    bool operator==(const Descriptor& other) const
+    {
+        return source == other.source && width == other.width && height == other.height;
+    }
+};
+Descriptor SelfOf(const Descriptor& d)
+{
+    return d;
+}
+uint32_t DescriptorBits(const Descriptor& d)
+{
+    return GetBits<8, 4, uintptr_t>(reinterpret_cast<uintptr_t>(d.source.Get()));
+}
+using DescriptorCache =
+    PurgableObjectCache<CountedObject, Descriptor, Descriptor, &SelfOf, 8, &DescriptorBits>;
+
+TEST(PurgableCache, KeyRecordsAreComparedByAllFieldsAndReleasedWithTheirEntry)
+{
+    const auto bitmap = CountedObject::Make(1);
+    {
+        DescriptorCache cache(2);
+        RCPtr<CountedObject>& slot = cache.Lookup({bitmap, 10, 20}, false);
+        EXPECT_FALSE(slot);
+        slot = CountedObject::Make(100);
+        EXPECT_TRUE(cache.Lookup({bitmap, 10, 20}, false)) << "an equal record finds the entry";
+        EXPECT_FALSE(cache.Lookup({bitmap, 10, 21}, false))
+            << "a record differing in one field is another key";
+        EXPECT_EQ(bitmap->GetCount(), 5) << "each of the two entries and index pairs holds a reference";
+        cache.Lookup({CountedObject::Make(2), 10, 20}, false); // evicts the older record
+        EXPECT_EQ(bitmap->GetCount(), 3);
+    }
+    EXPECT_EQ(bitmap->GetCount(), 1) << "destroying the cache releases what the ids held";
+}
+
 } // namespace
