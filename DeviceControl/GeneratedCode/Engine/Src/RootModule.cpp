@@ -1,0 +1,242 @@
+#include "DeviceControl/GeneratedCode/Engine/Src/RootModule.h"
+
+#include "OrbFramework/Utilities/Storage/Array.h"
+#include "OrbFramework/Utilities/Threads/Mutex.h"
+#include "OrbFramework/objectbase/OrbResult.h"
+
+struct LRootModule::Store
+{
+    Store() { changes.SetCount(1); }
+
+    Orb::Mutex lock;
+    // Carries each reported change: exactly one element.
+    Orb::Array<Orb::ParamValue> changes;
+};
+
+namespace
+{
+
+// The cache addresses a parameter by its offset from the first id.
+Orb::ParamDescriptor CacheDescriptor(const Orb::ParamDescriptor& descriptor, int32_t firstParamId)
+{
+    const uint32_t offset = static_cast<uint32_t>(descriptor.id) - static_cast<uint32_t>(firstParamId);
+    return Orb::ParamDescriptor(static_cast<int32_t>(offset), descriptor.qualifier);
+}
+
+} // namespace
+
+Orb::RCPtr<LRootModule> LRootModule::Create(bool offline)
+{
+    Orb::RCPtr<LRootModule> root(new LRootModule(offline));
+    root->CreateChildren();
+    return root;
+}
+
+LRootModule::LRootModule(bool offline) : mOffline(offline), mStore(std::make_unique<Store>())
+{
+    SetSpecialParamTranslator(std::make_unique<LSpecialParamTranslator>(*this));
+}
+
+LRootModule::~LRootModule()
+{
+    if (mInterface)
+    {
+        mInterface->EnableDelivery(false);
+        // Nothing may reach this receiver once it is gone, a connection event included.
+        mInterface->ReleaseReceiver(this);
+        mInterface->DisconnectDevice();
+    }
+}
+
+void LRootModule::CreateChildren()
+{
+    mDevice = LDevice::Create();
+}
+
+int32_t LRootModule::Initialize(ChangeCallback callback, void* userData, const Orb::RCPtr<LParamCache>& cache,
+                                const Orb::RCPtr<LDeviceCommunicationInterface>& link, int32_t firstParamId)
+{
+    if (!cache || !link)
+        return Orb::E_INVALIDARG;
+    mChangeCallback = callback;
+    mCallbackUserData = userData;
+    mCache = cache;
+    mInterface = link;
+    SetFirstParamID(nullptr, firstParamId, 0);
+    for (int32_t i = 0; i < ParameterIds::ProgramParameterCount; ++i)
+    {
+        if (const Orb::RCPtr<LParameterizedModule> module = GetModule(firstParamId + i))
+            mCache->SetValue(Orb::ParamDescriptor(i), module->GetParamValueDefault(firstParamId + i), false);
+    }
+    mCache->SetCacheOption(1);
+    mInterface->SetReceiver(this);
+    mInterface->EnableDelivery(true);
+    mInterface->Activate();
+    return 0;
+}
+
+int32_t LRootModule::ConnectDevice(const Orb::Variant& device)
+{
+    if (!mInterface)
+        return Orb::E_FAIL;
+    mInterface->DisconnectDevice();
+    const int32_t result = mInterface->ConnectDevice(device);
+    if (result < 0)
+    {
+        mOffline.store(true);
+        return result;
+    }
+    mOffline.store(false);
+    Orb::ParamRanges ranges;
+    const Orb::ParamRange program{GetFirstParamID(), ParameterIds::ProgramParameterCount};
+    ranges.Set(&program, 1);
+    mInterface->RequestParamRanges(ranges);
+    mInterface->RequestParamValue(Orb::ParamDescriptor(ParameterIds::DeviceParameter));
+    return result;
+}
+
+int32_t LRootModule::StopDelivery()
+{
+    if (mInterface)
+        mInterface->EnableDelivery(false);
+    return 0;
+}
+
+int32_t LRootModule::SetParamValue(const Orb::ParamDescriptor& descriptor, const Orb::Variant& value)
+{
+    return StoreParamValue(descriptor, value);
+}
+
+Orb::Variant LRootModule::GetParamValue(const Orb::ParamDescriptor& descriptor) const
+{
+    return GetStoredParamValue(descriptor);
+}
+
+int32_t LRootModule::StoreParamValue(const Orb::ParamDescriptor& descriptor, const Orb::Variant& value)
+{
+    const Orb::ParamDescriptor entry = CacheDescriptor(descriptor, GetFirstParamID());
+    if (static_cast<uint32_t>(entry.id) >= static_cast<uint32_t>(ParameterIds::ProgramParameterCount) ||
+        !mCache)
+        return -1;
+    Orb::Variant cached;
+    mCache->GetValue(entry, cached);
+    if (value != cached && !value.IsEmpty())
+    {
+        mCache->SetValue(entry, value, true);
+        OnParamValueChanged(descriptor, value);
+    }
+    return 0;
+}
+
+Orb::Variant LRootModule::GetStoredParamValue(const Orb::ParamDescriptor& descriptor) const
+{
+    Orb::Variant value;
+    if (!mCache || mCache->GetValue(CacheDescriptor(descriptor, GetFirstParamID()), value) < 0)
+        return Orb::Variant();
+    return value;
+}
+
+void LRootModule::OnParamValueChanged(const Orb::ParamDescriptor& descriptor, const Orb::Variant& value)
+{
+    Orb::MutexLock lock(mStore->lock);
+    // Copied first: the descriptor or value given may be the change element itself.
+    Orb::ParamValue change(descriptor, value);
+    mStore->changes.GetAt(0) = std::move(change);
+    if (mChangeCallback != nullptr)
+        mChangeCallback(mCallbackUserData, mStore->changes);
+}
+
+void LRootModule::NotifyParamValues(const Orb::IArray<Orb::ParamValue>& values)
+{
+    if (mChangeCallback != nullptr)
+        mChangeCallback(mCallbackUserData, values);
+}
+
+Orb::RCPtr<LDeviceCommunicationInterface> LRootModule::GetDeviceCommunicationInterface()
+{
+    return mInterface;
+}
+
+Orb::RCPtr<IDevice> LRootModule::GetDevice()
+{
+    return mDevice;
+}
+
+Orb::RCPtr<LParamCache> LRootModule::GetParamCache()
+{
+    return mCache;
+}
+
+int32_t LRootModule::SetParamValueViaInterface(const Orb::ParamDescriptor& descriptor,
+                                               const Orb::Variant& value)
+{
+    if (!mInterface)
+        return Orb::E_FAIL;
+    Orb::MutexLock lock(mStore->lock);
+    if (descriptor.id == ParameterIds::ConnectionEvent)
+        return mInterface->NotifyConnectionEvent(value.GetInt64()) ? 0 : 1;
+    if (mOffline.load())
+        return StoreParamValue(descriptor, value);
+    const bool special = ParameterIds::IsSpecial(descriptor.id);
+    if (descriptor.id < 0 && !special)
+        return mInterface->SetParamValue(descriptor, value);
+    const Orb::RCPtr<LParameterizedModule> owner =
+        special ? GetSpecialModule(descriptor.id) : GetModule(descriptor.id);
+    if (owner)
+        owner->SetParamValueLocal(descriptor, value, false);
+    return mInterface->SetParamValue(descriptor, value);
+}
+
+int32_t LRootModule::GetParamValueViaInterface(const Orb::ParamDescriptor& descriptor, Orb::Variant& value)
+{
+    if (!mInterface)
+        return Orb::E_FAIL;
+    Orb::MutexLock lock(mStore->lock);
+    if (descriptor.id < 0)
+        return mInterface->GetParamValue(descriptor, value);
+    if (mOffline.load())
+    {
+        value = GetStoredParamValue(descriptor);
+        return 0;
+    }
+    const Orb::ConstRCPtr<LParameterizedModule> owner =
+        static_cast<const LRootModule*>(this)->GetModule(descriptor.id);
+    if (!owner)
+    {
+        value.Clear();
+        return Orb::E_FAIL;
+    }
+    value = owner->GetParamValueLocal(descriptor);
+    return 0;
+}
+
+void LRootModule::OnParamValues(const Orb::ParamValues& values)
+{
+    Orb::MutexLock lock(mStore->lock);
+    // The count is read again for every entry, as the set is walked.
+    for (uint32_t i = 0; i < values.GetCount(); ++i)
+    {
+        Orb::Variant value;
+        Orb::Variant qualifier;
+        int32_t id = -1;
+        // A malformed entry carries no id to report it under; it is passed over.
+        if (values.GetAt(i, value, id, qualifier) != 0)
+            continue;
+        Orb::RCPtr<LParameterizedModule> owner;
+        if (id >= 0)
+            owner = GetModule(id);
+        else if (ParameterIds::IsSpecial(id))
+            owner = GetSpecialModule(id);
+        else if (id == ParameterIds::ConnectionState && value.GetBool())
+            NotifyConnected();
+        if (owner)
+            owner->SetParamValueLocal(Orb::ParamDescriptor(id, qualifier), value, true);
+        else
+            OnParamValueChanged(Orb::ParamDescriptor(id), value);
+    }
+}
+
+int32_t LRootModule::OnReceiverQuery(int32_t, int32_t, int32_t)
+{
+    return Orb::E_FAIL;
+}

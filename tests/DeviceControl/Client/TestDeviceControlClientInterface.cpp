@@ -1,0 +1,216 @@
+// The run-time binding of the client library: found beside the executable, every operation reaching its
+// export, -1 for an operation whose library or export is missing, and the release of the library.
+#include "DeviceControl/Client/DeviceControlClientInterface.h"
+#include "DeviceControl/Support/DeviceControlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace
+{
+
+using SimulatedDevices::DeviceHandle;
+using SimulatedDevices::Library;
+
+Orb::WString Wide(const std::string& path)
+{
+    return Orb::WString(path.c_str());
+}
+
+struct Operation
+{
+    const char* exportName;
+    std::function<int32_t(Orb::DeviceControlClientInterface&, const Orb::Variant&)> call;
+};
+
+void IgnoreValues(void*, int32_t, const Orb::ParamValues*) {}
+
+// Every operation with arguments it can take, and the export it must reach.
+std::vector<Operation> Operations()
+{
+    using Client = Orb::DeviceControlClientInterface;
+    return {
+        {"VLX_FindDevices", [](Client& c, const Orb::Variant&) { return c.FindDevices(1, 2, 3); }},
+        {"VLX_FindRemoteDevices",
+         [](Client& c, const Orb::Variant&)
+         {
+             Orb::Variant found;
+             return c.FindRemoteDevices(nullptr, 0, &found, VLX_FIND_FULL);
+         }},
+        {"VLX_ConnectDevice",
+         [](Client& c, const Orb::Variant& d) { return c.ConnectDevice(&d, &IgnoreValues, nullptr); }},
+        {"VLX_RequestParamRanges",
+         [](Client& c, const Orb::Variant& d)
+         {
+             Orb::ParamRanges ranges;
+             const Orb::ParamRange range{0, 27};
+             ranges.Set(&range, 1);
+             return c.RequestParamRanges(&d, &ranges);
+         }},
+        {"VLX_RequestParamValues",
+         [](Client& c, const Orb::Variant& d)
+         {
+             Orb::ParamDescriptors descriptors;
+             const Orb::ParamDescriptor descriptor(-8);
+             descriptors.Set(&descriptor, 1);
+             return c.RequestParamValues(&d, &descriptors);
+         }},
+        {"VLX_GetParamRanges", [](Client& c, const Orb::Variant& d) { return c.GetParamRanges(&d, 0, 0); }},
+        {"VLX_GetParamValues", [](Client& c, const Orb::Variant& d) { return c.GetParamValues(&d, 0, 0); }},
+        {"VLX_GetParamValue",
+         [](Client& c, const Orb::Variant& d)
+         {
+             const Orb::ParamDescriptor descriptor(-9);
+             Orb::Variant value;
+             return c.GetParamValue(&d, &descriptor, &value);
+         }},
+        {"VLX_SetParamValue",
+         [](Client& c, const Orb::Variant& d)
+         {
+             const Orb::ParamDescriptor descriptor(3);
+             const Orb::Variant value = SimulatedDevices::Bytes({1, 2, 3, 4});
+             return c.SetParamValue(&d, &descriptor, &value);
+         }},
+        {"VLX_SetParamValues",
+         [](Client& c, const Orb::Variant& d)
+         {
+             const Orb::ParamValues values =
+                 SimulatedDevices::MakeSet({{Orb::ParamDescriptor(1), SimulatedDevices::Bytes({0, 1})}});
+             return c.SetParamValues(&d, &values);
+         }},
+        {"VLX_DisconnectDevice", [](Client& c, const Orb::Variant& d) { return c.DisconnectDevice(&d); }},
+        {"VLX_GetDeviceInfo",
+         [](Client& c, const Orb::Variant& d)
+         {
+             std::array<uint8_t, VLX_DEVICE_INFO_SIZE> block{};
+             return c.GetDeviceInfo(&d, block.data());
+         }},
+    };
+}
+
+class DeviceControlClientInterfaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mLibrary = Library::Complete();
+        ASSERT_NE(mLibrary, nullptr);
+        mLibrary->Reset();
+    }
+    void TearDown() override
+    {
+        if (mLibrary != nullptr)
+            mLibrary->Reset();
+    }
+
+    Library* mLibrary = nullptr;
+};
+
+TEST_F(DeviceControlClientInterfaceTest, TheLibraryIsLookedForBesideTheExecutable)
+{
+    const std::filesystem::path expected = std::filesystem::path(SimulatedDevices::LibraryPath());
+    EXPECT_TRUE(
+        std::filesystem::equivalent(Orb::DeviceControlClientInterface::GetDefaultLibraryPath(), expected));
+    Orb::DeviceControlClientInterface client;
+    EXPECT_TRUE(client.IsLoaded());
+}
+
+TEST_F(DeviceControlClientInterfaceTest, WithoutTheLibraryEveryOperationAnswersMinusOne)
+{
+    const std::string missing = ::testing::TempDir() + "no-such-folder/libDeviceControlClient.so";
+    const Orb::Variant device = DeviceHandle("pad-1");
+    {
+        Orb::DeviceControlClientInterface client(Wide(missing));
+        EXPECT_FALSE(client.IsLoaded());
+        for (const Operation& operation : Operations())
+            EXPECT_EQ(operation.call(client, device), -1) << operation.exportName;
+        const Orb::ParamDescriptor descriptor(-8);
+        EXPECT_EQ(client.RequestParamValue(&device, &descriptor), -1);
+        EXPECT_FALSE(client.IsDeviceConnected(&device));
+    }
+    // Nothing reached the library, whose copy in this process the test holds, not even VLX_ReleaseAll.
+    EXPECT_EQ(mLibrary->GetCallCount("VLX_ReleaseAll"), 0);
+}
+
+TEST_F(DeviceControlClientInterfaceTest, EveryOperationReachesItsExportWithItsArguments)
+{
+    const Orb::Variant device = DeviceHandle("pad-1");
+    ASSERT_EQ(mLibrary->AddDevice(&device), 0);
+    Orb::DeviceControlClientInterface client(Wide(SimulatedDevices::LibraryPath()));
+    ASSERT_TRUE(client.IsLoaded());
+    for (const Operation& operation : Operations())
+    {
+        const int32_t before = mLibrary->GetCallCount(operation.exportName);
+        operation.call(client, device);
+        EXPECT_EQ(mLibrary->GetCallCount(operation.exportName), before + 1) << operation.exportName;
+    }
+    // What the library answered came back unchanged.
+    EXPECT_EQ(client.ConnectDevice(&device, &IgnoreValues, nullptr), 0);
+    EXPECT_TRUE(client.IsDeviceConnected(&device));
+    Orb::Variant value;
+    const Orb::ParamDescriptor vendor(-9);
+    EXPECT_EQ(client.GetParamValue(&device, &vendor, &value), 0);
+    EXPECT_STREQ(value.GetString(), "Corvane");
+    ASSERT_EQ(mLibrary->SetWriteResult(&device, -6), 0);
+    const Orb::ParamDescriptor pad(3);
+    EXPECT_EQ(client.SetParamValue(&device, &pad, &value), -6);
+    EXPECT_EQ(client.DisconnectDevice(&device), 0);
+    EXPECT_FALSE(client.IsDeviceConnected(&device));
+}
+
+TEST_F(DeviceControlClientInterfaceTest, OneDescriptorIsRequestedAsAOneEntryList)
+{
+    const Orb::Variant device = DeviceHandle("pad-1");
+    ASSERT_EQ(mLibrary->AddDevice(&device), 0);
+    Orb::DeviceControlClientInterface client(Wide(SimulatedDevices::LibraryPath()));
+    ASSERT_EQ(client.ConnectDevice(&device, &IgnoreValues, nullptr), 0);
+    const Orb::ParamDescriptor reserved(-8);
+    EXPECT_EQ(client.RequestParamValue(&device, &reserved), 0);
+    EXPECT_EQ(mLibrary->GetCallCount("VLX_RequestParamValues"), 1);
+    Orb::Variant ranges;
+    Orb::Variant descriptors;
+    ASSERT_EQ(mLibrary->GetRequests(&device, &ranges, &descriptors), 1);
+    Orb::Variant request;
+    ASSERT_EQ(descriptors.GetCompoundItem(0, request), 0);
+    const Orb::ParamDescriptors list(request);
+    ASSERT_EQ(list.GetCount(), 1u);
+    Orb::ParamDescriptor requested;
+    EXPECT_EQ(list.GetAt(0, requested), 0);
+    EXPECT_EQ(requested, reserved);
+}
+
+TEST_F(DeviceControlClientInterfaceTest, DestructionReleasesTheLibraryOnce)
+{
+    {
+        Orb::DeviceControlClientInterface client(Wide(SimulatedDevices::LibraryPath()));
+        EXPECT_EQ(mLibrary->GetCallCount("VLX_ReleaseAll"), 0);
+    }
+    EXPECT_EQ(mLibrary->GetCallCount("VLX_ReleaseAll"), 1);
+}
+
+TEST(DeviceControlClientInterfaceMissingExportTest, OnlyTheMissingExportAnswersMinusOne)
+{
+    Library* lacking = Library::WithoutDeviceInfo();
+    ASSERT_NE(lacking, nullptr);
+    lacking->Reset();
+    const Orb::Variant device = DeviceHandle("pad-9");
+    ASSERT_EQ(lacking->AddDevice(&device), 0);
+    Orb::DeviceControlClientInterface client(Wide(SimulatedDevices::LibraryWithoutDeviceInfoPath()));
+    ASSERT_TRUE(client.IsLoaded());
+    std::array<uint8_t, VLX_DEVICE_INFO_SIZE> block{};
+    EXPECT_EQ(client.GetDeviceInfo(&device, block.data()), -1);
+
+    Orb::Variant found;
+    EXPECT_EQ(client.FindRemoteDevices(nullptr, 0, &found, VLX_FIND_FULL), 0);
+    EXPECT_EQ(found.GetCompoundCount(), 1u);
+    EXPECT_EQ(client.ConnectDevice(&device, &IgnoreValues, nullptr), 0);
+    EXPECT_TRUE(client.IsDeviceConnected(&device));
+    EXPECT_EQ(lacking->GetCallCount("VLX_ConnectDevice"), 1);
+    lacking->Reset();
+}
+
+} // namespace

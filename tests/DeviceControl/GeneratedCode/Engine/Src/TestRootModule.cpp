@@ -1,0 +1,381 @@
+// The root module and its store: the defaults loaded at initialisation, the write path offline and
+// online, the read path, received sets, connecting, and the end of the root's receiver role.
+#include "DeviceControl/GeneratedCode/Engine/Src/RootModule.h"
+#include "DeviceControl/Support/DeviceControlTestSupport.h"
+
+#include "OrbFramework/objectbase/OrbResult.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+namespace
+{
+
+using DeviceControlTest::Bytes;
+using DeviceControlTest::ChangeRecorder;
+using DeviceControlTest::DefaultValue;
+using SimulatedDevices::DeviceHandle;
+using SimulatedDevices::Library;
+
+// A root that counts the NotifyConnected broadcasts it sends down the tree.
+class ObservedRoot : public LRootModule
+{
+public:
+    static Orb::RCPtr<ObservedRoot> Create(bool offline)
+    {
+        Orb::RCPtr<ObservedRoot> root(new ObservedRoot(offline));
+        root->CreateChildren();
+        return root;
+    }
+    void NotifyConnected() override
+    {
+        ++connectedBroadcasts;
+        LRootModule::NotifyConnected();
+    }
+    std::atomic<int> connectedBroadcasts{0};
+
+private:
+    explicit ObservedRoot(bool offline) : LRootModule(offline) {}
+};
+
+Orb::Variant Int64(int64_t value)
+{
+    Orb::Variant variant;
+    variant.SetInt64(value);
+    return variant;
+}
+
+class RootModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mLibrary = Library::Complete();
+        ASSERT_NE(mLibrary, nullptr);
+        mLibrary->Reset();
+        ASSERT_EQ(mLibrary->AddDevice(&mDevice), 0);
+    }
+    void TearDown() override
+    {
+        mRoot = nullptr;
+        mLink = nullptr;
+        if (mLibrary != nullptr)
+            mLibrary->Reset();
+    }
+
+    // A root over a cache of 27 and an interface bound to the stand-in library (opened or not).
+    void Build(bool offline, bool openLibrary, int32_t firstId = 0)
+    {
+        mFirst = firstId;
+        mCache = LParamCache::Create(27);
+        mLink = LDeviceCommunicationInterface::Create(Orb::WString(SimulatedDevices::LibraryPath().c_str()));
+        if (openLibrary)
+        {
+            ASSERT_EQ(mLink->Open(), 0);
+        }
+        mRoot = ObservedRoot::Create(offline);
+        ASSERT_EQ(mRoot->Initialize(&ChangeRecorder::Callback, &mChanges, mCache, mLink, firstId), 0);
+    }
+
+    void BuildOnline()
+    {
+        Build(true, true);
+        ASSERT_EQ(mRoot->ConnectDevice(mDevice), 0);
+        ASSERT_FALSE(mRoot->IsOffline());
+    }
+
+    Orb::Variant Cached(int32_t offset)
+    {
+        Orb::Variant value;
+        EXPECT_EQ(mCache->GetValue(Orb::ParamDescriptor(offset), value), 0);
+        return value;
+    }
+
+    int32_t Written()
+    {
+        Orb::Variant written;
+        return mLibrary->GetWrittenValues(&mDevice, &written);
+    }
+
+    Library* mLibrary = nullptr;
+    const Orb::Variant mDevice = DeviceHandle("pad-1");
+    int32_t mFirst = 0;
+    ChangeRecorder mChanges;
+    Orb::RCPtr<LParamCache> mCache;
+    Orb::RCPtr<LDeviceCommunicationInterface> mLink;
+    Orb::RCPtr<ObservedRoot> mRoot;
+};
+
+TEST_F(RootModuleTest, InitialisationLoadsThe27DefaultsWithoutReportingThem)
+{
+    for (const int32_t first : {0, 500})
+    {
+        Build(true, false, first);
+        for (int32_t offset = 0; offset < 27; ++offset)
+            EXPECT_EQ(Cached(offset), DefaultValue(offset)) << offset;
+        EXPECT_EQ(mChanges.Count(), 0u);
+        EXPECT_EQ(mRoot->GetFirstParamID(), first);
+        EXPECT_EQ(mRoot->GetDevice()->GetFirstParamID(), first);
+        EXPECT_EQ(mRoot->GetParamCache().Get(), mCache.Get());
+        EXPECT_EQ(mRoot->GetDeviceCommunicationInterface().Get(), mLink.Get());
+    }
+}
+
+TEST_F(RootModuleTest, InitialisationNeedsACacheAndAnInterface)
+{
+    const Orb::RCPtr<LRootModule> root = LRootModule::Create(true);
+    EXPECT_EQ(root->Initialize(nullptr, nullptr, nullptr, LDeviceCommunicationInterface::Create(), 0),
+              Orb::E_INVALIDARG);
+    EXPECT_EQ(root->Initialize(nullptr, nullptr, LParamCache::Create(27), nullptr, 0), Orb::E_INVALIDARG);
+    EXPECT_EQ(root->SetParamValueViaInterface(Orb::ParamDescriptor(3), Bytes({1})), Orb::E_FAIL);
+    Orb::Variant value;
+    EXPECT_EQ(root->GetParamValueViaInterface(Orb::ParamDescriptor(3), value), Orb::E_FAIL);
+    EXPECT_EQ(root->ConnectDevice(DeviceHandle("pad-1")), Orb::E_FAIL);
+}
+
+TEST_F(RootModuleTest, OfflineAWriteIsStoredAndReportedButNotSent)
+{
+    Build(true, true);
+    const Orb::Variant value = Bytes({0x40, 1, 1, 0});
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(3), value), 0);
+    EXPECT_EQ(Cached(3), value);
+    const auto changes = mChanges.Changes();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].descriptor.id, 3);
+    EXPECT_EQ(changes[0].value, value);
+    EXPECT_EQ(mLibrary->GetCallCount("VLX_SetParamValue"), 0);
+
+    // The same value again changes nothing.
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(3), value), 0);
+    EXPECT_EQ(mChanges.Count(), 1u);
+    // Ids outside the program are refused by the store.
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(27), value), -1);
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(-1), value), -1);
+    EXPECT_EQ(mChanges.Count(), 1u);
+}
+
+TEST_F(RootModuleTest, OnlineTheSameValueIsSentTwiceButReportedOnce)
+{
+    BuildOnline();
+    const Orb::Variant value = Bytes({0x41, 2, 2, 0});
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(4), value), 0);
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(4), value), 0);
+    EXPECT_EQ(Written(), 2);
+    EXPECT_EQ(Cached(4), value);
+    EXPECT_EQ(mChanges.Count(), 1u);
+
+    // The device's refusal is the write's result; the value is stored all the same.
+    ASSERT_EQ(mLibrary->SetWriteResult(&mDevice, -9), 0);
+    const Orb::Variant other = Bytes({0x42, 2, 2, 0});
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(4), other), -9);
+    EXPECT_EQ(Cached(4), other);
+}
+
+TEST_F(RootModuleTest, AnEmptyValueIsSentButNeitherStoredNorReported)
+{
+    BuildOnline();
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(5), Orb::Variant()), 0);
+    EXPECT_EQ(Written(), 1);
+    EXPECT_EQ(Cached(5), DefaultValue(5));
+    EXPECT_EQ(mChanges.Count(), 0u);
+}
+
+TEST_F(RootModuleTest, OnlineIdsWithoutAnOwnerStillGoToTheDevice)
+{
+    BuildOnline();
+    const Orb::Variant value = Bytes({7});
+    // Outside the program, a special id (no module owns one) and the device parameter.
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(27), value), 0);
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(-200), value), 0);
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(-8), value), 0);
+    EXPECT_EQ(Written(), 3);
+    EXPECT_EQ(mChanges.Count(), 0u);
+    // Refused by the interface before the library.
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(-241), value), Orb::E_FAIL);
+    EXPECT_EQ(Written(), 3);
+}
+
+TEST_F(RootModuleTest, ConnectingAsksTheDeviceForTheProgramAndTheDeviceParameter)
+{
+    Build(true, true, 100);
+    EXPECT_EQ(mRoot->ConnectDevice(mDevice), 0);
+    EXPECT_FALSE(mRoot->IsOffline());
+    Orb::Variant ranges;
+    Orb::Variant descriptors;
+    ASSERT_EQ(mLibrary->GetRequests(&mDevice, &ranges, &descriptors), 2);
+    Orb::Variant request;
+    ASSERT_EQ(ranges.GetCompoundItem(0, request), 0);
+    Orb::ParamRange range;
+    EXPECT_EQ(Orb::ParamRanges(request).GetAt(0, range), 0);
+    EXPECT_EQ(range.firstId, 100);
+    EXPECT_EQ(range.count, 27);
+    ASSERT_EQ(descriptors.GetCompoundItem(0, request), 0);
+    Orb::ParamDescriptor descriptor;
+    EXPECT_EQ(Orb::ParamDescriptors(request).GetAt(0, descriptor), 0);
+    EXPECT_EQ(descriptor.id, -8);
+}
+
+TEST_F(RootModuleTest, AFailedConnectLeavesTheRootOffline)
+{
+    Build(false, true);
+    EXPECT_FALSE(mRoot->IsOffline());
+    EXPECT_LT(mRoot->ConnectDevice(DeviceHandle("unknown")), 0);
+    EXPECT_TRUE(mRoot->IsOffline());
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(3), Bytes({1, 1, 1, 1})), 0);
+    EXPECT_EQ(mLibrary->GetCallCount("VLX_SetParamValue"), 0);
+
+    // Without the library every connect fails: the usual case on a machine without the service.
+    Build(false, false);
+    EXPECT_EQ(mRoot->ConnectDevice(Orb::Variant()), -1);
+    EXPECT_TRUE(mRoot->IsOffline());
+}
+
+TEST_F(RootModuleTest, ReadsAskTheInterfaceForNegativeIdsAndTheCacheForTheOthers)
+{
+    Build(true, false);
+    Orb::Variant value;
+    EXPECT_EQ(mRoot->GetParamValueViaInterface(Orb::ParamDescriptor(-9), value), 0);
+    EXPECT_STREQ(value.GetString(), "Corvane");
+    EXPECT_EQ(mRoot->GetParamValueViaInterface(Orb::ParamDescriptor(-7), value), Orb::E_FAIL);
+    EXPECT_EQ(mRoot->GetParamValueViaInterface(Orb::ParamDescriptor(19), value), 0);
+    EXPECT_EQ(value, DefaultValue(19));
+    // Offline an id outside the program reads as empty.
+    EXPECT_EQ(mRoot->GetParamValueViaInterface(Orb::ParamDescriptor(27), value), 0);
+    EXPECT_TRUE(value.IsEmpty());
+}
+
+TEST_F(RootModuleTest, OnlineAnIdWithoutAnOwnerCannotBeRead)
+{
+    BuildOnline();
+    Orb::Variant value = Bytes({1});
+    EXPECT_EQ(mRoot->GetParamValueViaInterface(Orb::ParamDescriptor(27), value), Orb::E_FAIL);
+    EXPECT_TRUE(value.IsEmpty());
+    EXPECT_EQ(mRoot->GetParamValueViaInterface(Orb::ParamDescriptor(26), value), 0);
+    EXPECT_EQ(value, DefaultValue(26));
+    // With a client the device answers the negative ids.
+    EXPECT_EQ(mRoot->GetParamValueViaInterface(Orb::ParamDescriptor(-2), value), 0);
+    EXPECT_TRUE(value.GetBool());
+}
+
+TEST_F(RootModuleTest, AReceivedSetIsStoredAndReportedButNeverSentBack)
+{
+    BuildOnline();
+    Orb::Variant connected;
+    connected.SetBool(true);
+    const Orb::ParamValues set = SimulatedDevices::MakeSet({{Orb::ParamDescriptor(5), Bytes({0x50, 5, 5, 0})},
+                                                            {Orb::ParamDescriptor(30), Bytes({3})},
+                                                            {Orb::ParamDescriptor(-2), connected}});
+    mRoot->OnParamValues(set);
+    const auto changes = mChanges.Changes();
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].descriptor.id, 5);
+    EXPECT_EQ(changes[0].value, Bytes({0x50, 5, 5, 0}));
+    EXPECT_EQ(changes[1].descriptor.id, 30);
+    EXPECT_EQ(changes[2].descriptor.id, -2);
+    EXPECT_EQ(changes[2].value, connected);
+    EXPECT_EQ(Cached(5), Bytes({0x50, 5, 5, 0}));
+    EXPECT_EQ(mRoot->connectedBroadcasts.load(), 1);
+    EXPECT_EQ(Written(), 0);
+
+    // A false connection state is reported but broadcasts nothing.
+    Orb::Variant disconnected;
+    disconnected.SetBool(false);
+    mRoot->OnParamValues(SimulatedDevices::MakeSet({{Orb::ParamDescriptor(-2), disconnected}}));
+    EXPECT_EQ(mRoot->connectedBroadcasts.load(), 1);
+    EXPECT_EQ(mChanges.Count(), 4u);
+}
+
+TEST_F(RootModuleTest, MalformedEntriesOfAReceivedSetArePassedOver)
+{
+    Build(true, false);
+    // Entry 0 is a lone int32 instead of {value, id, qualifier}; entry 1 is well formed.
+    Orb::Variant entries[2];
+    entries[0].SetInt32(4);
+    Orb::Variant parts[3];
+    parts[0] = Bytes({0x55, 1, 1, 0});
+    parts[1].SetInt32(6);
+    entries[1].SetCompound(parts, 3);
+    Orb::Variant compound;
+    compound.SetCompound(entries, 2);
+    mRoot->OnParamValues(Orb::ParamValues(compound));
+    const auto changes = mChanges.Changes();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].descriptor.id, 6);
+    EXPECT_EQ(Cached(6), Bytes({0x55, 1, 1, 0}));
+}
+
+TEST_F(RootModuleTest, AConnectionEventIsReportedThroughTheReceiver)
+{
+    Build(true, false);
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(-4), Int64(7)), 0);
+    const auto changes = mChanges.Changes();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].descriptor.id, -4);
+    Orb::Variant item;
+    ASSERT_EQ(changes[0].value.GetCompoundItem(0, item), 0);
+    EXPECT_EQ(item.GetInt64(), 7);
+    ASSERT_EQ(changes[0].value.GetCompoundItem(1, item), 0);
+    EXPECT_TRUE(item.GetBool());
+}
+
+TEST_F(RootModuleTest, ALeafSendsItsSpecialIdsToTheDeviceUnlessLocalOnly)
+{
+    BuildOnline();
+    const Orb::RCPtr<LParameterizedModule> knob = mRoot->GetModule(20);
+    ASSERT_TRUE(knob);
+    const Orb::Variant value = Bytes({2});
+    EXPECT_EQ(knob->SetParamValueLocal(Orb::ParamDescriptor(-200), value, true), 1);
+    EXPECT_EQ(Written(), 0);
+    EXPECT_EQ(knob->SetParamValueLocal(Orb::ParamDescriptor(-200), value, false), 1);
+    Orb::Variant written;
+    ASSERT_EQ(mLibrary->GetWrittenValues(&mDevice, &written), 1);
+    EXPECT_EQ(SimulatedDevices::Entries(written)[0].descriptor.id, -200);
+    EXPECT_EQ(mChanges.Count(), 0u);
+    // A leaf's own id is stored through the module chain.
+    EXPECT_EQ(knob->SetParamValueLocal(Orb::ParamDescriptor(20), Bytes({1, 0, 0x40}), true), 0);
+    EXPECT_EQ(Cached(20), Bytes({1, 0, 0x40}));
+    EXPECT_EQ(knob->GetParamValueLocal(Orb::ParamDescriptor(20)), Bytes({1, 0, 0x40}));
+}
+
+TEST_F(RootModuleTest, QualifiedValuesAreStoredUnderTheirParameter)
+{
+    Build(true, false);
+    Orb::Variant qualifier;
+    qualifier.SetInt32(2);
+    const Orb::ParamDescriptor descriptor(8, qualifier);
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(descriptor, Bytes({0xAA})), 0);
+    Orb::Variant value;
+    EXPECT_EQ(mRoot->GetParamValueViaInterface(descriptor, value), 0);
+    EXPECT_EQ(value, Bytes({0xAA}));
+    ASSERT_EQ(mChanges.Count(), 1u);
+    EXPECT_EQ(mChanges.Changes()[0].descriptor, descriptor);
+}
+
+TEST_F(RootModuleTest, NoConnectionEventReachesARootThatIsGone)
+{
+    Build(true, true);
+    ASSERT_EQ(mRoot->ConnectDevice(mDevice), 0);
+    mRoot = nullptr;
+    // The root disconnected the device and stopped being the interface's receiver.
+    EXPECT_EQ(mLibrary->GetConnectionCount(&mDevice), 0);
+    EXPECT_FALSE(mLink->NotifyConnectionEvent(1));
+    EXPECT_EQ(mLink->SetParamValue(Orb::ParamDescriptor(-4), Int64(1)), Orb::E_FAIL);
+    EXPECT_EQ(mChanges.Count(), 0u);
+}
+
+TEST_F(RootModuleTest, StoppingDeliveryKeepsTheRootWorking)
+{
+    Build(true, false);
+    EXPECT_EQ(mRoot->StopDelivery(), 0);
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(2), Bytes({1, 1, 1, 1, 1, 1})), 0);
+    EXPECT_EQ(mRoot->OnReceiverQuery(1, 2, 3), Orb::E_FAIL);
+    Orb::Array<Orb::ParamValue> several;
+    several.Append(Orb::ParamValue(Orb::ParamDescriptor(1), Bytes({1})));
+    several.Append(Orb::ParamValue(Orb::ParamDescriptor(2), Bytes({2})));
+    mRoot->NotifyParamValues(several);
+    EXPECT_EQ(mChanges.Count(), 3u);
+}
+
+} // namespace
