@@ -1,0 +1,107 @@
+#include "OrbFramework/Notification/LNotification.h"
+
+#include "OrbFramework/Globals/FrameworkGlobals_p.h"
+
+#include <new>
+#include <utility>
+
+namespace Orb
+{
+
+LNotification::LNotification(const char16_t* id, const ConstRCPtr<LRefCountedObject>& parameter)
+    : mId(id), mParameter(ConstPointerCast(parameter))
+{
+}
+
+RCPtr<LNotification> LNotification::Create(const char16_t* name,
+                                           const ConstRCPtr<LRefCountedObject>& parameter)
+{
+    FrameworkGlobalsStorage& globals = GetFrameworkGlobals();
+    if (!globals.notificationPoolingEnabled.load(std::memory_order_acquire))
+    {
+        const char16_t* id = InternNID(name);
+        if (id == nullptr)
+            return nullptr;
+        return RCPtr<LNotification>(new LNotification(id, parameter));
+    }
+    // Interning re-enters the lock (it is re-entrant).
+    MutexLock lock(globals.nidTableLock);
+    const char16_t* id = InternNID(name);
+    // An empty name gives no notification in this mode too: a pooled one would keep its previous id.
+    if (id == nullptr)
+        return nullptr;
+    if (globals.notificationPool.empty())
+        return RCPtr<LNotification>(new LNotification(id, parameter));
+    RCPtr<LNotification> reused = std::move(globals.notificationPool.back());
+    globals.notificationPool.pop_back();
+    reused->mId = id;
+    reused->mParameter = ConstPointerCast(parameter);
+    return reused;
+}
+
+int32_t LNotification::Create(RCPtr<LNotification>& notification, const char16_t* name,
+                              const ConstRCPtr<LRefCountedObject>& parameter)
+{
+    notification = Create(name, parameter);
+    return notification ? S_OK : E_INVALIDARG;
+}
+
+void LNotification::SetPoolingEnabled(bool enabled)
+{
+    FrameworkGlobalsStorage& globals = GetFrameworkGlobals();
+    std::vector<RCPtr<LNotification>> released;
+    {
+        MutexLock lock(globals.nidTableLock);
+        globals.notificationPoolingEnabled.store(enabled, std::memory_order_release);
+        if (!enabled)
+            released.swap(globals.notificationPool);
+    }
+    // Destroyed outside the lock: pooling is off, so their releases do not come back to the pool.
+}
+
+bool LNotification::IsPoolingEnabled()
+{
+    return GetFrameworkGlobals().notificationPoolingEnabled.load(std::memory_order_acquire);
+}
+
+uint32_t LNotification::GetPooledCount()
+{
+    FrameworkGlobalsStorage& globals = GetFrameworkGlobals();
+    MutexLock lock(globals.nidTableLock);
+    return static_cast<uint32_t>(globals.notificationPool.size());
+}
+
+int32_t LNotification::Release() const
+{
+    // Only the holder of the last reference can get here with a count of 1, so nobody else can reach
+    // the notification while it is being put back.
+    if (!mRecycling && GetReferenceCount() == 1)
+    {
+        // The mark keeps a release that dropping the parameter causes from recycling a second time. It
+        // is cleared before the notification enters the pool: from then on another thread may take it.
+        mRecycling = true;
+        mParameter.Reset();
+        mRecycling = false;
+        FrameworkGlobalsStorage& globals = GetFrameworkGlobals();
+        if (globals.notificationPoolingEnabled.load(std::memory_order_acquire))
+        {
+            MutexLock lock(globals.nidTableLock);
+            // Checked again under the lock: pooling may have been switched off (and the pool emptied)
+            // meanwhile, and a notification put back after that would stay in the pool.
+            if (globals.notificationPoolingEnabled.load(std::memory_order_relaxed))
+            {
+                try
+                {
+                    globals.notificationPool.emplace_back(const_cast<LNotification*>(this));
+                }
+                catch (const std::bad_alloc&)
+                {
+                    // No room to keep it: it is simply destroyed below.
+                }
+            }
+        }
+    }
+    return LRefCountedObject::Release();
+}
+
+} // namespace Orb

@@ -1,0 +1,226 @@
+#include "OrbFramework/Notification/LNotificationQueue.h"
+
+#include "OrbFramework/Globals/FrameworkGlobals.h"
+#include "OrbFramework/Notification/LNotificationDistributor.h"
+#include "OrbFramework/Utilities/Threads/Mutex.h"
+
+#include <utility>
+#include <vector>
+
+namespace Orb
+{
+
+namespace
+{
+
+constexpr uint32_t kInitialSlots = 256;
+
+} // namespace
+
+LNotificationQueue::LNotificationQueue()
+    : mRing(&GetNotificationQueueLock(), kInitialSlots), mIdleNotification(LNotification::Create(u"NID_IDLE"))
+{
+    // Made last, once nothing else can fail: its reference back to this queue is internal.
+    mPostingReceiver = RCPtr<LPostingReceiver>(new LPostingReceiver(this));
+    AddInternalReferences(1);
+}
+
+LNotificationQueue::~LNotificationQueue()
+{
+    Drain();
+}
+
+RCPtr<LNotificationDistributor> LNotificationQueue::GetDistributor() const
+{
+    MutexLock lock(GetNotificationQueueLock());
+    return mDistributor;
+}
+
+int32_t LNotificationQueue::AttachDistributor(const RCPtr<LNotificationDistributor>& distributor)
+{
+    MutexLock lock(GetNotificationQueueLock());
+    if (mDistributor || !mPostingReceiver)
+        return E_FAIL;
+    mDistributor = distributor;
+    return S_OK;
+}
+
+int32_t LNotificationQueue::AttachSelfAsDistributor(LNotificationDistributor* self)
+{
+    MutexLock lock(GetNotificationQueueLock());
+    if (mDistributor || !mPostingReceiver || self == nullptr)
+        return E_FAIL;
+    mDistributor = RCPtr<LNotificationDistributor>(self);
+    mDistributorIsSelf = true;
+    AddInternalReferences(1);
+    return S_OK;
+}
+
+int32_t LNotificationQueue::Post(const ConstRCPtr<LNotification>& notification)
+{
+    if (!notification || notification->IsQueued())
+        return E_INVALIDARG;
+    const RCPtr<LNotification> posted = ConstPointerCast(notification);
+    // Notifications that coalescing records no longer point to; let go once no lock is held.
+    std::vector<RCPtr<LNotification>> replaced;
+    {
+        // Held throughout, so that a shutdown cannot come between the test for a distributor and the
+        // enqueue. Below it the distributor's and its pool's locks are taken, never the other way round.
+        MutexLock lock(GetNotificationQueueLock());
+        if (!mDistributor)
+            return E_FAIL;
+        // Claimed atomically: two threads posting one notification at once cannot both queue it.
+        if (!posted->MarkQueued())
+            return E_INVALIDARG;
+        mDistributor->RecordLatestForPost(posted, replaced);
+        mRing.Enqueue(posted);
+    }
+    return S_OK;
+}
+
+int32_t LNotificationQueue::Post(const char16_t* name, const ConstRCPtr<LRefCountedObject>& parameter)
+{
+    return Post(LNotification::Create(name, parameter));
+}
+
+bool LNotificationQueue::Process(bool sendIdle)
+{
+    const RCPtr<LNotificationDistributor> distributor = GetDistributor();
+    if (distributor)
+    {
+        bool processing = false;
+        if (mProcessing.compare_exchange_strong(processing, true))
+        {
+            struct ProcessingMark
+            {
+                std::atomic<bool>& flag;
+                ~ProcessingMark() { flag.store(false); }
+            } mark{mProcessing};
+            // Only what is queued now: notifications posted meanwhile wait for the next pump.
+            const int32_t count = mRing.GetCount();
+            for (int32_t i = 0; i < count; ++i)
+            {
+                RCPtr<LNotification> current;
+                {
+                    MutexLock lock(GetNotificationQueueLock());
+                    // A handler may have drained the queue.
+                    if (mRing.GetCount() == 0)
+                        break;
+                    current = mRing.Dequeue();
+                }
+                // The queued mark is cleared when the distribution ends, also by an exception, so that
+                // the notification can be posted again.
+                struct QueuedMarkClearer
+                {
+                    const LNotification& notification;
+                    ~QueuedMarkClearer() { notification.ClearQueuedMark(); }
+                } clearer{*current};
+                distributor->Distribute(current);
+            }
+        }
+        // Also when the loop was skipped because this queue is already being processed.
+        if (sendIdle)
+            distributor->Distribute(mIdleNotification);
+    }
+    return GetCount() > 0;
+}
+
+bool LNotificationQueue::Drain()
+{
+    std::vector<RCPtr<LNotification>> dropped;
+    {
+        MutexLock lock(GetNotificationQueueLock());
+        const int32_t count = mRing.GetCount();
+        dropped.reserve(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+        {
+            dropped.push_back(mRing.Dequeue());
+            dropped.back()->ClearQueuedMark();
+        }
+    }
+    // Released outside the queue lock: a release may destroy a parameter object.
+    dropped.clear();
+    return GetCount() > 0;
+}
+
+void LNotificationQueue::Shutdown()
+{
+    RCPtr<LNotificationDistributor> distributor;
+    bool distributorIsSelf;
+    RCPtr<LPostingReceiver> receiver;
+    {
+        MutexLock lock(GetNotificationQueueLock());
+        distributor = std::move(mDistributor);
+        distributorIsSelf = std::exchange(mDistributorIsSelf, false);
+        receiver = std::move(mPostingReceiver);
+    }
+    // Drained once detached: a post racing with the shutdown either got in before (and is dropped
+    // here) or finds no distributor.
+    Drain();
+    // Internal references are uncounted before they are let go.
+    if (distributor && distributorIsSelf)
+        AddInternalReferences(-1);
+    distributor.Reset();
+    if (receiver)
+    {
+        RCPtr<LNotificationQueue> back = receiver->TakeQueue();
+        if (back)
+            AddInternalReferences(-1);
+    }
+}
+
+RCPtr<LNotificationQueue::LPostingReceiver> LNotificationQueue::GetPostingReceiver() const
+{
+    MutexLock lock(GetNotificationQueueLock());
+    return mPostingReceiver;
+}
+
+int32_t LNotificationQueue::GetCount() const
+{
+    return mRing.GetCount();
+}
+
+bool LNotificationQueue::IsShutDown() const
+{
+    MutexLock lock(GetNotificationQueueLock());
+    return !mPostingReceiver;
+}
+
+int32_t LNotificationQueue::ReleaseInternalReferences()
+{
+    Shutdown();
+    return LRefCountedObject::ReleaseInternalReferences();
+}
+
+// ---- posting receiver ----
+
+LNotificationQueue::LPostingReceiver::LPostingReceiver(LNotificationQueue* queue) : mQueue(queue) {}
+
+RCPtr<LNotificationQueue> LNotificationQueue::LPostingReceiver::TakeQueue()
+{
+    std::lock_guard lock(mLock);
+    return std::move(mQueue);
+}
+
+int32_t
+LNotificationQueue::LPostingReceiver::ReceiveNotification(const RCPtr<LNotificationDistributor>& sender,
+                                                          const RCPtr<LNotification>& notification)
+{
+    RCPtr<LNotificationQueue> queue;
+    {
+        std::lock_guard lock(mLock);
+        queue = mQueue;
+    }
+    if (!queue || !notification)
+        return S_OK;
+    // A copy: the notification received may be queued elsewhere or delivered to others at this moment.
+    return queue->Post(notification->GetId(), notification->GetParameter());
+}
+
+int32_t LNotificationQueue::LPostingReceiver::Unsubscribe(const RCPtr<LNotificationDistributor>& distributor,
+                                                          const char16_t* name)
+{
+    return E_FAIL;
+}
+
+} // namespace Orb

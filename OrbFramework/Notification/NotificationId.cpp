@@ -1,0 +1,48 @@
+#include "OrbFramework/Notification/NotificationId.h"
+
+#include "OrbFramework/Globals/FrameworkGlobals_p.h"
+
+#include <string_view>
+
+namespace Orb
+{
+
+const char16_t* InternNID(const char16_t* name)
+{
+    if (name == nullptr || name[0] == 0)
+        return nullptr;
+    FrameworkGlobalsStorage& globals = GetFrameworkGlobals();
+    MutexLock lock(globals.nidTableLock);
+    // An id passed back in is found by its address without comparing texts.
+    if (globals.nidIndexByAddress.contains(name))
+        return name;
+    const std::u16string_view text(name);
+    if (const auto found = globals.nidIndexByText.find(text); found != globals.nidIndexByText.end())
+        return globals.nidTable.GetAt(found->second).GetData();
+    const auto index = static_cast<uint32_t>(globals.nidTable.GetCount());
+    globals.nidTable.Append(WString(name));
+    const WString& entry = globals.nidTable.GetAt(index);
+    const char16_t* id = entry.GetData();
+    globals.nidIndexByAddress.emplace(id, index);
+    globals.nidIndexByText.emplace(std::u16string_view(id, entry.GetLength()), index);
+    return id;
+}
+
+const StringArrayT<char16_t, char>& GetNIDTable()
+{
+    return GetFrameworkGlobals().nidTable;
+}
+
+WString GetNIDName(const char16_t* id)
+{
+    if (id == nullptr)
+        return WString();
+    FrameworkGlobalsStorage& globals = GetFrameworkGlobals();
+    MutexLock lock(globals.nidTableLock);
+    const auto found = globals.nidIndexByAddress.find(id);
+    if (found == globals.nidIndexByAddress.end())
+        return WString();
+    return globals.nidTable.GetAt(found->second);
+}
+
+} // namespace Orb
