@@ -1,0 +1,313 @@
+// Several threads using one distributor, queue or pool at once, as the engine worker, the MIDI pool
+// thread and the UI thread do. Built and run under ThreadSanitizer too. Every loop is bounded by a
+// count; threads start together at a gate.
+#include "OrbFramework/Notification/LNotificationCenterManager.h"
+#include "OrbFramework/Notification/NotificationHandler.h"
+#include "OrbFramework/objectbase/LHolder.h"
+
+#include "Support/NotificationTestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using Orb::LHolder;
+using Orb::LNotification;
+using Orb::LNotificationCenterManager;
+using Orb::LNotificationClient;
+using Orb::LNotificationDistributor;
+using Orb::RCPtr;
+using OrbTest::CountedDistributor;
+using OrbTest::CountedParameter;
+using OrbTest::PoolingGuard;
+
+constexpr int kWorkers = 4;
+
+// Collects the values carried by the notifications it receives and the threads it received them on.
+class ValueCollector : public LNotificationClient
+{
+public:
+    int32_t ReceiveNotification(const RCPtr<LNotificationDistributor>&,
+                                const RCPtr<LNotification>& notification) override
+    {
+        const auto holder = Orb::DynamicCast<LHolder<int>>(notification->GetParameter());
+        values.push_back(holder ? holder->Value() : -1);
+        receivingThreads.push_back(std::this_thread::get_id());
+        return 0;
+    }
+    std::vector<int> values;
+    std::vector<std::thread::id> receivingThreads;
+};
+
+RCPtr<LNotification> ValueNotification(const char16_t* name, int value)
+{
+    auto holder = LHolder<int>::Create();
+    holder->Value() = value;
+    return LNotification::Create(name, holder);
+}
+
+TEST(NotificationConcurrency, WorkersPostIntoTheApplicationCentreWhileTheUIThreadPumpsAndSubscribes)
+{
+    constexpr int kPostsPerWorker = 1500;
+    constexpr const char16_t* kId = u"NID_TEST_WORKER_POST";
+    const char16_t* churnIds[] = {u"NID_TEST_CHURN_0", u"NID_TEST_CHURN_1", u"NID_TEST_CHURN_2",
+                                  u"NID_TEST_CHURN_3", u"NID_TEST_CHURN_4", u"NID_TEST_CHURN_5"};
+    PoolingGuard pooling(true);
+    LNotificationCenterManager::ReleaseInstance();
+    const auto center = Orb::GetApplicationNotificationCenter();
+    RCPtr<ValueCollector> all(new ValueCollector());
+    RCPtr<ValueCollector> coalescing(new ValueCollector());
+    all->Subscribe(center, kId);
+    coalescing->Subscribe(center, kId, 1);
+
+    std::latch start(kWorkers + 1);
+    std::atomic<int> finished{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+    {
+        workers.emplace_back(
+            [&, w]
+            {
+                start.arrive_and_wait();
+                // Workers look the centre up themselves, as the engine worker does.
+                const auto workerCenter = Orb::GetApplicationNotificationCenter();
+                for (int i = 0; i < kPostsPerWorker; ++i)
+                    ASSERT_EQ(workerCenter->Post(ValueNotification(kId, w * 100000 + i)), Orb::S_OK);
+                finished.fetch_add(1);
+            });
+    }
+
+    // The UI thread: subscribes and unsubscribes (new ids add pools while workers look pools up) and
+    // pumps, until every worker is done and nothing is left.
+    start.arrive_and_wait();
+    RCPtr<ValueCollector> churn(new ValueCollector());
+    const auto manager = LNotificationCenterManager::GetInstance();
+    for (int round = 0; finished.load() < kWorkers || center->GetCount() > 0; ++round)
+    {
+        const char16_t* churnId = churnIds[round % std::size(churnIds)];
+        churn->Subscribe(center, round % 2 == 0 ? kId : churnId, round % 3 == 0 ? 1 : 0);
+        manager->ProcessAllCenters(round % 8 == 0);
+        churn->UnsubscribeAll();
+        std::this_thread::yield();
+    }
+    for (auto& worker : workers)
+        worker.join();
+    // Posted after every worker's last post: the latest for the coalescing client.
+    center->Post(ValueNotification(kId, -2));
+    EXPECT_FALSE(manager->ProcessAllCenters(false));
+
+    ASSERT_EQ(all->values.size(), size_t(kWorkers * kPostsPerWorker + 1));
+    std::vector<int> next(kWorkers, 0);
+    for (size_t i = 0; i + 1 < all->values.size(); ++i)
+    {
+        const int worker = all->values[i] / 100000;
+        ASSERT_EQ(all->values[i] % 100000, next[worker]++) << "worker " << worker;
+    }
+    for (std::thread::id thread : all->receivingThreads)
+        ASSERT_EQ(thread, std::this_thread::get_id());
+    ASSERT_FALSE(coalescing->values.empty());
+    EXPECT_LE(coalescing->values.size(), all->values.size());
+    EXPECT_EQ(coalescing->values.back(), -2);
+
+    all->UnsubscribeAll();
+    coalescing->UnsubscribeAll();
+    LNotificationCenterManager::ReleaseInstance();
+}
+
+// The MIDI manager's handler: added and removed by the UI thread around each request while the pool
+// thread distributes captured data.
+class CaptureOwner : public LNotificationClient
+{
+public:
+    using Table = Orb::LNotificationHandler<CaptureOwner>;
+
+    CaptureOwner() : table(Table::Create(this)) {}
+    int32_t ReceiveNotification(const RCPtr<LNotificationDistributor>& sender,
+                                const RCPtr<LNotification>& notification) override
+    {
+        return table->HandleNotification(sender, notification);
+    }
+    int32_t Unsubscribe(const RCPtr<LNotificationDistributor>& distributor, const char16_t* name) override
+    {
+        table->RemoveHandler(distributor, name);
+        return LNotificationClient::Unsubscribe(distributor, name);
+    }
+    int32_t OnCaptured(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+    {
+        handled.fetch_add(1);
+        return 1;
+    }
+
+    RCPtr<Table> table;
+    std::atomic<int> handled{0};
+};
+
+TEST(NotificationConcurrency, DistributionOnAWorkerWhileTheUIThreadAddsAndRemovesHandlers)
+{
+    constexpr int kDistributions = 6000;
+    constexpr const char16_t* kId = u"NID_TEST_CAPTURED";
+    RCPtr<LNotificationDistributor> midi(new CountedDistributor());
+    RCPtr<OrbTest::RecordingClient> permanent(new OrbTest::RecordingClient("permanent", nullptr));
+    permanent->Subscribe(midi, kId);
+    RCPtr<CaptureOwner> owner(new CaptureOwner());
+
+    std::latch start(2);
+    std::atomic<bool> done{false};
+    std::thread pool(
+        [&]
+        {
+            start.arrive_and_wait();
+            for (int i = 0; i < kDistributions; ++i)
+                midi->Distribute(LNotification::Create(kId));
+            done.store(true);
+        });
+    start.arrive_and_wait();
+    int requests = 0;
+    while (!done.load())
+    {
+        ASSERT_EQ(owner->table->AddHandler(&CaptureOwner::OnCaptured, midi, kId), Orb::S_OK);
+        std::this_thread::yield();
+        owner->Unsubscribe(midi, kId);
+        ++requests;
+    }
+    pool.join();
+
+    EXPECT_EQ(permanent->GetReceived(), kDistributions);
+    EXPECT_LE(owner->handled.load(), kDistributions);
+    EXPECT_GT(requests, 0);
+    EXPECT_EQ(owner->table->GetEntryCount(), 0u);
+    EXPECT_EQ(owner->GetSubscriptionCount(), 0);
+    permanent->UnsubscribeAll();
+    EXPECT_EQ(midi->GetRegistrationCount(), 0);
+}
+
+TEST(NotificationConcurrency, ClientsReleasedOnWorkersWhileTheUIThreadDistributes)
+{
+    constexpr int kClientsPerWorker = 400;
+    constexpr const char16_t* kId = u"NID_TEST_SHORT_LIVED";
+    std::atomic<int> destroyed{0};
+    RCPtr<LNotificationDistributor> distributor(new CountedDistributor());
+    std::latch start(kWorkers + 1);
+    std::atomic<int> finished{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+    {
+        workers.emplace_back(
+            [&]
+            {
+                start.arrive_and_wait();
+                for (int i = 0; i < kClientsPerWorker; ++i)
+                {
+                    RCPtr<OrbTest::RecordingClient> client(
+                        new OrbTest::RecordingClient("short", nullptr, &destroyed));
+                    client->Subscribe(distributor, kId);
+                    client->Subscribe(distributor, u"NID_TEST_SHORT_LIVED_OTHER");
+                    // The last outside reference: the client leaves the distributor and is destroyed.
+                    client = nullptr;
+                }
+                finished.fetch_add(1);
+            });
+    }
+    start.arrive_and_wait();
+    int distributions = 0;
+    while (finished.load() < kWorkers)
+    {
+        distributor->Distribute(LNotification::Create(kId));
+        ++distributions;
+    }
+    for (auto& worker : workers)
+        worker.join();
+    EXPECT_EQ(destroyed.load(), kWorkers * kClientsPerWorker);
+    EXPECT_EQ(distributor->GetRegistrationCount(), 0);
+    EXPECT_EQ(distributor->GetReferenceCount(), 1);
+    EXPECT_GT(distributions, 0);
+}
+
+TEST(NotificationConcurrency, InterningAndPooledNotificationsOnSeveralThreads)
+{
+    constexpr int kRounds = 3000;
+    constexpr int kNames = 40;
+    PoolingGuard pooling(true);
+    std::atomic<int> parametersDestroyed{0};
+    std::latch start(kWorkers);
+    std::vector<std::vector<const char16_t*>> ids(kWorkers, std::vector<const char16_t*>(kNames));
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+    {
+        workers.emplace_back(
+            [&, w]
+            {
+                start.arrive_and_wait();
+                for (int i = 0; i < kRounds; ++i)
+                {
+                    const int n = (i + w * 7) % kNames;
+                    const std::u16string name = u"NID_TEST_THREADS_" + std::u16string(1, char16_t(u'A' + n));
+                    ids[w][n] = Orb::InternNID(name.c_str());
+                    RCPtr<LNotification> notification = LNotification::Create(
+                        name.c_str(), RCPtr<CountedParameter>(new CountedParameter(&parametersDestroyed)));
+                    ASSERT_EQ(notification->GetId(), ids[w][n]);
+                    ASSERT_EQ(Orb::GetNIDName(ids[w][n]).GetLength(), name.size());
+                }
+            });
+    }
+    for (auto& worker : workers)
+        worker.join();
+    for (int n = 0; n < kNames; ++n)
+    {
+        for (int w = 1; w < kWorkers; ++w)
+            EXPECT_EQ(ids[w][n], ids[0][n]) << n;
+    }
+    EXPECT_EQ(parametersDestroyed.load(), kWorkers * kRounds);
+    // Each thread held one notification at a time: the pool never needed more.
+    EXPECT_LE(LNotification::GetPooledCount(), uint32_t(kWorkers) + 64);
+}
+
+TEST(NotificationConcurrency, PostingReceiverUsedByWorkersWhileTheQueueIsPumpedAndShutDown)
+{
+    constexpr int kPostsPerWorker = 1000;
+    constexpr const char16_t* kId = u"NID_TEST_HOT_KEY";
+    RCPtr<Orb::LNotificationQueue> queue(new Orb::LNotificationQueue());
+    RCPtr<LNotificationDistributor> distributor(new CountedDistributor());
+    queue->AttachDistributor(distributor);
+    RCPtr<OrbTest::RecordingClient> client(new OrbTest::RecordingClient("client", nullptr));
+    client->Subscribe(distributor, kId);
+    const auto receiver = queue->GetPostingReceiver();
+
+    std::latch start(kWorkers + 1);
+    std::atomic<int> finished{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+    {
+        workers.emplace_back(
+            [&]
+            {
+                start.arrive_and_wait();
+                const RCPtr<LNotification> key = LNotification::Create(kId);
+                for (int i = 0; i < kPostsPerWorker; ++i)
+                    receiver->ReceiveNotification(nullptr, key);
+                finished.fetch_add(1);
+            });
+    }
+    start.arrive_and_wait();
+    // Pump while the workers are at it, then shut the queue down under them.
+    while (client->GetReceived() < kPostsPerWorker && finished.load() < kWorkers)
+        queue->Process(false);
+    queue->Shutdown();
+    const int receivedAtShutdown = client->GetReceived();
+    for (auto& worker : workers)
+        worker.join();
+    EXPECT_EQ(queue->GetCount(), 0);
+    EXPECT_FALSE(queue->Process(false));
+    EXPECT_EQ(client->GetReceived(), receivedAtShutdown);
+    EXPECT_LE(receivedAtShutdown, kWorkers * kPostsPerWorker);
+    client->UnsubscribeAll();
+}
+
+} // namespace
