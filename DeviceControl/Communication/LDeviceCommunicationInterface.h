@@ -48,7 +48,8 @@ public:
     virtual int32_t Open();
     virtual bool IsConnected() const;
     // Posts the one-entry set {-4: {value as int64, IsConnected}} to the receiver under the main lock;
-    // false without a receiver, else IsConnected.
+    // false without a receiver, else IsConnected. The receiver takes its store lock inside: callers hold
+    // that lock already (the root module's write path does), so that the store lock stays first.
     virtual bool NotifyConnectionEvent(int64_t value);
     // Returns once no call holds the main lock.
     virtual void WaitForCall();

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -136,6 +140,18 @@ TEST_F(DeviceControlClientInterfaceTest, WithoutTheLibraryEveryOperationAnswersM
     EXPECT_EQ(mLibrary->GetCallCount("VLX_ReleaseAll"), 0);
 }
 
+TEST_F(DeviceControlClientInterfaceTest, AMissingLibraryIsReportedOnTheDebugOutput)
+{
+    const std::string missing = ::testing::TempDir() + "no-such-folder/libDeviceControlClient.so";
+    ::testing::internal::CaptureStderr();
+    {
+        Orb::DeviceControlClientInterface client(Wide(missing));
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(missing), std::string::npos) << log;
+    EXPECT_NE(log.find("not loaded"), std::string::npos) << log;
+}
+
 TEST_F(DeviceControlClientInterfaceTest, EveryOperationReachesItsExportWithItsArguments)
 {
     const Orb::Variant device = DeviceHandle("pad-1");
@@ -211,6 +227,43 @@ TEST(DeviceControlClientInterfaceMissingExportTest, OnlyTheMissingExportAnswersM
     EXPECT_TRUE(client.IsDeviceConnected(&device));
     EXPECT_EQ(lacking->GetCallCount("VLX_ConnectDevice"), 1);
     lacking->Reset();
+}
+
+// The program may be installed in a folder whose path is longer than any fixed buffer: a copy of this
+// test program in such a folder, with the library beside it, must still find the library.
+TEST(DeviceControlClientLongPathTest, TheLibraryIsFoundBesideAnExecutableInADeepFolder)
+{
+    if (std::getenv("ORB_DEVICE_LONG_PATH_CHILD") != nullptr)
+    {
+        Orb::DeviceControlClientInterface client;
+        EXPECT_GT(Orb::DeviceControlClientInterface::GetDefaultLibraryPath().size(), 300u);
+        EXPECT_TRUE(client.IsLoaded()) << Orb::DeviceControlClientInterface::GetDefaultLibraryPath();
+        return;
+    }
+    namespace fs = std::filesystem;
+    const fs::path top = fs::path(::testing::TempDir()) / ("device-path-" + std::to_string(getpid()));
+    fs::path folder = top;
+    for (int level = 0; level < 8; ++level)
+        folder /= std::string(40, 'a' + level);
+    fs::create_directories(folder);
+    const fs::path program = folder / "device_engine_tests";
+    fs::copy_file(fs::read_symlink("/proc/self/exe"), program);
+    fs::copy_file(SimulatedDevices::LibraryPath(), folder / "libDeviceControlClient.so");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        setenv("ORB_DEVICE_LONG_PATH_CHILD", "1", 1);
+        const std::string filter = "--gtest_filter=DeviceControlClientLongPathTest.*";
+        execl(program.c_str(), program.c_str(), filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    fs::remove_all(top);
 }
 
 } // namespace
