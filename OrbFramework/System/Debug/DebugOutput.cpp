@@ -131,34 +131,26 @@ void DebugOutput::OpenConsole()
         mCurrentWideStream = &mConsole->GetWideStream();
         return;
     }
-    AttachProcessTerminal();
-    mConsole = std::make_unique<DebugConsole>(STDERR_FILENO);
+    mConsole = std::make_unique<DebugConsole>(OpenProcessTerminal());
     std::cerr.flush();
     mReplacedErrorBuffer = std::cerr.rdbuf(&mConsole->GetNarrowBuffer());
     mCurrentNarrowStream = &std::cerr;
     mCurrentWideStream = &mConsole->GetWideStream();
 }
 
-// A program started from a terminal already writes its standard error there. One whose standard
-// error goes elsewhere (started from the desktop with a terminal still controlling it) is pointed at
-// its controlling terminal; without one, standard error stays where it is.
-void DebugOutput::AttachProcessTerminal()
+// A program started from a terminal writes its standard error there already. One whose standard
+// error goes elsewhere but that still has a controlling terminal shows the console on that terminal,
+// leaving its standard output and error where they were sent. Without a terminal the console is
+// standard error, wherever that goes.
+int DebugOutput::OpenProcessTerminal()
 {
-    std::fflush(stdout);
     std::fflush(stderr);
-    if (isatty(STDERR_FILENO) == 0)
+    if (isatty(STDERR_FILENO) != 0)
     {
-        const int terminal = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (terminal >= 0)
-        {
-            dup2(terminal, STDOUT_FILENO);
-            dup2(terminal, STDERR_FILENO);
-            close(terminal);
-        }
+        return STDERR_FILENO;
     }
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    std::setvbuf(stderr, nullptr, _IONBF, 0);
-    std::ios::sync_with_stdio(true);
+    mOpenedTerminal = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    return mOpenedTerminal >= 0 ? mOpenedTerminal : STDERR_FILENO;
 }
 
 } // namespace Orb

@@ -29,8 +29,8 @@ public:
         int debuggerDescriptor = 2;
         // Null: the process-wide UDP sink, whose first send fixes the destination for the process.
         UdpLogSink* datagrams = nullptr;
-        // The descriptor OpenConsole shows the log on. -1: the process's terminal, which then also
-        // becomes the standard output and error of the process, with std::cerr as the current stream.
+        // The descriptor OpenConsole shows the log on. -1: the process's terminal, and std::cerr is
+        // switched to the console and becomes the current narrow stream.
         int consoleDescriptor = -1;
     };
 
@@ -71,7 +71,7 @@ private:
     void DeliverDebugText(std::u16string_view text) override;
     bool HasUdpTarget() const;
     void WriteToDebugger(std::string_view text);
-    void AttachProcessTerminal();
+    int OpenProcessTerminal();
 
     // The settings and sinks come before the streams, so that text still buffered when the streams
     // go finds them in place.
@@ -80,6 +80,9 @@ private:
     int32_t mLogPort = -1;
     std::unique_ptr<DebugConsole> mConsole;
     std::streambuf* mReplacedErrorBuffer = nullptr;
+    // The controlling terminal, opened when standard error goes elsewhere (-1 when not). Never
+    // closed: the streams deliver to the console up to the very end of the process.
+    int mOpenedTerminal = -1;
 
     basic_dostream<char> mNarrowStream;
     basic_dostream<char16_t> mWideStream;

@@ -320,7 +320,9 @@ TEST(ProcessDebugOutputDeathTest, OpenConsoleMakesStandardErrorTheConsoleKeeping
             setsid();
             Orb::DebugOutput& output = Orb::DebugOutput::Get();
             output.OpenConsole();
-            bool ok = &output.GetCurrentNarrowStream() == &std::cerr && output.GetConsole() != nullptr;
+            // Without a controlling terminal the console is standard error itself.
+            bool ok = &output.GetCurrentNarrowStream() == &std::cerr && output.GetConsole() != nullptr &&
+                      output.GetConsole()->GetDescriptor() == STDERR_FILENO;
             for (int i = 0; i < 600; ++i)
             {
                 std::cerr << "line " << i << "\n";
