@@ -1,0 +1,98 @@
+// A stand-in for the editor application while it does not exist: it registers itself as the application
+// services for its lifetime, hands out the engine it is given, answers string-table ids from a map,
+// records every message box instead of showing it, and gives the settings manager and user settings
+// handle a test sets.
+#pragma once
+
+#include "OrbFramework/System/Settings/IIniFileManager.h"
+#include "Panel/AppServices/ApplicationServices.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace AppServicesTest
+{
+
+inline std::u16string Text(const Orb::WString& text)
+{
+    return std::u16string(text.GetData(), text.GetLength());
+}
+
+class TestApplication : public IApplicationServices
+{
+public:
+    struct MessageBox
+    {
+        std::u16string text;
+        std::u16string caption;
+        uint32_t style = 0;
+    };
+
+    TestApplication() { mPrevious = SetApplicationServices(this); }
+    ~TestApplication() { SetApplicationServices(mPrevious); }
+    TestApplication(const TestApplication&) = delete;
+    TestApplication& operator=(const TestApplication&) = delete;
+
+    void SetEngine(const Orb::RCPtr<LRootModuleEngine>& engine)
+    {
+        std::lock_guard guard(mLock);
+        mEngine = engine;
+    }
+    void SetString(const std::u16string& id, const std::u16string& text)
+    {
+        std::lock_guard guard(mLock);
+        mStrings[id] = text;
+    }
+    void SetSettings(Orb::IIniFileManager* settings, int32_t userSettingsHandle)
+    {
+        std::lock_guard guard(mLock);
+        mSettings = settings;
+        mUserSettingsHandle = userSettingsHandle;
+    }
+    std::vector<MessageBox> MessageBoxes() const
+    {
+        std::lock_guard guard(mLock);
+        return mBoxes;
+    }
+
+    Orb::RCPtr<LRootModuleEngine> GetEngine() override
+    {
+        std::lock_guard guard(mLock);
+        return mEngine;
+    }
+    Orb::WString GetAppString(const Orb::WString& id) override
+    {
+        std::lock_guard guard(mLock);
+        const auto found = mStrings.find(Text(id));
+        return found != mStrings.end() ? Orb::WString(found->second.c_str()) : Orb::WString();
+    }
+    int32_t AppMessageBox(const Orb::WString& text, const Orb::WString& caption, uint32_t style) override
+    {
+        std::lock_guard guard(mLock);
+        mBoxes.push_back(MessageBox{Text(text), Text(caption), style});
+        return AppMessageBoxResultOk;
+    }
+    Orb::IIniFileManager* GetIniFileManager() override
+    {
+        std::lock_guard guard(mLock);
+        return mSettings;
+    }
+    int32_t GetSettingsHandle(int32_t kind) override
+    {
+        std::lock_guard guard(mLock);
+        return kind == SettingsKindUser ? mUserSettingsHandle : 0;
+    }
+
+private:
+    mutable std::mutex mLock;
+    IApplicationServices* mPrevious = nullptr;
+    Orb::RCPtr<LRootModuleEngine> mEngine;
+    std::map<std::u16string, std::u16string> mStrings;
+    std::vector<MessageBox> mBoxes;
+    Orb::IIniFileManager* mSettings = nullptr;
+    int32_t mUserSettingsHandle = 0;
+};
+
+} // namespace AppServicesTest
