@@ -1,0 +1,58 @@
+// One open MIDI output device. A long (system-exclusive) send waits until the device confirms it, with
+// a time-out; the idle light is set whenever no long send is in flight. Held in its LMidiComm's list as
+// an internal reference, like a capture port.
+#pragma once
+
+#include "OrbFramework/Utilities/Storage/IArray.h"
+#include "OrbFramework/Utilities/Storage/String.h"
+#include "OrbFramework/Utilities/Threads/Event.h"
+#include "OrbFramework/objectbase/LRefCountedObject.h"
+#include "OrbFramework/objectbase/RCPtr.h"
+#include "Platform/Midi/BackEnd.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace Orb
+{
+
+class LMidiComm;
+
+class LMidiRenderPort : public virtual LRefCountedObject, private Platform::Midi::OutputHandler
+{
+public:
+    LMidiRenderPort(const WString& name, const RCPtr<LMidiComm>& owner);
+
+    Platform::Midi::Result Open(Platform::Midi::BackEnd& backEnd, const Platform::Midi::PortInfo& device);
+
+    const WString& GetName() const { return mName; }
+
+    // Sends a non-empty message (see LMidiCommInterface::Send); timeout: the longest wait for the
+    // device's confirmation of a long message. Long sends from several threads go out one at a time.
+    int32_t Send(const IArray<signed char>& message, uint32_t timeoutMilliseconds);
+
+    int32_t ReleaseInternalReferences() override;
+
+protected:
+    ~LMidiRenderPort() override;
+
+private:
+    // Platform::Midi::OutputHandler, on the device's delivery thread.
+    void OnLongMessageSent(uint64_t requestTag) override;
+    void OnDisconnected() override;
+
+    const WString mName;
+    std::unique_ptr<Platform::Midi::OutputPort> mOutput;
+    RCPtr<LMidiComm> mOwner;
+    TrafficLight mIdleLight;
+    std::mutex mLongSendLock;
+    uint64_t mLastRequestTag = 0; // under mLongSendLock
+    // The tag of the long send being waited for, 0 when none: a confirmation that comes after its
+    // send gave up must not end the wait of the next one.
+    std::atomic<uint64_t> mAwaitedTag{0};
+    std::atomic<bool> mDisconnected{false};
+};
+
+} // namespace Orb

@@ -1,0 +1,116 @@
+// Moves whole programs between the editor and the controller as MIDI system-exclusive messages: gets a
+// program (request, then the controller's dump applied to the engine) and sends the engine's program to
+// the controller's working memory (0) or one of its stored programs (1 to 4). Each transfer opens the
+// ports whose names contain "Corvane Tavik Rededaze" on a fresh MIDI transport and closes them again.
+// Transfers run on the caller's thread (the UI thread) and block it; the dump is handled on the MIDI
+// pool's thread.
+#pragma once
+
+#include "Panel/Engine/PresetEditorCommon/IProgramEngine.h"
+#include "Panel/Engine/PresetEditorCommon/LMidiCommInterface.h"
+#include "OrbFramework/Notification/LNotificationClient.h"
+#include "OrbFramework/Notification/LNotificationDistributor.h"
+#include "OrbFramework/Notification/NotificationHandler.h"
+#include "OrbFramework/Utilities/Storage/IArray.h"
+#include "OrbFramework/Utilities/Storage/String.h"
+#include "OrbFramework/Utilities/Threads/Event.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <span>
+
+namespace Orb
+{
+
+class LMidiManager : public LNotificationClient, public LNotificationDistributor
+{
+public:
+    // Results of the transfers.
+    static constexpr int32_t TransferFailed = -1;   // no ports, the transport refused, the engine refused
+    static constexpr int32_t FirmwareUnusable = -2; // produced by the firmware check alone
+    static constexpr int32_t NoDumpInTime = -3;     // no valid dump within the wait
+
+    static constexpr uint32_t DumpWaitMilliseconds = 1000;
+    static constexpr const char16_t* DefaultPortName = u"Corvane Tavik Rededaze";
+
+    // A manager that applies dumps to, and sends programs from, the given engine; by default the
+    // application's engine.
+    static RCPtr<LMidiManager> Create(const RCPtr<IProgramEngine>& engine = nullptr);
+
+    // 107 (the bytes sent) on success; -1 when the ports do not open, the engine's program cannot be
+    // sent as it is (not 27 values of their sizes, a byte of 0x80 or more, a program number that is no
+    // data byte) or the transport refuses the message.
+    virtual int32_t SendPresetToMidiDevice(int32_t program);
+    // 0 when the controller's dump was applied (even if the device never confirmed the request); -1
+    // when the ports do not open, the transport refuses the request or the engine refuses the dump's
+    // values; -3 when no valid dump came within the wait. A failed get leaves the engine's program as
+    // it was, also when the dump comes later. Throws the failed result when the handler for captured
+    // data cannot be added or removed.
+    virtual int32_t GetPresetFromMidiDevice(int32_t program);
+    // -1 when the default ports do not open; else the result of opening the render port alone.
+    virtual int32_t CheckMidiOutputPort(const WString& unused, int32_t unusedToo);
+    // E_FAIL when the default ports do not open; else the result of opening the capture port. Sends
+    // nothing: no request for a value outside the program is defined.
+    virtual int32_t RequestNonPresetParameterFromDevice(const WString& unused, int32_t unusedToo);
+    virtual bool OpenDefaultMidiDevice();
+    // Sends the identity request and waits for a reply; nothing recognises a reply yet, so the answer
+    // is false once the wait has run out.
+    virtual bool IsDeviceFirmwareVersionUseable();
+    virtual int32_t SendIdentityRequest(const LMidiCommInterface::PortReference& renderPort);
+    // Replaces the MIDI transport by a new one subscribed to its captured data, opens both ports and
+    // closes them again; true when both opened.
+    virtual bool OpenMidiDevice(const WString& inputPortName, const WString& outputPortName);
+
+    // Frames the message in place (F0 in front and F7 at the end when missing) and sends it: the
+    // transport's result; -1 for a null port or transport; E_FAIL for an empty message or a lone F0 or F7.
+    int32_t SendSysEx(IArray<signed char>& message, const LMidiCommInterface::PortReference& renderPort);
+
+    // A program dump: 107 bytes, the dump header, 7-bit value bytes, F7 at the end.
+    static bool IsPresetDump(std::span<const uint8_t> message);
+
+    // The waits, for tests: the dump (and identity) wait and the transport's send confirmation.
+    void SetTimeouts(uint32_t dumpWaitMilliseconds, uint32_t sendTimeoutMilliseconds);
+
+    // The current transport (replaced by every transfer).
+    RCPtr<LMidiCommInterface> GetMidiInterface() const;
+
+    int32_t ReceiveNotification(const RCPtr<LNotificationDistributor>& sender,
+                                const RCPtr<LNotification>& notification) override;
+    int32_t Unsubscribe(const RCPtr<LNotificationDistributor>& distributor, const char16_t* name) override;
+    int32_t ReleaseInternalReferences() override;
+
+protected:
+    explicit LMidiManager(const RCPtr<IProgramEngine>& engine);
+    ~LMidiManager() override;
+
+private:
+    using Handler = LNotificationHandler<LMidiManager>;
+
+    // On the MIDI pool's thread; 1 in every case.
+    int32_t OnMidiDataCaptured(const RCPtr<LNotificationDistributor>& sender,
+                               const RCPtr<LNotification>& notification);
+
+    RCPtr<Handler> mHandler;
+    // Replaced on the caller's thread while the pool thread compares senders with it.
+    mutable std::mutex mInterfaceLock;
+    RCPtr<LMidiCommInterface> mMidiInterface;
+    const RCPtr<IProgramEngine> mEngine;
+
+    TrafficLight mDumpLight;
+    TrafficLight mParameterReplyLight;
+    TrafficLight mIdentityReplyLight;
+
+    // One get in progress: whether a dump may still be applied, and what became of it. The dump is
+    // applied and the get's outcome decided under this lock, so a get never reports a time-out for a
+    // program that was changed, nor changes the program after it reported one.
+    std::mutex mRequestLock;
+    bool mRequestActive = false;
+    bool mDumpApplied = false;
+    bool mDumpRefused = false;
+
+    std::atomic<uint32_t> mDumpWait{DumpWaitMilliseconds};
+    std::atomic<uint32_t> mSendTimeout;
+};
+
+} // namespace Orb

@@ -1,0 +1,393 @@
+#include "Panel/Engine/PresetEditorCommon/MidiManager.h"
+#include "Panel/Engine/Support/SimulatedTavikController.h"
+#include "Panel/Engine/Support/VirtualMidiSetup.h"
+
+#include "OrbFramework/Utilities/Storage/Array.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace Orb;
+using namespace MidiTransferTest;
+using Answer = SimulatedTavikController::Answer;
+using Program = SimulatedTavikController::Program;
+
+// A successful get returns as soon as the dump is in; only gets that must fail wait their time-out out.
+constexpr uint32_t kLongWait = 20000;
+constexpr uint32_t kShortWait = 30;
+
+Bytes ToBytes(const Program& program)
+{
+    return Bytes(program.begin(), program.end());
+}
+
+class MidiManagerTest : public testing::Test, protected VirtualMidiSetup
+{
+protected:
+    void UseShortWaits() { mManager->SetTimeouts(kShortWait, kShortWait); }
+
+    // The requests the controller received, and nothing else.
+    std::vector<Bytes> Received() const { return mController.Received(); }
+
+    void ExpectEngineUntouched(const Bytes& before)
+    {
+        EXPECT_TRUE(mEngine->WrittenIds().empty());
+        EXPECT_EQ(mEngine->ProgramBytes(), before);
+    }
+
+    SimulatedTavikController mController{*mBackEnd};
+    RCPtr<LRecordingProgramEngine> mEngine = LRecordingProgramEngine::Create();
+    RCPtr<LMidiManager> mManager = [this]
+    {
+        auto manager = LMidiManager::Create(mEngine);
+        manager->SetTimeouts(kLongWait, kLongWait);
+        return manager;
+    }();
+};
+
+TEST_F(MidiManagerTest, GettingAProgramAppliesTheControllersStoredProgram)
+{
+    for (uint8_t program = 0; program <= 4; ++program)
+    {
+        SCOPED_TRACE(int(program));
+        const size_t requestsBefore = Received().size();
+        ASSERT_EQ(mManager->GetPresetFromMidiDevice(program), 0);
+        const auto received = Received();
+        ASSERT_EQ(received.size(), requestsBefore + 1);
+        EXPECT_EQ(received.back(), SimulatedTavikController::MakeRequest(program));
+        EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(program)));
+    }
+    // Every get wrote the 27 ids in order.
+    const auto written = mEngine->WrittenIds();
+    ASSERT_EQ(written.size(), 5u * 27u);
+    for (size_t i = 0; i < written.size(); ++i)
+        EXPECT_EQ(written[i], int32_t(i % 27));
+}
+
+TEST_F(MidiManagerTest, DumpValuesGoToTheIdsFromTheEnginesFirstId)
+{
+    const auto engine = LRecordingProgramEngine::Create(100);
+    const auto manager = LMidiManager::Create(engine);
+    manager->SetTimeouts(kLongWait, kLongWait);
+    ASSERT_EQ(manager->GetPresetFromMidiDevice(3), 0);
+    const auto written = engine->WrittenIds();
+    ASSERT_EQ(written.size(), 27u);
+    EXPECT_EQ(written.front(), 100);
+    EXPECT_EQ(written.back(), 126);
+    EXPECT_EQ(engine->ProgramBytes(), ToBytes(mController.StoredProgram(3)));
+}
+
+TEST_F(MidiManagerTest, SendingAProgramStoresTheEnginesValuesInTheAddressedSlot)
+{
+    for (uint8_t program = 0; program <= 4; ++program)
+    {
+        SCOPED_TRACE(int(program));
+        mEngine->SetValueBytes(2, {program, 0x01, 0x02, 0x03, 0x04, 0x05});
+        ASSERT_EQ(mManager->SendPresetToMidiDevice(program), 107);
+        EXPECT_EQ(mController.StoreCount(), size_t(program) + 1);
+        EXPECT_EQ(ToBytes(mController.StoredProgram(program)), mEngine->ProgramBytes());
+        const Bytes sent = Received().back();
+        ASSERT_EQ(sent.size(), 107u);
+        EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 8),
+                  (Bytes{0xF0, 0x47, 0x7F, 0x3F, 0x64, 0x00, 0x63, program}));
+        EXPECT_EQ(sent.back(), 0xF7);
+    }
+    EXPECT_EQ(Received().size(), 5u) << "one message per send";
+    EXPECT_TRUE(mEngine->WrittenIds().empty());
+}
+
+TEST_F(MidiManagerTest, ADumpNumberedForAnotherProgramIsApplied)
+{
+    mController.SetAnswer(Answer::OtherProgram);
+    ASSERT_EQ(mManager->GetPresetFromMidiDevice(2), 0);
+    EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(3)));
+}
+
+TEST_F(MidiManagerTest, OfTwoDumpsOnlyTheFirstIsApplied)
+{
+    mController.SetAnswer(Answer::Twice);
+    ASSERT_EQ(mManager->GetPresetFromMidiDevice(1), 0);
+    EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(1)));
+    EXPECT_EQ(mEngine->WrittenIds().size(), 27u);
+}
+
+TEST_F(MidiManagerTest, ADumpAfterAStaleFragmentIsApplied)
+{
+    mController.SetAnswer(Answer::AfterFragment);
+    ASSERT_EQ(mManager->GetPresetFromMidiDevice(4), 0);
+    EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(4)));
+}
+
+TEST_F(MidiManagerTest, AnAnswerThatIsNoValidDumpTimesOutAndChangesNothing)
+{
+    UseShortWaits();
+    const Bytes before = mEngine->ProgramBytes();
+    const struct
+    {
+        Answer answer;
+        const char* what;
+    } cases[] = {{Answer::Never, "no answer"},
+                 {Answer::Truncated, "106 bytes"},
+                 {Answer::Lengthened, "108 bytes"},
+                 {Answer::WrongCommand, "byte 4 is not 67"},
+                 {Answer::HighBitByte, "a value byte of 0x80 or more"},
+                 {Answer::Damaged, "damaged on the way"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mController.SetAnswer(c.answer);
+        EXPECT_EQ(mManager->GetPresetFromMidiDevice(1), LMidiManager::NoDumpInTime);
+        ExpectEngineUntouched(before);
+    }
+    EXPECT_EQ(mController.RequestCount(), std::size(cases));
+}
+
+TEST_F(MidiManagerTest, ADumpThatComesAfterTheGetGaveUpChangesNothing)
+{
+    UseShortWaits();
+    const Bytes before = mEngine->ProgramBytes();
+    mController.SetAnswer(Answer::Held);
+    EXPECT_EQ(mManager->GetPresetFromMidiDevice(2), LMidiManager::NoDumpInTime);
+    ASSERT_EQ(mController.HeldAnswerCount(), 1u);
+    // The ports are closed: the late dump finds nobody listening.
+    EXPECT_FALSE(mController.ReleaseHeldAnswers());
+    ExpectEngineUntouched(before);
+}
+
+TEST_F(MidiManagerTest, WhenTheEngineRefusesTheValuesTheGetFails)
+{
+    mEngine->SetRefusing(true);
+    const Bytes before = mEngine->ProgramBytes();
+    EXPECT_EQ(mManager->GetPresetFromMidiDevice(1), LMidiManager::TransferFailed);
+    EXPECT_EQ(mEngine->ProgramBytes(), before);
+}
+
+TEST_F(MidiManagerTest, AProgramThatCannotTravelIsNotSentAtAll)
+{
+    const struct
+    {
+        const char* what;
+        uint32_t index;
+        Bytes value;
+    } cases[] = {
+        {"a byte of 0x80 or more", 5, {0x24, 0x85, 0x00, 0x00}},
+        {"an F7 as the last value byte", 26, {0x07, 0x00, 0xF7}},
+        {"a value of another size", 2, {0x00, 0x00, 0x00, 0x02, 0x00}},
+        {"an empty value", 0, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto engine = LRecordingProgramEngine::Create();
+        engine->SetValueBytes(c.index, c.value);
+        const auto manager = LMidiManager::Create(engine);
+        EXPECT_EQ(manager->SendPresetToMidiDevice(1), LMidiManager::TransferFailed);
+    }
+    EXPECT_TRUE(Received().empty());
+    EXPECT_EQ(mController.StoreCount(), 0u);
+}
+
+TEST_F(MidiManagerTest, ProgramNumbersThatAreNoDataByteAreRefusedBeforeAnythingHappens)
+{
+    for (const int32_t program : {-1, 128, 255, 0x10000})
+    {
+        EXPECT_EQ(mManager->GetPresetFromMidiDevice(program), LMidiManager::TransferFailed);
+        EXPECT_EQ(mManager->SendPresetToMidiDevice(program), LMidiManager::TransferFailed);
+    }
+    EXPECT_TRUE(Received().empty());
+    EXPECT_FALSE(mController.Input().IsOpen());
+}
+
+TEST_F(MidiManagerTest, ATransportThatFailsGivesMinusOneAndChangesNothing)
+{
+    const Bytes before = mEngine->ProgramBytes();
+    const Program stored = mController.StoredProgram(1);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> arrange;
+        bool somethingSent;
+    };
+    const Case cases[] = {
+        {"the output refuses to open", [&] { mController.Output().SetFaults({.refuseOpen = true}); }, false},
+        {"the input refuses to open",
+         [&]
+         {
+             Platform::Midi::VirtualInputFaults faults;
+             faults.refuseOpen = true;
+             mController.Input().SetFaults(faults);
+         },
+         false},
+        {"the input refuses to start",
+         [&]
+         {
+             Platform::Midi::VirtualInputFaults faults;
+             faults.refuseStart = true;
+             mController.Input().SetFaults(faults);
+         },
+         false},
+        {"the output refuses the message", [&] { mController.Output().SetFaults({.refuseLongSend = true}); },
+         false},
+        {"the output never confirms the message",
+         [&]
+         {
+             mController.Output().SetFaults({.completion = Platform::Midi::SendCompletion::Never});
+             mController.SetAnswer(Answer::Never);
+         },
+         true},
+    };
+    UseShortWaits();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        const size_t receivedBefore = Received().size();
+        EXPECT_EQ(mManager->GetPresetFromMidiDevice(1), LMidiManager::TransferFailed);
+        EXPECT_EQ(mManager->SendPresetToMidiDevice(1), LMidiManager::TransferFailed);
+        EXPECT_EQ(Received().size() > receivedBefore, c.somethingSent);
+        // A message that went out unconfirmed may have reached the controller all the same.
+        if (!c.somethingSent)
+        {
+            EXPECT_EQ(mController.StoredProgram(1), stored);
+        }
+        mController.Output().SetFaults({});
+        mController.Input().SetFaults({});
+    }
+    ExpectEngineUntouched(before);
+}
+
+TEST_F(MidiManagerTest, ADumpAppliedWhileTheRequestWasNeverConfirmedCountsAsSuccess)
+{
+    // The controller answers although the driver never reports the request as sent: the program has
+    // changed, so the get must not report a failure.
+    mManager->SetTimeouts(kLongWait, kShortWait);
+    mController.Output().SetFaults({.completion = Platform::Midi::SendCompletion::Never});
+    EXPECT_EQ(mManager->GetPresetFromMidiDevice(3), 0);
+    EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(3)));
+}
+
+TEST_F(MidiManagerTest, ACapturePortWithoutBuffersHearsNoDump)
+{
+    UseShortWaits();
+    Platform::Midi::VirtualInputFaults faults;
+    faults.refuseAddBuffer = true;
+    mController.Input().SetFaults(faults);
+    EXPECT_EQ(mManager->GetPresetFromMidiDevice(1), LMidiManager::NoDumpInTime);
+    EXPECT_TRUE(mEngine->WrittenIds().empty());
+}
+
+TEST_F(MidiManagerTest, SendSysExFramesAMessageOnlyWhereItIsNotFramed)
+{
+    ASSERT_TRUE(mManager->OpenDefaultMidiDevice());
+    LMidiCommInterface::PortReference render;
+    ASSERT_EQ(mManager->GetMidiInterface()->OpenRenderPort(WString(u"Rededaze"), render), S_OK);
+    const struct
+    {
+        Bytes message;
+        int32_t result;
+        Bytes onTheWire;
+    } cases[] = {
+        {{0x47, 0x7F, 0x3F, 0x66, 0x00, 0x01, 0x02},
+         9,
+         {0xF0, 0x47, 0x7F, 0x3F, 0x66, 0x00, 0x01, 0x02, 0xF7}},
+        {{0xF0, 0x47, 0x7F, 0x3F, 0x66, 0x00, 0x01, 0x02, 0xF7},
+         9,
+         {0xF0, 0x47, 0x7F, 0x3F, 0x66, 0x00, 0x01, 0x02, 0xF7}},
+        {{0xF0, 0x01, 0x02}, 4, {0xF0, 0x01, 0x02, 0xF7}},
+        {{0x01, 0x02, 0xF7}, 4, {0xF0, 0x01, 0x02, 0xF7}},
+        {{0x05}, 3, {0xF0, 0x05, 0xF7}},
+        {{0xF7}, E_FAIL, {}},
+        {{0xF0}, E_FAIL, {}},
+        {{}, E_FAIL, {}},
+    };
+    for (const auto& c : cases)
+    {
+        const size_t before = Received().size();
+        Array<signed char> message = ToSigned(c.message);
+        EXPECT_EQ(mManager->SendSysEx(message, render), c.result);
+        if (c.result < 0)
+        {
+            EXPECT_EQ(Received().size(), before);
+            continue;
+        }
+        EXPECT_EQ(Received().back(), c.onTheWire);
+        // Framed in place.
+        EXPECT_EQ(message.GetCount(), c.onTheWire.size());
+    }
+    Array<signed char> message = ToSigned({0x01, 0x02});
+    EXPECT_EQ(mManager->SendSysEx(message, nullptr), LMidiManager::TransferFailed);
+}
+
+TEST_F(MidiManagerTest, EachTransferGetsAFreshTransportAndOnlyAGetUnsubscribes)
+{
+    const RCPtr<LMidiCommInterface> initial = mManager->GetMidiInterface();
+    ASSERT_TRUE(initial);
+    EXPECT_EQ(mManager->GetSubscriptionCount(), 0);
+
+    ASSERT_EQ(mManager->SendPresetToMidiDevice(0), 107);
+    const RCPtr<LMidiCommInterface> afterSend = mManager->GetMidiInterface();
+    EXPECT_NE(afterSend.Get(), initial.Get());
+    EXPECT_EQ(mManager->GetSubscriptionCount(), 1);
+
+    ASSERT_EQ(mManager->GetPresetFromMidiDevice(0), 0);
+    EXPECT_NE(mManager->GetMidiInterface().Get(), afterSend.Get());
+    EXPECT_EQ(mManager->GetSubscriptionCount(), 0);
+    // No port stays open between transfers.
+    EXPECT_FALSE(mController.Input().IsOpen());
+    EXPECT_FALSE(mController.Output().IsOpen());
+}
+
+TEST_F(MidiManagerTest, TheRarelyUsedChecksOpenTheControllersPorts)
+{
+    UseShortWaits();
+    EXPECT_TRUE(mManager->OpenDefaultMidiDevice());
+    EXPECT_EQ(mManager->CheckMidiOutputPort(WString(), 0), S_OK);
+    EXPECT_EQ(mManager->RequestNonPresetParameterFromDevice(WString(), 0), S_OK);
+    EXPECT_TRUE(Received().empty()) << "neither sends anything";
+    // Nothing answers the identity request yet, so the wait runs out.
+    EXPECT_FALSE(mManager->IsDeviceFirmwareVersionUseable());
+    EXPECT_EQ(Received(), (std::vector<Bytes>{{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}}));
+    EXPECT_EQ(mManager->SendIdentityRequest(nullptr), E_FAIL);
+    EXPECT_FALSE(mController.Input().IsOpen());
+}
+
+TEST(MidiManagerWithoutController, EveryTransferFailsAtOnceAndSendsNothing)
+{
+    VirtualMidiSetup midi;
+    const auto keyboard = midi.mBackEnd->AddInputDevice("Keyboard");
+    const auto synth = midi.mBackEnd->AddOutputDevice("Synth");
+    const auto engine = LRecordingProgramEngine::Create();
+    const auto manager = LMidiManager::Create(engine);
+    manager->SetTimeouts(kLongWait, kLongWait);
+    EXPECT_EQ(manager->GetPresetFromMidiDevice(1), LMidiManager::TransferFailed);
+    EXPECT_EQ(manager->SendPresetToMidiDevice(1), LMidiManager::TransferFailed);
+    EXPECT_FALSE(manager->OpenDefaultMidiDevice());
+    EXPECT_EQ(manager->CheckMidiOutputPort(WString(), 0), LMidiManager::TransferFailed);
+    EXPECT_EQ(manager->RequestNonPresetParameterFromDevice(WString(), 0), E_FAIL);
+    EXPECT_FALSE(manager->IsDeviceFirmwareVersionUseable());
+    EXPECT_EQ(synth->ReceivedCount(), 0u);
+    EXPECT_FALSE(keyboard->IsOpen());
+    EXPECT_TRUE(engine->WrittenIds().empty());
+}
+
+TEST(MidiManagerWithoutController, OnTheSystemsOwnBackEndWithoutTheControllerTransfersFail)
+{
+    // No virtual back end: the ALSA sequencer, which without sound hardware lists nothing.
+    const auto engine = LRecordingProgramEngine::Create();
+    const auto manager = LMidiManager::Create(engine);
+    EXPECT_EQ(manager->SendPresetToMidiDevice(0), LMidiManager::TransferFailed);
+    EXPECT_TRUE(engine->WrittenIds().empty());
+}
+
+TEST(MidiManagerDumps, ADumpIsRecognisedByLengthHeaderAndDataBytes)
+{
+    Bytes dump = SimulatedTavikController::MakeDump(2, SimulatedTavikController::PatternProgram(0));
+    EXPECT_TRUE(LMidiManager::IsPresetDump(dump));
+    dump[4] = 0x66;
+    EXPECT_FALSE(LMidiManager::IsPresetDump(dump));
+    EXPECT_FALSE(LMidiManager::IsPresetDump({}));
+}
+
+} // namespace
