@@ -4,7 +4,18 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <vector>
+
+namespace Platform
+{
+
+void PrintTo(EventReset reset, std::ostream* stream)
+{
+    *stream << (reset == EventReset::Automatic ? "auto-reset" : "manual-reset");
+}
+
+} // namespace Platform
 
 namespace
 {
