@@ -72,8 +72,17 @@ int32_t LNotificationQueue::Post(const ConstRCPtr<LNotification>& notification)
         // Claimed atomically: two threads posting one notification at once cannot both queue it.
         if (!posted->MarkQueued())
             return E_INVALIDARG;
-        mDistributor->RecordLatestForPost(posted, replaced);
-        mRing.Enqueue(posted);
+        try
+        {
+            mDistributor->RecordLatestForPost(posted, replaced);
+            mRing.Enqueue(posted);
+        }
+        catch (...)
+        {
+            // Out of memory while growing: not queued, so it may be posted again.
+            posted->ClearQueuedMark();
+            throw;
+        }
     }
     return S_OK;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 
 namespace
@@ -64,6 +65,8 @@ struct ChangeDuringDispatch
     std::function<void(DistributorWithThreeClients&)> change;
     Strings firstWalk;
     Strings secondWalk;
+
+    friend void PrintTo(const ChangeDuringDispatch& change, std::ostream* out) { *out << change.name; }
 };
 
 class DistributorChangedByClient : public DistributorWithThreeClients,
