@@ -98,7 +98,7 @@ int32_t LMidiComm::Send(const PortReference& port, const IArray<signed char>& me
     const ConstRCPtr<LMidiRenderPort> renderPort = DynamicCast<LMidiRenderPort>(port);
     if (!renderPort || message.GetCount() == 0)
         return E_INVALIDARG;
-    return ConstPointerCast(renderPort)->Send(message, mSendTimeout);
+    return ConstPointerCast(renderPort)->Send(message, mSendTimeout.load());
 }
 
 int32_t LMidiComm::DoWork(const ConstRCPtr<LRefCountedObject>& parameters)

@@ -13,6 +13,7 @@
 #include "OrbFramework/Utilities/Threads/LThreadWorker.h"
 #include "OrbFramework/Utilities/Threads/Mutex.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +30,9 @@ public:
     // A new transport with no open port and its thread pool (one worker, queue thread at the highest
     // priority), on the back end that is current now.
     static RCPtr<LMidiCommInterface> Create(uint32_t sendTimeoutMilliseconds = SendTimeoutMilliseconds);
+
+    // How long long sends wait for the device's confirmation from now on.
+    void SetSendTimeout(uint32_t timeoutMilliseconds) { mSendTimeout = timeoutMilliseconds; }
 
     int32_t OpenCapturePort(const WString& name, PortReference& port) override;
     int32_t OpenRenderPort(const WString& name, PortReference& port) override;
@@ -71,7 +75,7 @@ private:
     RCPtr<LThreadPool> mPool;
     mutable Mutex mMutex;
     const std::shared_ptr<Platform::Midi::BackEnd> mBackEnd;
-    const uint32_t mSendTimeout;
+    std::atomic<uint32_t> mSendTimeout;
 };
 
 } // namespace Orb

@@ -27,6 +27,7 @@ const Bytes kMarker = {0xFE};
 class LMidiCommTest : public testing::Test, protected VirtualMidiSetup
 {
 protected:
+    static constexpr uint32_t kLongSendTimeout = 20000;
     static constexpr uint32_t kShortSendTimeout = 50;
 
     LMidiComm& Comm() { return *DynamicCast<LMidiComm>(mMidi).Get(); }
@@ -42,12 +43,15 @@ protected:
     {
         const size_t before = mRecorder->Messages().size();
         EXPECT_TRUE(mInput->Inject(kMarker));
-        EXPECT_TRUE(mRecorder->WaitForLatest(kMarker));
+        if (!mRecorder->WaitForLatest(kMarker, before))
+        {
+            ADD_FAILURE() << "the marker was not announced";
+            return {};
+        }
         std::vector<Bytes> announced;
         const auto messages = mRecorder->Messages();
         for (size_t i = before; i < messages.size(); ++i)
             announced.push_back(messages[i].bytes);
-        EXPECT_EQ(announced.back(), kMarker);
         announced.pop_back();
         return announced;
     }
@@ -58,7 +62,7 @@ protected:
     std::shared_ptr<Platform::Midi::VirtualOutputDevice> mSynth = mBackEnd->AddOutputDevice("Synth");
     std::shared_ptr<Platform::Midi::VirtualOutputDevice> mOutput =
         mBackEnd->AddOutputDevice("Corvane Tavik Rededaze");
-    RCPtr<LMidiCommInterface> mMidi = LMidiComm::Create(kShortSendTimeout);
+    RCPtr<LMidiCommInterface> mMidi = LMidiComm::Create(kLongSendTimeout);
     RCPtr<LCapturedMessageRecorder> mRecorder = [this]
     {
         auto recorder = LCapturedMessageRecorder::Create();
@@ -319,6 +323,7 @@ TEST_F(LMidiCommTest, ALongSendTheDeviceRefusesOrNeverConfirmsFailsAndThePortSta
     const Bytes message = MakeSysEx(107);
     mOutput->SetFaults({.refuseLongSend = true});
     EXPECT_EQ(mMidi->Send(mRender, ToSigned(message)), E_FAIL);
+    Comm().SetSendTimeout(kShortSendTimeout);
     mOutput->SetFaults({.completion = SendCompletion::Never});
     EXPECT_EQ(mMidi->Send(mRender, ToSigned(message)), E_FAIL);
     mOutput->SetFaults({.completion = SendCompletion::Held});
@@ -326,6 +331,7 @@ TEST_F(LMidiCommTest, ALongSendTheDeviceRefusesOrNeverConfirmsFailsAndThePortSta
     // The late confirmation of the send that gave up changes nothing for the next one.
     mOutput->ReleaseHeldCompletions();
     mOutput->SetFaults({});
+    Comm().SetSendTimeout(kLongSendTimeout);
     EXPECT_EQ(mMidi->Send(mRender, ToSigned(message)), 107);
 }
 

@@ -26,7 +26,9 @@ Bytes ToBytes(const Program& program)
 class MidiManagerTest : public testing::Test, protected VirtualMidiSetup
 {
 protected:
-    void UseShortWaits() { mManager->SetTimeouts(kShortWait, kShortWait); }
+    // For gets that must fail: their dump wait runs out. Sends keep waiting for their confirmation as
+    // long as it takes a loaded machine.
+    void UseShortWaits() { mManager->SetTimeouts(kShortWait, kLongWait); }
 
     // The requests the controller received, and nothing else.
     std::vector<Bytes> Received() const { return mController.Received(); }
@@ -233,6 +235,7 @@ TEST_F(MidiManagerTest, ATransportThatFailsGivesMinusOneAndChangesNothing)
         {"the output never confirms the message",
          [&]
          {
+             mManager->SetTimeouts(kShortWait, kShortWait);
              mController.Output().SetFaults({.completion = Platform::Midi::SendCompletion::Never});
              mController.SetAnswer(Answer::Never);
          },
@@ -256,16 +259,6 @@ TEST_F(MidiManagerTest, ATransportThatFailsGivesMinusOneAndChangesNothing)
         mController.Input().SetFaults({});
     }
     ExpectEngineUntouched(before);
-}
-
-TEST_F(MidiManagerTest, ADumpAppliedWhileTheRequestWasNeverConfirmedCountsAsSuccess)
-{
-    // The controller answers although the driver never reports the request as sent: the program has
-    // changed, so the get must not report a failure.
-    mManager->SetTimeouts(kLongWait, kShortWait);
-    mController.Output().SetFaults({.completion = Platform::Midi::SendCompletion::Never});
-    EXPECT_EQ(mManager->GetPresetFromMidiDevice(3), 0);
-    EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(3)));
 }
 
 TEST_F(MidiManagerTest, ACapturePortWithoutBuffersHearsNoDump)

@@ -242,11 +242,11 @@ bool LCapturedMessageRecorder::WaitForMessages(size_t count) const
     return mChanged.wait_for(lock, kPatience, [&] { return mMessages.size() >= count; });
 }
 
-bool LCapturedMessageRecorder::WaitForLatest(const Bytes& bytes) const
+bool LCapturedMessageRecorder::WaitForLatest(const Bytes& bytes, size_t after) const
 {
     std::unique_lock lock(mMutex);
     return mChanged.wait_for(lock, kPatience,
-                             [&] { return !mMessages.empty() && mMessages.back().bytes == bytes; });
+                             [&] { return mMessages.size() > after && mMessages.back().bytes == bytes; });
 }
 
 ScopedApplicationEngine::ScopedApplicationEngine(const Orb::RCPtr<LRootModuleEngine>& engine)

@@ -106,8 +106,9 @@ public:
 
     std::vector<CapturedMessage> Messages() const;
     bool WaitForMessages(size_t count) const;
-    // Waits until the latest message is this one; false when it did not come within kPatience.
-    bool WaitForLatest(const Bytes& bytes) const;
+    // Waits until more than `after` messages are in and the latest is this one; false when that did not
+    // happen within kPatience.
+    bool WaitForLatest(const Bytes& bytes, size_t after = 0) const;
 
 private:
     LCapturedMessageRecorder() = default;

@@ -1,0 +1,177 @@
+#include "Panel/Engine/PresetEditorCommon/MidiManager.h"
+#include "Panel/Engine/Support/ApplicationEngineSetup.h"
+#include "Panel/Engine/Support/SimulatedTavikController.h"
+#include "Panel/Engine/Support/VirtualMidiSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+
+using namespace Orb;
+using namespace MidiTransferTest;
+using Answer = SimulatedTavikController::Answer;
+
+constexpr uint32_t kLongWait = 20000;
+
+Bytes ToBytes(const SimulatedTavikController::Program& program)
+{
+    return Bytes(program.begin(), program.end());
+}
+
+class MidiManagerConcurrency : public testing::Test, protected VirtualMidiSetup
+{
+protected:
+    SimulatedTavikController mController{*mBackEnd};
+    RCPtr<LRecordingProgramEngine> mEngine = LRecordingProgramEngine::Create();
+    RCPtr<LMidiManager> mManager = [this]
+    {
+        auto manager = LMidiManager::Create(mEngine);
+        manager->SetTimeouts(kLongWait, kLongWait);
+        return manager;
+    }();
+};
+
+TEST_F(MidiManagerConcurrency, ADumpStillBeingReadWhenTheGetGivesUpChangesNothing)
+{
+    // The dump is in and being handled on the pool thread, but held up before it is applied; only then
+    // does the request's send confirmation come, and the get's (zero) wait runs out at once.
+    Latch reached;
+    Latch release;
+    mEngine->HoldFirstIdQuery(reached, release);
+    mManager->SetTimeouts(0, kLongWait);
+    mController.Output().SetFaults({.completion = Platform::Midi::SendCompletion::Held});
+    std::thread helper(
+        [&]
+        {
+            if (reached.Wait())
+                mController.Output().ReleaseHeldCompletions();
+        });
+    const int32_t result = mManager->GetPresetFromMidiDevice(2);
+    helper.join();
+    ASSERT_TRUE(reached.IsOpen());
+    EXPECT_EQ(result, LMidiManager::NoDumpInTime);
+
+    // Line up behind the held handler on the same transport's pool, then let it go on.
+    const RCPtr<LMidiCommInterface> midi = mManager->GetMidiInterface();
+    const auto recorder = LCapturedMessageRecorder::Create();
+    recorder->Listen(midi);
+    LMidiCommInterface::PortReference capture;
+    ASSERT_EQ(midi->OpenCapturePort(WString(u"Rededaze"), capture), S_OK);
+    release.Open();
+    ASSERT_TRUE(mController.Input().Inject({0xFE}));
+    ASSERT_TRUE(recorder->WaitForLatest({0xFE}));
+    EXPECT_TRUE(mEngine->WrittenIds().empty());
+}
+
+TEST_F(MidiManagerConcurrency, ADumpBeingAppliedWhenTheWaitEndsIsAppliedWholeAndTheGetSucceeds)
+{
+    // The request's send confirmation is held back until the dump is half applied, so the get's own
+    // (zero) wait ends while the values are going in.
+    Latch reached;
+    Latch release;
+    mEngine->HoldWrite(5, reached, release);
+    mManager->SetTimeouts(0, kLongWait);
+    mController.Output().SetFaults({.completion = Platform::Midi::SendCompletion::Held});
+    std::thread helper(
+        [&]
+        {
+            if (reached.Wait())
+                mController.Output().ReleaseHeldCompletions();
+            release.Open();
+        });
+    const int32_t result = mManager->GetPresetFromMidiDevice(3);
+    helper.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(3)));
+    EXPECT_EQ(mEngine->WrittenIds().size(), 27u);
+}
+
+TEST_F(MidiManagerConcurrency, ADumpAppliedWhileTheRequestWasNeverConfirmedCountsAsSuccess)
+{
+    // The controller answers although the driver never confirms the request; the output goes away
+    // once the dump is in, which ends the send with a failure. The program has changed, so the get
+    // must not report one.
+    Latch reached;
+    Latch release;
+    mEngine->HoldWrite(26, reached, release);
+    mController.Output().SetFaults({.completion = Platform::Midi::SendCompletion::Never});
+    std::thread helper(
+        [&]
+        {
+            if (reached.Wait())
+                mController.Output().Unplug();
+            release.Open();
+        });
+    const int32_t result = mManager->GetPresetFromMidiDevice(3);
+    helper.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(3)));
+}
+
+TEST_F(MidiManagerConcurrency, AGetEitherAppliesTheWholeDumpAndSucceedsOrChangesNothing)
+{
+    // Zero and very short waits race the dump's arrival; every outcome must be consistent.
+    int succeeded = 0;
+    for (int round = 0; round < 30; ++round)
+    {
+        const auto engine = LRecordingProgramEngine::Create();
+        const Bytes before = engine->ProgramBytes();
+        const auto manager = LMidiManager::Create(engine);
+        manager->SetTimeouts(uint32_t(round % 3), kLongWait);
+        const uint8_t program = uint8_t(round % 5);
+        const int32_t result = manager->GetPresetFromMidiDevice(program);
+        if (result == 0)
+        {
+            ++succeeded;
+            EXPECT_EQ(engine->ProgramBytes(), ToBytes(mController.StoredProgram(program)));
+            EXPECT_EQ(engine->WrittenIds().size(), 27u);
+        }
+        else
+        {
+            EXPECT_EQ(result, LMidiManager::NoDumpInTime);
+            EXPECT_EQ(engine->ProgramBytes(), before);
+        }
+    }
+    RecordProperty("succeeded", succeeded);
+}
+
+TEST_F(MidiManagerConcurrency, GetsKeepWorkingWhileTheControllerStreamsClockBytes)
+{
+    // Every clock byte is announced to the manager's handler on the pool thread while the caller adds
+    // and removes the handler around each get.
+    std::atomic<bool> stop{false};
+    std::thread clock(
+        [&]
+        {
+            while (!stop)
+                mController.Input().Inject({0xF8});
+        });
+    for (uint8_t round = 0; round < 10; ++round)
+    {
+        EXPECT_EQ(mManager->GetPresetFromMidiDevice(round % 5), 0);
+        EXPECT_EQ(mManager->SendPresetToMidiDevice(round % 5), 107);
+    }
+    stop = true;
+    clock.join();
+    EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(4)));
+}
+
+TEST(MidiTransferConcurrency, AGetAndASendAgainstTheApplicationsEngine)
+{
+    VirtualMidiSetup midi;
+    SimulatedTavikController controller(*midi.mBackEnd);
+    ApplicationEngineSetup application;
+    const auto manager = LMidiManager::Create();
+    manager->SetTimeouts(kLongWait, kLongWait);
+    ASSERT_EQ(manager->GetPresetFromMidiDevice(4), 0);
+    EXPECT_EQ(application.ProgramBytes(), ToBytes(controller.StoredProgram(4)));
+    EXPECT_FALSE(application.PumpReports().empty());
+    ASSERT_EQ(manager->SendPresetToMidiDevice(2), 107);
+    EXPECT_EQ(ToBytes(controller.StoredProgram(2)), application.ProgramBytes());
+}
+
+} // namespace
