@@ -41,13 +41,6 @@ public:
     // Leaves the owner's list when only the list's reference would remain.
     int32_t ReleaseInternalReferences() override;
 
-    // Capture steps, under the owner's lock (public for the capture tests' sake).
-    void OnShortMessageCaptured(uint32_t packedMessage, uint32_t timeStamp);
-    void OnLongData(const uint8_t* data, uint32_t count, bool complete);
-    // Gives a returned buffer back to the device: 0, the device's refusal, 1 for a buffer that is not
-    // one of the port's, 12 while the port is closing.
-    int32_t RequeueBuffer(Platform::Midi::SysExBuffer& buffer);
-
 protected:
     ~LMidiCapturePort() override;
 
@@ -65,6 +58,13 @@ private:
     void OnSysExError(Platform::Midi::SysExBuffer& buffer) override;
 
     bool IsCapturing() const { return mListed && !mClosing.load(); }
+
+    // Capture steps, under the owner's lock.
+    void OnShortMessageCaptured(uint32_t packedMessage, uint32_t timeStamp);
+    void OnLongData(const uint8_t* data, uint32_t count, bool complete);
+    // Gives a returned buffer back to the device: 0, the device's refusal, 1 for a buffer that is not
+    // one of the port's, 12 while the port is closing.
+    int32_t RequeueBuffer(Platform::Midi::SysExBuffer& buffer);
 
     const WString mName;
     std::unique_ptr<Platform::Midi::InputPort> mInput;

@@ -76,8 +76,13 @@ public:
 
     static Bytes MakeDump(uint8_t program, const Program& values, uint8_t command = 0x67)
     {
-        Bytes dump = {0xF0, 0x47, 0x7F, 0x3F, command, 0x00, 0x63, program};
-        dump.insert(dump.end(), values.begin(), values.end());
+        Bytes dump;
+        dump.reserve(ProgramSize + 9);
+        for (uint8_t byte : {uint8_t(0xF0), uint8_t(0x47), uint8_t(0x7F), uint8_t(0x3F), command,
+                             uint8_t(0x00), uint8_t(0x63), program})
+            dump.push_back(byte);
+        for (uint8_t byte : values)
+            dump.push_back(byte);
         dump.push_back(0xF7);
         return dump;
     }

@@ -1,0 +1,110 @@
+// Program transfer speed: a whole get against the simulated controller answering at once (request out,
+// dump captured, joined, announced on the MIDI pool and applied), and the pieces of the dump path alone.
+#include "Panel/Engine/PresetEditorCommon/MidiManager.h"
+#include "Panel/Engine/PresetEditorCommon/MidiSysExAssembler.h"
+#include "Panel/Engine/PresetEditorCommon/ProgramSysEx.h"
+#include "Panel/Engine/Support/SimulatedTavikController.h"
+
+#include "OrbFramework/Utilities/Storage/Array.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <mutex>
+
+namespace
+{
+
+using MidiTransferTest::SimulatedTavikController;
+
+// Keeps the 27 values, as the engine's cache does, without posting reports.
+class LBenchProgramEngine : public Orb::IProgramEngine
+{
+public:
+    int32_t GetRootFirstParamID() override { return 0; }
+    int32_t GetParamValues(const Orb::ParamRange& range, Orb::IArray<Orb::ParamValue>& values,
+                           int32_t startIndex) override
+    {
+        std::lock_guard lock(mMutex);
+        values.SetCount(uint32_t(range.count));
+        for (int32_t i = 0; i < range.count; ++i)
+            values.GetAt(uint32_t(i)) = Orb::ParamValue(Orb::ParamDescriptor(i), mValues[size_t(i)]);
+        return 0;
+    }
+    int32_t SetParamValue(const Orb::ParamDescriptor& descriptor, const Orb::Variant& value) override
+    {
+        std::lock_guard lock(mMutex);
+        mValues.at(size_t(descriptor.id)) = value;
+        return 0;
+    }
+
+private:
+    std::mutex mMutex;
+    std::array<Orb::Variant, 27> mValues;
+};
+
+std::vector<uint8_t> Dump()
+{
+    return SimulatedTavikController::MakeDump(2, SimulatedTavikController::PatternProgram(7));
+}
+
+void BM_GetProgramFromController(benchmark::State& state)
+{
+    const auto backEnd = std::make_shared<Platform::Midi::VirtualBackEnd>();
+    Platform::Midi::ScopedCurrentBackEnd current(backEnd);
+    SimulatedTavikController controller(*backEnd);
+    const auto manager =
+        Orb::LMidiManager::Create(Orb::RCPtr<Orb::IProgramEngine>(new LBenchProgramEngine()));
+    for (auto _ : state)
+    {
+        if (manager->GetPresetFromMidiDevice(1) != 0)
+        {
+            state.SkipWithError("the get failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_GetProgramFromController)->Unit(benchmark::kMicrosecond);
+
+void BM_SendProgramToController(benchmark::State& state)
+{
+    const auto backEnd = std::make_shared<Platform::Midi::VirtualBackEnd>();
+    Platform::Midi::ScopedCurrentBackEnd current(backEnd);
+    SimulatedTavikController controller(*backEnd);
+    const auto engine = Orb::RCPtr<Orb::IProgramEngine>(new LBenchProgramEngine());
+    const auto manager = Orb::LMidiManager::Create(engine);
+    if (manager->GetPresetFromMidiDevice(1) != 0)
+        state.SkipWithError("the get failed");
+    for (auto _ : state)
+    {
+        if (manager->SendPresetToMidiDevice(1) != 107)
+        {
+            state.SkipWithError("the send failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SendProgramToController)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseProgramDump(benchmark::State& state)
+{
+    const std::vector<uint8_t> dump = Dump();
+    std::array<Orb::Variant, Orb::ProgramSysEx::ParameterCount> values;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(Orb::ProgramSysEx::ParseProgramDump(dump, values));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ParseProgramDump);
+
+void BM_JoinDumpChunk(benchmark::State& state)
+{
+    const std::vector<uint8_t> dump = Dump();
+    Orb::MidiSysExAssembler assembler(Orb::WString(u"Corvane Tavik Rededaze"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(assembler.AddChunk(dump.data(), uint32_t(dump.size()), true));
+}
+BENCHMARK(BM_JoinDumpChunk);
+
+} // namespace
