@@ -22,7 +22,7 @@ public:
     const std::vector<RCPtr<Info>>& GetRecords() const { return mRecords; }
 
 private:
-    const std::vector<RCPtr<Info>> mRecords;
+    const std::vector<RCPtr<Info>> mRecords{};
 };
 
 // ---- registered client info ----

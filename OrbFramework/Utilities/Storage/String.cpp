@@ -389,9 +389,9 @@ template <class C, class O> StringT<C, O>& StringT<C, O>::operator+=(C c)
     return *this;
 }
 
-template <class C, class O> StringT<C, O>& StringT<C, O>::operator+=(char c) requires kIsWide
+template <class C, class O> StringT<C, O>& StringT<C, O>::operator+=(O c) requires std::is_same_v<C, char16_t>
 {
-    const char text[2] = {c, 0};
+    const char text[2] = {static_cast<char>(c), 0};
     Insert(GetLength(), text);
     return *this;
 }
@@ -543,7 +543,7 @@ template <class C, class O> int32_t StringT<C, O>::ReverseFind(C c) const
     return found == std::basic_string_view<C>::npos ? -1 : static_cast<int32_t>(found);
 }
 
-template <class C, class O> int32_t StringT<C, O>::ReverseFind(char c) const requires kIsWide
+template <class C, class O> int32_t StringT<C, O>::ReverseFind(O c) const requires std::is_same_v<C, char16_t>
 {
     const auto byte = static_cast<unsigned char>(c);
     return byte >= 0x80 ? -1 : ReverseFind(static_cast<C>(byte));
@@ -637,12 +637,12 @@ template <class C, class O> StringT<C, O> StringT<C, O>::Trim() const
 
 // ---- conversions ----
 
-template <class C, class O> StringT<O, C> StringT<C, O>::ToUTF8() const requires kIsWide
+template <class C, class O> StringT<O, C> StringT<C, O>::ToUTF8() const requires std::is_same_v<C, char16_t>
 {
     return OtherString(*this);
 }
 
-template <class C, class O> StringT<O, C> StringT<C, O>::ToUTF16() const requires(!kIsWide)
+template <class C, class O> StringT<O, C> StringT<C, O>::ToUTF16() const requires(!std::is_same_v<C, char16_t>)
 {
     return OtherString(*this);
 }
@@ -681,7 +681,7 @@ template <class C, class Buffer> void FinishConverted(Buffer* buffer, C* start, 
 
 template <class C, class O>
 int32_t StringT<C, O>::FromUTF8(ConstRCPtr<LIBuffer>& handle, const char* text,
-                                int32_t length) requires kIsWide
+                                int32_t length) requires std::is_same_v<C, char16_t>
 {
     if (text == nullptr || text[0] == 0 || length == 0)
     {
@@ -703,7 +703,7 @@ int32_t StringT<C, O>::FromUTF8(ConstRCPtr<LIBuffer>& handle, const char* text,
 
 template <class C, class O>
 int32_t StringT<C, O>::FromUTF16(ConstRCPtr<LIBuffer>& handle, const char16_t* text,
-                                 int32_t length) requires(!kIsWide)
+                                 int32_t length) requires(!std::is_same_v<C, char16_t>)
 {
     if (text == nullptr || text[0] == 0 || length == 0)
     {

@@ -103,7 +103,7 @@ public:
     StringT& operator+=(const StringT& s);
     StringT& operator+=(C c);
     // One byte read as UTF-8: a byte of 0x80 or above appends nothing.
-    StringT& operator+=(char c) requires kIsWide;
+    StringT& operator+=(O c) requires std::is_same_v<C, char16_t>;
     // E_INVALIDARG when pos is past the end (nothing changes), else 0. The string may be s itself.
     int32_t Insert(uint32_t pos, const StringT& s);
     // The first count characters of text (all of it when count is kWholeText or beyond its length).
@@ -126,7 +126,7 @@ public:
     // Index of the last occurrence of c, -1 when absent.
     int32_t ReverseFind(C c) const;
     // A 7-bit character widened; a byte of 0x80 or above is never found.
-    int32_t ReverseFind(char c) const requires kIsWide;
+    int32_t ReverseFind(O c) const requires std::is_same_v<C, char16_t>;
 
     // New strings mapped unit by unit (StringCase.h).
     StringT ToLower() const;
@@ -147,8 +147,8 @@ public:
     // unsplit; a negative maxCount means no limit, 0 gives no piece.
     StringArrayT<C, O> Split(const StringT& separators, int32_t maxCount = -1) const;
 
-    OtherString ToUTF8() const requires kIsWide;
-    OtherString ToUTF16() const requires(!kIsWide);
+    OtherString ToUTF8() const requires std::is_same_v<C, char16_t>;
+    OtherString ToUTF16() const requires(!std::is_same_v<C, char16_t>);
     // The number at the start of the text: leading blanks, a sign, then digits (and for ToFloat a
     // fraction and exponent, with "." always); 0 when there is none. ToInt saturates at the int32 range.
     double ToFloat() const;
@@ -162,9 +162,9 @@ public:
 
     // Converts text (length units, negative: the whole text) into a new buffer held by handle. Returns 0,
     // or E_FAIL when the conversion stopped early; the handle then holds what was converted before.
-    static int32_t FromUTF8(ConstRCPtr<LIBuffer>& handle, const char* text, int32_t length) requires kIsWide;
+    static int32_t FromUTF8(ConstRCPtr<LIBuffer>& handle, const char* text, int32_t length) requires std::is_same_v<C, char16_t>;
     static int32_t FromUTF16(ConstRCPtr<LIBuffer>& handle, const char16_t* text,
-                             int32_t length) requires(!kIsWide);
+                             int32_t length) requires(!std::is_same_v<C, char16_t>);
 
 private:
     const Buffer* GetBuffer() const { return static_cast<const Buffer*>(mHandle.Get()); }
