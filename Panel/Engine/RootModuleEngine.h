@@ -127,6 +127,13 @@ protected:
     explicit LRootModuleEngine(InterfaceFactory factory);
     ~LRootModuleEngine() override;
 
+    // Disconnects, then connects the device. keepOnFailure: a watched device that does not connect
+    // stays selected, reconnection pending, and the worker connects it once it can. The connect's
+    // result.
+    int32_t SelectDevice(const Orb::Variant& device, bool keepOnFailure);
+    // Forgets the selected device and disconnects it; the interface's result.
+    int32_t DisconnectDevice();
+
 private:
     using Handler = Orb::LNotificationHandler<LRootModuleEngine>;
 
@@ -136,8 +143,6 @@ private:
     int32_t OnParamModuleChangeRequest(const Orb::RCPtr<Orb::LNotificationDistributor>& sender,
                                        const Orb::RCPtr<Orb::LNotification>& notification);
 
-    int32_t SelectDevice(const Orb::Variant& device, bool keepOnFailure);
-    int32_t DisconnectDevice();
     void UpdateConnectionState();
     int32_t StartWorker();
     void StopWorkerWhenIdle();

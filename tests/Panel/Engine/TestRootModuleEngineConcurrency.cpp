@@ -170,6 +170,68 @@ TEST_F(RootModuleEngineWorkerTest, AWatchedDeviceKeepsTheWorkerFollowingItsLink)
     EXPECT_EQ(script->ListCalls(), "");
 }
 
+// An engine whose device selection a test drives directly.
+class SelectingEngine : public LRootModuleEngine
+{
+public:
+    static Orb::RCPtr<SelectingEngine> Create(InterfaceFactory factory)
+    {
+        return Orb::RCPtr<SelectingEngine>(new SelectingEngine(std::move(factory)));
+    }
+    using LRootModuleEngine::DisconnectDevice;
+    using LRootModuleEngine::SelectDevice;
+
+private:
+    explicit SelectingEngine(InterfaceFactory factory) : LRootModuleEngine(std::move(factory)) {}
+};
+
+TEST_F(RootModuleEngineWorkerTest, AWatchedDeviceThatFailsToConnectIsReconnectedByTheWorker)
+{
+    const auto script = std::make_shared<DeviceScript>();
+    const Orb::RCPtr<SelectingEngine> engine = SelectingEngine::Create(ScriptedFactory(script));
+    engine->SetPassInterval(kQuickPassMilliseconds);
+    ASSERT_EQ(engine->Initialize(0), 0);
+    PumpApplicationCentre();
+    mRecorder->Clear();
+
+    script->Update(
+        [](DeviceScript& s)
+        {
+            s.watchedDevices = {Handle("pad-a")};
+            s.connectResult = -5;
+            s.linkActive = false;
+            s.connectActivatesLink = true;
+        });
+    EXPECT_EQ(engine->SelectDevice(Handle("pad-a"), true), -5);
+    EXPECT_EQ(engine->GetDeviceConnectionState(), LRootModuleEngine::ReconnectionPending);
+    EXPECT_TRUE(engine->IsWorkerRunning());
+    EXPECT_EQ(engine->SetParamValue(Orb::ParamDescriptor(0), Bytes({0x01, 0x02})), Orb::E_FAIL);
+
+    // The device comes back: the worker connects it and the engine takes values again.
+    script->Update([](DeviceScript& s) { s.connectResult = 0; });
+    ASSERT_TRUE(
+        PumpUntil([&] { return !States().empty() && States().back() == LRootModuleEngine::Connected; }));
+    EXPECT_EQ(States().front(), LRootModuleEngine::ReconnectionPending);
+    EXPECT_EQ(engine->SetParamValue(Orb::ParamDescriptor(0), Bytes({0x01, 0x02})), 0);
+    {
+        std::lock_guard guard(script->lock);
+        ASSERT_GE(script->connects.size(), 3u);
+        EXPECT_EQ(script->connects.back(), Handle("pad-a"));
+    }
+
+    // Without keeping, a failed device is forgotten and nothing is pending.
+    mRecorder->Clear();
+    script->Update(
+        [](DeviceScript& s)
+        {
+            s.connectResult = -5;
+            s.linkActive = false;
+        });
+    EXPECT_EQ(engine->SelectDevice(Handle("pad-a"), false), -5);
+    EXPECT_EQ(engine->GetDeviceConnectionState(), LRootModuleEngine::NoConnection);
+    EXPECT_TRUE(PumpUntil([&] { return !engine->IsWorkerRunning(); })) << "nothing left to watch";
+}
+
 TEST_F(RootModuleEngineWorkerTest, FailingListWaitsPauseAWholePassInsteadOfSpinning)
 {
     const auto script = std::make_shared<DeviceScript>();

@@ -70,6 +70,8 @@ struct DeviceScript
     // What GetDeviceList gives: by default the one placeholder device.
     std::vector<Orb::Variant> localDevices{Orb::Variant()};
     int32_t connectResult = 0;
+    // A connect that succeeds makes the link active, as a device that answers again does.
+    bool connectActivatesLink = false;
     // Devices whose information block has the watch byte set.
     std::vector<Orb::Variant> watchedDevices;
     bool linkActive = true;
@@ -167,6 +169,8 @@ public:
     {
         std::lock_guard guard(mScript->lock);
         mScript->connects.push_back(device);
+        if (mScript->connectResult >= 0 && mScript->connectActivatesLink)
+            mScript->linkActive = true;
         return mScript->connectResult;
     }
     int32_t DisconnectDevice() override { return 0; }
