@@ -152,6 +152,31 @@ int32_t Store::Change(int32_t handle, const std::function<int32_t(Document&)>& c
     return INI_OK;
 }
 
+int32_t Store::LookUpEntry(int32_t handle, const char* keyPath, const Entry*& entry)
+{
+    entry = nullptr;
+    const OpenFile* file = Find(handle);
+    if (file == nullptr)
+        return INI_ERROR_INVALID_HANDLE;
+    const std::optional<KeyPath> key = ParseKeyPath(keyPath);
+    if (!key)
+        return INI_ERROR_INVALID_ARGUMENT;
+    entry = FindEntry(file->document, *key);
+    return INI_OK;
+}
+
+int32_t Store::LookUpNode(int32_t handle, const char* nodePath, const Node*& node)
+{
+    node = nullptr;
+    const OpenFile* file = Find(handle);
+    if (file == nullptr)
+        return INI_ERROR_INVALID_HANDLE;
+    if (nodePath == nullptr || !IsValidNodePath(nodePath))
+        return INI_ERROR_INVALID_ARGUMENT;
+    node = file->document.FindNode(nodePath);
+    return INI_OK;
+}
+
 int32_t Store::Open(const char* path, const char* formatVersion, const char* productName, int32_t* handle)
 {
     if (handle != nullptr)
@@ -248,13 +273,9 @@ int32_t Store::GetValueInt(int32_t handle, const char* keyPath, int32_t defaultV
         return INI_ERROR_INVALID_ARGUMENT;
     *value = defaultValue;
     std::lock_guard lock(mMutex);
-    const OpenFile* file = Find(handle);
-    if (file == nullptr)
-        return INI_ERROR_INVALID_HANDLE;
-    const std::optional<KeyPath> key = ParseKeyPath(keyPath);
-    if (!key)
-        return INI_ERROR_INVALID_ARGUMENT;
-    const Entry* entry = FindEntry(file->document, *key);
+    const Entry* entry = nullptr;
+    if (const int32_t result = LookUpEntry(handle, keyPath, entry); result != INI_OK)
+        return result;
     if (entry == nullptr)
         return INI_OK;
     if (entry->kind != Entry::Kind::Value)
@@ -279,13 +300,9 @@ int32_t Store::GetValueText(int32_t handle, const char* keyPath, const char* def
         return INI_ERROR_INVALID_ARGUMENT;
     ClearTextOut(buffer, bufferSize, sizeNeeded);
     std::lock_guard lock(mMutex);
-    const OpenFile* file = Find(handle);
-    if (file == nullptr)
-        return INI_ERROR_INVALID_HANDLE;
-    const std::optional<KeyPath> key = ParseKeyPath(keyPath);
-    if (!key)
-        return INI_ERROR_INVALID_ARGUMENT;
-    const Entry* entry = FindEntry(file->document, *key);
+    const Entry* entry = nullptr;
+    if (const int32_t result = LookUpEntry(handle, keyPath, entry); result != INI_OK)
+        return result;
     if (entry == nullptr)
         return CopyText(defaultText == nullptr ? "" : defaultText, buffer, bufferSize, sizeNeeded);
     if (entry->kind != Entry::Kind::Value)
@@ -324,12 +341,10 @@ int32_t Store::GetKeyCount(int32_t handle, const char* nodePath, int32_t* count)
         return INI_ERROR_INVALID_ARGUMENT;
     *count = 0;
     std::lock_guard lock(mMutex);
-    const OpenFile* file = Find(handle);
-    if (file == nullptr)
-        return INI_ERROR_INVALID_HANDLE;
-    if (nodePath == nullptr || !IsValidNodePath(nodePath))
-        return INI_ERROR_INVALID_ARGUMENT;
-    if (const Node* node = file->document.FindNode(nodePath))
+    const Node* node = nullptr;
+    if (const int32_t result = LookUpNode(handle, nodePath, node); result != INI_OK)
+        return result;
+    if (node != nullptr)
         *count = static_cast<int32_t>(node->KeyCount());
     return INI_OK;
 }
@@ -341,12 +356,9 @@ int32_t Store::GetKeyNameAt(int32_t handle, const char* nodePath, int32_t index,
         return INI_ERROR_INVALID_ARGUMENT;
     ClearTextOut(buffer, bufferSize, sizeNeeded);
     std::lock_guard lock(mMutex);
-    const OpenFile* file = Find(handle);
-    if (file == nullptr)
-        return INI_ERROR_INVALID_HANDLE;
-    if (nodePath == nullptr || !IsValidNodePath(nodePath))
-        return INI_ERROR_INVALID_ARGUMENT;
-    const Node* node = file->document.FindNode(nodePath);
+    const Node* node = nullptr;
+    if (const int32_t result = LookUpNode(handle, nodePath, node); result != INI_OK)
+        return result;
     const Entry* key = node == nullptr || index < 0 ? nullptr : node->KeyAt(static_cast<std::size_t>(index));
     if (key == nullptr)
         return INI_ERROR_NOT_FOUND;
@@ -359,13 +371,9 @@ int32_t Store::GetArrayCount(int32_t handle, const char* keyPath, int32_t* count
         return INI_ERROR_INVALID_ARGUMENT;
     *count = 0;
     std::lock_guard lock(mMutex);
-    const OpenFile* file = Find(handle);
-    if (file == nullptr)
-        return INI_ERROR_INVALID_HANDLE;
-    const std::optional<KeyPath> key = ParseKeyPath(keyPath);
-    if (!key)
-        return INI_ERROR_INVALID_ARGUMENT;
-    const Entry* entry = FindEntry(file->document, *key);
+    const Entry* entry = nullptr;
+    if (const int32_t result = LookUpEntry(handle, keyPath, entry); result != INI_OK)
+        return result;
     if (entry == nullptr)
         return INI_OK;
     if (entry->kind != Entry::Kind::Array)
@@ -400,13 +408,9 @@ int32_t Store::GetArrayItemAt(int32_t handle, const char* keyPath, int32_t index
         return INI_ERROR_INVALID_ARGUMENT;
     ClearTextOut(buffer, bufferSize, sizeNeeded);
     std::lock_guard lock(mMutex);
-    const OpenFile* file = Find(handle);
-    if (file == nullptr)
-        return INI_ERROR_INVALID_HANDLE;
-    const std::optional<KeyPath> key = ParseKeyPath(keyPath);
-    if (!key)
-        return INI_ERROR_INVALID_ARGUMENT;
-    const Entry* entry = FindEntry(file->document, *key);
+    const Entry* entry = nullptr;
+    if (const int32_t result = LookUpEntry(handle, keyPath, entry); result != INI_OK)
+        return result;
     if (entry != nullptr && entry->kind != Entry::Kind::Array)
         return INI_ERROR_WRONG_KIND;
     if (entry == nullptr || index < 0 || static_cast<std::size_t>(index) >= entry->items.size())

@@ -53,6 +53,11 @@ private:
     // Applies the change to a copy of the settings, saves the copy and only then keeps it, so that the
     // settings in memory never differ from the file after a failed save.
     int32_t Change(int32_t handle, const std::function<int32_t(Document&)>& change);
+    // The readers' common checks, made under the lock: a bad handle or a malformed path fails; a
+    // missing key or node is INI_OK with a null result, since what that means (a default, a zero
+    // count, "not found") is each reader's to say.
+    int32_t LookUpEntry(int32_t handle, const char* keyPath, const Entry*& entry);
+    int32_t LookUpNode(int32_t handle, const char* nodePath, const Node*& node);
 
     std::mutex mMutex;
     std::unordered_map<int32_t, std::shared_ptr<OpenFile>> mHandles;
