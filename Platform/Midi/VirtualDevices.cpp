@@ -15,37 +15,31 @@ std::shared_ptr<InputDelivery> VirtualInputDevice::OpenDelivery() const
     return mPluggedIn ? mDelivery : nullptr;
 }
 
-bool VirtualInputDevice::Inject(std::span<const uint8_t> bytes)
+bool VirtualInputDevice::Deliver(void (InputDelivery::*receive)(std::span<const uint8_t>),
+                                 std::span<const uint8_t> bytes)
 {
     const auto delivery = OpenDelivery();
     if (!delivery || !delivery->IsStarted())
     {
         return false;
     }
-    delivery->ReceiveBytes(bytes);
+    ((*delivery).*receive)(bytes);
     return true;
+}
+
+bool VirtualInputDevice::Inject(std::span<const uint8_t> bytes)
+{
+    return Deliver(&InputDelivery::ReceiveBytes, bytes);
 }
 
 bool VirtualInputDevice::InjectSysExChunk(std::span<const uint8_t> bytes)
 {
-    const auto delivery = OpenDelivery();
-    if (!delivery || !delivery->IsStarted())
-    {
-        return false;
-    }
-    delivery->ReceiveSysExChunk(bytes);
-    return true;
+    return Deliver(&InputDelivery::ReceiveSysExChunk, bytes);
 }
 
 bool VirtualInputDevice::InjectSysExError(std::span<const uint8_t> bytes)
 {
-    const auto delivery = OpenDelivery();
-    if (!delivery || !delivery->IsStarted())
-    {
-        return false;
-    }
-    delivery->ReceiveSysExError(bytes);
-    return true;
+    return Deliver(&InputDelivery::ReceiveSysExError, bytes);
 }
 
 void VirtualInputDevice::Unplug()

@@ -87,6 +87,9 @@ private:
     Result Attach(const std::shared_ptr<InputDelivery>& delivery);
     void Detach(const std::shared_ptr<InputDelivery>& delivery);
     std::shared_ptr<InputDelivery> OpenDelivery() const;
+    // Hands the bytes to the delivery's receiving step while a port has the device open and started;
+    // false when nobody is listening.
+    bool Deliver(void (InputDelivery::*receive)(std::span<const uint8_t>), std::span<const uint8_t> bytes);
 
     const PortInfo mPort;
     mutable std::mutex mMutex;
