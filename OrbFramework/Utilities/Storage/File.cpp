@@ -28,6 +28,30 @@ std::string SystemPath(const WString& path)
     return text;
 }
 
+// One read or write at the offset (-1: where the file stands), retried when a signal interrupts it.
+// Gives the name of the step that failed ("lseek" or the transfer's own), or null with the byte count
+// in done; the caller throws, so that the error names the caller.
+template <typename Transfer>
+const char* TransferAt(int descriptor, int32_t offset, const char* transferName, int32_t& done,
+                       Transfer transfer)
+{
+    if (offset != -1 && lseek(descriptor, offset, SEEK_SET) != offset)
+    {
+        return "lseek";
+    }
+    ssize_t result;
+    do
+    {
+        result = transfer(descriptor);
+    } while (result < 0 && errno == EINTR);
+    if (result < 0)
+    {
+        return transferName;
+    }
+    done = static_cast<int32_t>(result);
+    return nullptr;
+}
+
 bool IsSeparator(char16_t c)
 {
     return c == u'/' || c == u'\\';
@@ -203,21 +227,14 @@ int32_t File::Read(void* buffer, uint32_t count, int32_t offset)
     {
         ORB_THROW_RUNTIME_ERROR("file not open");
     }
-    const int descriptor = mHandle->Value();
-    if (offset != -1 && lseek(descriptor, offset, SEEK_SET) != offset)
+    int32_t done = 0;
+    if (const char* failedStep = TransferAt(
+            mHandle->Value(), offset, "read", done,
+            [&](int descriptor) { return read(descriptor, buffer, std::min<uint32_t>(count, INT32_MAX)); }))
     {
-        ORB_THROW_RUNTIME_ERROR("lseek");
+        ORB_THROW_RUNTIME_ERROR(failedStep);
     }
-    ssize_t done;
-    do
-    {
-        done = read(descriptor, buffer, std::min<uint32_t>(count, INT32_MAX));
-    } while (done < 0 && errno == EINTR);
-    if (done < 0)
-    {
-        ORB_THROW_RUNTIME_ERROR("read");
-    }
-    return static_cast<int32_t>(done);
+    return done;
 }
 
 int32_t File::Write(const void* data, uint32_t count, int32_t offset)
@@ -230,21 +247,14 @@ int32_t File::Write(const void* data, uint32_t count, int32_t offset)
     {
         ORB_THROW_RUNTIME_ERROR("file not open");
     }
-    const int descriptor = mHandle->Value();
-    if (offset != -1 && lseek(descriptor, offset, SEEK_SET) != offset)
+    int32_t done = 0;
+    if (const char* failedStep = TransferAt(
+            mHandle->Value(), offset, "write", done,
+            [&](int descriptor) { return write(descriptor, data, std::min<uint32_t>(count, INT32_MAX)); }))
     {
-        ORB_THROW_RUNTIME_ERROR("lseek");
+        ORB_THROW_RUNTIME_ERROR(failedStep);
     }
-    ssize_t done;
-    do
-    {
-        done = write(descriptor, data, std::min<uint32_t>(count, INT32_MAX));
-    } while (done < 0 && errno == EINTR);
-    if (done < 0)
-    {
-        ORB_THROW_RUNTIME_ERROR("write");
-    }
-    return static_cast<int32_t>(done);
+    return done;
 }
 
 int32_t File::Seek(int32_t offset, int32_t origin)
