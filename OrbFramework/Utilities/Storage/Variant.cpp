@@ -14,12 +14,8 @@ Variant::Variant(const Variant& source)
 }
 
 Variant::Variant(Variant&& source) noexcept
-    : mBits(source.mBits), mLength(source.mLength), mType(source.mType)
 {
-    // The block moves with its owner: a moved-from variant is empty, so the block is never shared.
-    source.mBits = 0;
-    source.mLength = 0;
-    source.mType = TypeEmpty;
+    TakeValue(source);
 }
 
 Variant& Variant::operator=(const Variant& source)
@@ -33,12 +29,7 @@ Variant& Variant::operator=(Variant&& source) noexcept
     if (this != &source)
     {
         ReleaseValue();
-        mBits = source.mBits;
-        mLength = source.mLength;
-        mType = source.mType;
-        source.mBits = 0;
-        source.mLength = 0;
-        source.mType = TypeEmpty;
+        TakeValue(source);
     }
     return *this;
 }
@@ -69,6 +60,17 @@ void Variant::ReleaseValue()
     mType = TypeEmpty;
 }
 
+void Variant::TakeValue(Variant& source)
+{
+    // The block moves with its owner: a moved-from variant is empty, so the block is never shared.
+    mBits = source.mBits;
+    mLength = source.mLength;
+    mType = source.mType;
+    source.mBits = 0;
+    source.mLength = 0;
+    source.mType = TypeEmpty;
+}
+
 void Variant::Clear()
 {
     ReleaseValue();
@@ -85,81 +87,66 @@ template <class T> uint64_t BitsOf(T value)
 }
 } // namespace
 
-void Variant::SetBool(bool value)
+void Variant::SetNumber(int32_t type, uint64_t bits)
 {
     ReleaseValue();
-    mBits = value ? 1 : 0;
-    mType = TypeBool;
+    mBits = bits;
+    mType = type;
+}
+
+void Variant::SetBool(bool value)
+{
+    SetNumber(TypeBool, value ? 1 : 0);
 }
 
 void Variant::SetInt8(int8_t value)
 {
-    ReleaseValue();
-    mBits = BitsOf(value);
-    mType = TypeInt8;
+    SetNumber(TypeInt8, BitsOf(value));
 }
 
 void Variant::SetUInt8(uint8_t value)
 {
-    ReleaseValue();
-    mBits = BitsOf(value);
-    mType = TypeUInt8;
+    SetNumber(TypeUInt8, BitsOf(value));
 }
 
 void Variant::SetInt16(int16_t value)
 {
-    ReleaseValue();
-    mBits = BitsOf(value);
-    mType = TypeInt16;
+    SetNumber(TypeInt16, BitsOf(value));
 }
 
 void Variant::SetUInt16(uint16_t value)
 {
-    ReleaseValue();
-    mBits = BitsOf(value);
-    mType = TypeUInt16;
+    SetNumber(TypeUInt16, BitsOf(value));
 }
 
 void Variant::SetInt32(int32_t value)
 {
-    ReleaseValue();
-    mBits = BitsOf(value);
-    mType = TypeInt32;
+    SetNumber(TypeInt32, BitsOf(value));
 }
 
 void Variant::SetUInt32(uint32_t value)
 {
-    ReleaseValue();
-    mBits = BitsOf(value);
-    mType = TypeUInt32;
+    SetNumber(TypeUInt32, BitsOf(value));
 }
 
 void Variant::SetFloat(float value)
 {
-    ReleaseValue();
-    mBits = BitsOf(value);
-    mType = TypeFloat;
+    SetNumber(TypeFloat, BitsOf(value));
 }
 
 void Variant::SetDouble(double value)
 {
-    ReleaseValue();
-    mBits = BitsOf(value);
-    mType = TypeDouble;
+    SetNumber(TypeDouble, BitsOf(value));
 }
 
 void Variant::SetInt64(int64_t value)
 {
-    ReleaseValue();
-    mBits = BitsOf(value);
-    mType = TypeInt64;
+    SetNumber(TypeInt64, BitsOf(value));
 }
 
 void Variant::SetUInt64(uint64_t value)
 {
-    ReleaseValue();
-    mBits = value;
-    mType = TypeUInt64;
+    SetNumber(TypeUInt64, value);
 }
 
 void Variant::SetOutsideData(int32_t type, const void* data, uint32_t length)

@@ -112,6 +112,10 @@ public:
 
 private:
     void ReleaseValue();
+    // Moves the source's value here as it is and leaves the source empty; this variant holds nothing.
+    void TakeValue(Variant& source);
+    // Empties out, then holds a number kind whose bytes are given, zero above the value.
+    void SetNumber(int32_t type, uint64_t bits);
     // Takes a copy of n bytes into a new block first, so the source may be this variant's own data.
     int32_t TakeCopy(const void* bytes, uint32_t n, uint32_t blockSize, int32_t type);
     void Adopt(uint8_t* block, uint32_t length, int32_t type);

@@ -105,6 +105,42 @@ bool IsByteData(int32_t type)
     return type >= Variant::TypeOutsideData && type <= Variant::TypeBytes;
 }
 
+// A number kind in the floating type asked for, each converted straight to it (an int64 rounds once
+// to float, not through double); false, leaving the value alone, for the kinds that are not numbers.
+template <typename Real> bool RealOfNumber(int32_t type, uint64_t bits, Real& value)
+{
+    switch (type)
+    {
+    case Variant::TypeBool:
+    case Variant::TypeUInt8:
+    case Variant::TypeUInt16:
+    case Variant::TypeUInt32:
+    case Variant::TypeUInt64:
+        value = Real(bits);
+        return true;
+    case Variant::TypeInt8:
+        value = Real(int8_t(bits));
+        return true;
+    case Variant::TypeInt16:
+        value = Real(int16_t(bits));
+        return true;
+    case Variant::TypeInt32:
+        value = Real(int32_t(bits));
+        return true;
+    case Variant::TypeInt64:
+        value = Real(int64_t(bits));
+        return true;
+    case Variant::TypeFloat:
+        value = Real(FloatOf(bits));
+        return true;
+    case Variant::TypeDouble:
+        value = Real(DoubleOf(bits));
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 uint64_t Variant::ReadDataLittleEndian(uint32_t width) const
@@ -312,66 +348,23 @@ uint64_t Variant::GetUInt64() const
 
 double Variant::GetDouble() const
 {
-    switch (mType)
+    double value = 0.0;
+    if (!RealOfNumber(mType, mBits, value) && (IsByteData(mType) || mType == TypeString))
     {
-    case TypeBool:
-    case TypeUInt8:
-    case TypeUInt16:
-    case TypeUInt32:
-    case TypeUInt64:
-        return double(mBits);
-    case TypeInt8:
-        return double(int8_t(mBits));
-    case TypeInt16:
-        return double(int16_t(mBits));
-    case TypeInt32:
-        return double(int32_t(mBits));
-    case TypeInt64:
-        return double(int64_t(mBits));
-    case TypeFloat:
-        return double(FloatOf(mBits));
-    case TypeDouble:
-        return DoubleOf(mBits);
-    case TypeOutsideData:
-    case TypeOutsideDataHidden:
-    case TypeBytes:
-    case TypeString:
-        return double(GetInt64());
-    default:
-        return 0.0;
+        value = double(GetInt64());
     }
+    return value;
 }
 
 float Variant::GetFloat() const
 {
-    switch (mType)
+    // Bytes and strings go through the 32-bit reading here, the 64-bit one for a double.
+    float value = 0.0f;
+    if (!RealOfNumber(mType, mBits, value) && (IsByteData(mType) || mType == TypeString))
     {
-    case TypeBool:
-    case TypeUInt8:
-    case TypeUInt16:
-    case TypeUInt32:
-    case TypeUInt64:
-        return float(mBits);
-    case TypeInt8:
-        return float(int8_t(mBits));
-    case TypeInt16:
-        return float(int16_t(mBits));
-    case TypeInt32:
-        return float(int32_t(mBits));
-    case TypeInt64:
-        return float(int64_t(mBits));
-    case TypeFloat:
-        return FloatOf(mBits);
-    case TypeDouble:
-        return float(DoubleOf(mBits));
-    case TypeOutsideData:
-    case TypeOutsideDataHidden:
-    case TypeBytes:
-    case TypeString:
-        return float(GetInt32());
-    default:
-        return 0.0f;
+        value = float(GetInt32());
     }
+    return value;
 }
 
 } // namespace Orb
