@@ -129,6 +129,17 @@ enum class Size
     Wide, // w
 };
 
+// Which form a %c or %s argument has: the lower-case letter is this format's own, the capital the
+// other; h forces narrow, l and w wide.
+bool IsWideArgument(bool ownLetter, bool wideFormat, Size size)
+{
+    if (size == Size::Short)
+        return false;
+    if (size == Size::Long || size == Size::Wide)
+        return true;
+    return ownLetter == wideFormat;
+}
+
 constexpr int kMaxField = 16384; // widths and precisions beyond the output limit only cost memory
 
 template <class C> bool IsDigit(C c)
@@ -381,12 +392,7 @@ template <class C> std::basic_string<C> FormatText(const C* format, va_list argu
         case 'c':
         case 'C':
         {
-            // Which form the character has: %c is this format's own, %C the other; h forces narrow, l/w wide.
-            bool argumentWide = (conversion == C('c')) == wide;
-            if (size == Size::Short)
-                argumentWide = false;
-            else if (size == Size::Long || size == Size::Wide)
-                argumentWide = true;
+            const bool argumentWide = IsWideArgument(conversion == C('c'), wide, size);
             const int value = va_arg(arguments, int);
             std::basic_string<C> text;
             if (argumentWide == wide)
@@ -404,11 +410,7 @@ template <class C> std::basic_string<C> FormatText(const C* format, va_list argu
         case 's':
         case 'S':
         {
-            bool argumentWide = (conversion == C('s')) == wide;
-            if (size == Size::Short)
-                argumentWide = false;
-            else if (size == Size::Long || size == Size::Wide)
-                argumentWide = true;
+            const bool argumentWide = IsWideArgument(conversion == C('s'), wide, size);
             const size_t limit = precision >= 0 ? static_cast<size_t>(precision) : SIZE_MAX;
             std::basic_string<C> converted;
             const C* text;
