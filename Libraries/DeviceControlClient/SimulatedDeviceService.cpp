@@ -362,49 +362,33 @@ int32_t SimulatedDeviceService::SetFindResult(int32_t mode, int32_t result)
 
 int32_t SimulatedDeviceService::SetConnectResult(const Orb::Variant& device, int32_t result)
 {
-    Lock lock(mLock);
-    Device* known = FindDeviceLocked(device);
-    if (known == nullptr)
-        return Orb::E_FAIL;
-    known->connectResult = result;
-    return Orb::S_OK;
+    return ConfigureDevice(device, [&](Device& known) { known.connectResult = result; });
 }
 
 int32_t SimulatedDeviceService::SetDeviceInfo(const Orb::Variant& device, const uint8_t* block,
                                               int32_t result)
 {
-    Lock lock(mLock);
-    Device* known = FindDeviceLocked(device);
-    if (known == nullptr)
-        return Orb::E_FAIL;
-    if (block != nullptr)
-        std::memcpy(known->info.data(), block, known->info.size());
-    else
-        known->info.fill(0);
-    known->infoResult = result;
-    return Orb::S_OK;
+    return ConfigureDevice(device,
+                           [&](Device& known)
+                           {
+                               if (block != nullptr)
+                                   std::memcpy(known.info.data(), block, known.info.size());
+                               else
+                                   known.info.fill(0);
+                               known.infoResult = result;
+                           });
 }
 
 int32_t SimulatedDeviceService::SetWriteResult(const Orb::Variant& device, int32_t result)
 {
-    Lock lock(mLock);
-    Device* known = FindDeviceLocked(device);
-    if (known == nullptr)
-        return Orb::E_FAIL;
-    known->writeResult = result;
-    return Orb::S_OK;
+    return ConfigureDevice(device, [&](Device& known) { known.writeResult = result; });
 }
 
 int32_t SimulatedDeviceService::StoreDeviceValue(const Orb::Variant& device,
                                                  const Orb::ParamDescriptor& descriptor,
                                                  const Orb::Variant& value)
 {
-    Lock lock(mLock);
-    Device* known = FindDeviceLocked(device);
-    if (known == nullptr)
-        return Orb::E_FAIL;
-    StoreValueLocked(*known, descriptor, value);
-    return Orb::S_OK;
+    return ConfigureDevice(device, [&](Device& known) { StoreValueLocked(known, descriptor, value); });
 }
 
 int32_t SimulatedDeviceService::SendParamValues(const Orb::Variant& device, const Orb::ParamValues& values)
@@ -483,6 +467,17 @@ bool SimulatedDeviceService::IsDeliveryThreadRunning() const
 }
 
 // ---- internals -------------------------------------------------------------------------------------
+
+int32_t SimulatedDeviceService::ConfigureDevice(const Orb::Variant& device,
+                                                const std::function<void(Device&)>& configure)
+{
+    Lock lock(mLock);
+    Device* known = FindDeviceLocked(device);
+    if (known == nullptr)
+        return Orb::E_FAIL;
+    configure(*known);
+    return Orb::S_OK;
+}
 
 SimulatedDeviceService::Device* SimulatedDeviceService::FindDeviceLocked(const Orb::Variant& handle)
 {

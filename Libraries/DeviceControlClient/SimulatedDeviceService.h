@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -130,6 +131,8 @@ private:
 
     using Lock = std::unique_lock<std::mutex>;
 
+    // The test rig's changes to one device, made under the lock; E_FAIL for a device it does not know.
+    int32_t ConfigureDevice(const Orb::Variant& device, const std::function<void(Device&)>& configure);
     Device* FindDeviceLocked(const Orb::Variant& handle);
     const Device* FindDeviceLocked(const Orb::Variant& handle) const;
     bool IsConnectedLocked(const Orb::Variant& handle) const;
