@@ -27,14 +27,12 @@ using SimulatedDevices::Library;
 
 constexpr int kRounds = 150;
 
-class DeviceLockOrderTest : public ::testing::Test
+class DeviceLockOrderTest : public SimulatedDevices::LibraryTest
 {
 protected:
     void SetUp() override
     {
-        mLibrary = Library::Complete();
-        ASSERT_NE(mLibrary, nullptr);
-        mLibrary->Reset();
+        ASSERT_NO_FATAL_FAILURE(LibraryTest::SetUp());
         ASSERT_EQ(mLibrary->AddDevice(&mDevice), 0);
         mLink = LDeviceCommunicationInterface::Create();
         ASSERT_EQ(mLink->Open(), 0);
@@ -50,11 +48,9 @@ protected:
             mRoot->StopDelivery();
         mRoot = nullptr;
         mLink = nullptr;
-        if (mLibrary != nullptr)
-            mLibrary->Reset();
+        LibraryTest::TearDown();
     }
 
-    Library* mLibrary = nullptr;
     const Orb::Variant mDevice = DeviceHandle("pad-1");
     ChangeRecorder mChanges;
     Orb::RCPtr<LDeviceCommunicationInterface> mLink;

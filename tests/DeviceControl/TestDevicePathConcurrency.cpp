@@ -21,14 +21,12 @@ using DeviceControlTest::kPatienceMilliseconds;
 using SimulatedDevices::DeviceHandle;
 using SimulatedDevices::Library;
 
-class DevicePathTest : public ::testing::Test
+class DevicePathTest : public SimulatedDevices::LibraryTest
 {
 protected:
     void SetUp() override
     {
-        mLibrary = Library::Complete();
-        ASSERT_NE(mLibrary, nullptr);
-        mLibrary->Reset();
+        ASSERT_NO_FATAL_FAILURE(LibraryTest::SetUp());
         ASSERT_EQ(mLibrary->AddDevice(&mDevice), 0);
         // Assembled as the engine does: the interface opened from the executable's folder, a cache of 27
         // entries, the root over both, offline until a device connects.
@@ -51,8 +49,8 @@ protected:
         if (mLibrary != nullptr)
         {
             EXPECT_EQ(mLibrary->GetCallCount("VLX_ReleaseAll"), releasesBefore + 1);
-            mLibrary->Reset();
         }
+        LibraryTest::TearDown();
     }
 
     Orb::Variant Cached(int32_t offset)
@@ -62,7 +60,6 @@ protected:
         return value;
     }
 
-    Library* mLibrary = nullptr;
     const Orb::Variant mDevice = DeviceHandle("Tavik Rededaze 1");
     ChangeRecorder mChanges;
     Orb::RCPtr<LDeviceCommunicationInterface> mLink;

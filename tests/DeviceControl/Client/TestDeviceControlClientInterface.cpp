@@ -96,23 +96,7 @@ std::vector<Operation> Operations()
     };
 }
 
-class DeviceControlClientInterfaceTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        mLibrary = Library::Complete();
-        ASSERT_NE(mLibrary, nullptr);
-        mLibrary->Reset();
-    }
-    void TearDown() override
-    {
-        if (mLibrary != nullptr)
-            mLibrary->Reset();
-    }
-
-    Library* mLibrary = nullptr;
-};
+using DeviceControlClientInterfaceTest = SimulatedDevices::LibraryTest;
 
 TEST_F(DeviceControlClientInterfaceTest, TheLibraryIsLookedForBesideTheExecutable)
 {

@@ -195,14 +195,12 @@ TEST(DeviceCommunicationInterfaceTest, TheDeviceListIsAlwaysTheOnePlaceholder)
     link->Activate();
 }
 
-class DeviceCommunicationWithLibraryTest : public ::testing::Test
+class DeviceCommunicationWithLibraryTest : public SimulatedDevices::LibraryTest
 {
 protected:
     void SetUp() override
     {
-        mLibrary = Library::Complete();
-        ASSERT_NE(mLibrary, nullptr);
-        mLibrary->Reset();
+        ASSERT_NO_FATAL_FAILURE(LibraryTest::SetUp());
         ASSERT_EQ(mLibrary->AddDevice(&mDevice), 0);
         mLink = LDeviceCommunicationInterface::Create(Wide(SimulatedDevices::LibraryPath()));
         ASSERT_EQ(mLink->Open(), 0);
@@ -213,11 +211,9 @@ protected:
         if (mLink)
             mLink->SetReceiver(nullptr);
         mLink = nullptr;
-        if (mLibrary != nullptr)
-            mLibrary->Reset();
+        LibraryTest::TearDown();
     }
 
-    Library* mLibrary = nullptr;
     const Orb::Variant mDevice = DeviceHandle("pad-1");
     RecordingReceiver mReceiver;
     Orb::RCPtr<LDeviceCommunicationInterface> mLink;

@@ -39,29 +39,15 @@ std::set<std::string> ProductExports(const std::string& path)
 
 void IgnoreValues(void*, int32_t, const Orb::ParamValues*) {}
 
-class DeviceControlClientLibraryTest : public ::testing::Test
+class DeviceControlClientLibraryTest : public SimulatedDevices::LibraryTest
 {
 protected:
-    void SetUp() override
-    {
-        mLibrary = Library::Complete();
-        ASSERT_NE(mLibrary, nullptr);
-        mLibrary->Reset();
-    }
-    void TearDown() override
-    {
-        if (mLibrary != nullptr)
-            mLibrary->Reset();
-    }
-
     // A device the search finds, connected with a callback that ignores what it gets.
     void AddConnected(const Orb::Variant& device)
     {
         ASSERT_EQ(mLibrary->AddDevice(&device), 0);
         ASSERT_EQ(mLibrary->ConnectDevice(&device, &IgnoreValues, nullptr), 0);
     }
-
-    Library* mLibrary = nullptr;
 };
 
 TEST_F(DeviceControlClientLibraryTest, ExportsExactlyTheFourteenFunctionsBesideItsTestControls)

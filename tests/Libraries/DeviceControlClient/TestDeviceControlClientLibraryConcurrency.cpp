@@ -101,20 +101,13 @@ Orb::ParamValues OneValue(int32_t id, uint8_t byte)
     return MakeSet({{Orb::ParamDescriptor(id), Bytes({byte, byte})}});
 }
 
-class DeviceControlClientLibraryConcurrencyTest : public ::testing::Test
+class DeviceControlClientLibraryConcurrencyTest : public SimulatedDevices::LibraryTest
 {
 protected:
     void SetUp() override
     {
-        mLibrary = Library::Complete();
-        ASSERT_NE(mLibrary, nullptr);
-        mLibrary->Reset();
+        ASSERT_NO_FATAL_FAILURE(LibraryTest::SetUp());
         ASSERT_EQ(mLibrary->AddDevice(&mDevice), 0);
-    }
-    void TearDown() override
-    {
-        if (mLibrary != nullptr)
-            mLibrary->Reset();
     }
 
     void Connect(Recorder& recorder)
@@ -122,7 +115,6 @@ protected:
         ASSERT_EQ(mLibrary->ConnectDevice(&mDevice, &Recorder::Callback, &recorder), 0);
     }
 
-    Library* mLibrary = nullptr;
     const Orb::Variant mDevice = DeviceHandle("pad-1");
 };
 

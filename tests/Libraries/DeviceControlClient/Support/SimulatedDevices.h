@@ -135,6 +135,27 @@ struct Library
     static Library* WithoutDeviceInfo() { return Open(LibraryWithoutDeviceInfoPath()); }
 };
 
+// A test over the complete library, reset before and after so that no test sees another's devices,
+// results or call counts. A fixture that adds its own steps calls these around them: its SetUp after
+// ASSERT_NO_FATAL_FAILURE(LibraryTest::SetUp()), its TearDown ending with LibraryTest::TearDown().
+class LibraryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mLibrary = Library::Complete();
+        ASSERT_NE(mLibrary, nullptr);
+        mLibrary->Reset();
+    }
+    void TearDown() override
+    {
+        if (mLibrary != nullptr)
+            mLibrary->Reset();
+    }
+
+    Library* mLibrary = nullptr;
+};
+
 // A device handle as the simulation knows it: an 8-bit text.
 inline Orb::Variant DeviceHandle(const char* name)
 {

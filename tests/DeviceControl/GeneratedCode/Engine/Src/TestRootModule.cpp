@@ -47,22 +47,19 @@ Orb::Variant Int64(int64_t value)
     return variant;
 }
 
-class RootModuleTest : public ::testing::Test
+class RootModuleTest : public SimulatedDevices::LibraryTest
 {
 protected:
     void SetUp() override
     {
-        mLibrary = Library::Complete();
-        ASSERT_NE(mLibrary, nullptr);
-        mLibrary->Reset();
+        ASSERT_NO_FATAL_FAILURE(LibraryTest::SetUp());
         ASSERT_EQ(mLibrary->AddDevice(&mDevice), 0);
     }
     void TearDown() override
     {
         mRoot = nullptr;
         mLink = nullptr;
-        if (mLibrary != nullptr)
-            mLibrary->Reset();
+        LibraryTest::TearDown();
     }
 
     // A root over a cache of 27 and an interface bound to the stand-in library (opened or not).
@@ -99,7 +96,6 @@ protected:
         return mLibrary->GetWrittenValues(&mDevice, &written);
     }
 
-    Library* mLibrary = nullptr;
     const Orb::Variant mDevice = DeviceHandle("pad-1");
     int32_t mFirst = 0;
     ChangeRecorder mChanges;
