@@ -23,6 +23,19 @@ using OrbTest::TrackedObject;
 
 constexpr int32_t Normal = Orb::ThreadPriorityNormal;
 
+// A worker that says when its run has started and then holds the run until released.
+struct HeldRun
+{
+    Orb::Event started{false};
+    Orb::Event release{false};
+    Orb::RCPtr<FunctionWorker> worker = FunctionWorker::Create(
+        [this](const auto&)
+        {
+            started.Set();
+            release.Wait(Orb::WaitForever);
+        });
+};
+
 std::u16string TextOf(const Orb::WString& text)
 {
     return std::u16string(text.GetData(), text.GetLength());
@@ -59,27 +72,21 @@ TEST(RetriggerableThreaderConcurrency, RunsTheWorkerWithItsParametersAndSignalsT
 TEST(RetriggerableThreaderConcurrency, RefusesATriggerWhileBusyAndStillSignalsTheEarlierRun)
 {
     RetriggerableThreader threader;
-    Orb::Event release(false);
-    Orb::Event started(false);
-    auto blocked = FunctionWorker::Create(
-        [&](const auto&)
-        {
-            started.Set();
-            release.Wait(Orb::WaitForever);
-        });
+    HeldRun held;
+    const auto& blocked = held.worker;
     auto other = FunctionWorker::Create();
     auto firstDone = LEvent::Create();
     auto secondDone = LEvent::Create();
 
     ASSERT_EQ(Orb::S_OK, threader.Trigger(blocked, nullptr, firstDone, Normal));
     EXPECT_TRUE(threader.IsBusy()) << "busy from the trigger on, before the thread even starts";
-    started.Wait(Orb::WaitForever);
+    held.started.Wait(Orb::WaitForever);
     EXPECT_EQ(Orb::E_FAIL, threader.Trigger(other, nullptr, secondDone, Normal));
     EXPECT_EQ(Orb::E_FAIL, threader.TriggerWithoutEvent(other, nullptr, Normal));
     EXPECT_TRUE(threader.IsBusy());
     EXPECT_EQ(1, other->GetReferenceCount()) << "a refused trigger keeps nothing";
 
-    release.Set();
+    held.release.Set();
     EXPECT_EQ(Orb::WaitSignalled, firstDone->Wait(Orb::WaitForever));
     EXPECT_EQ(Orb::WaitTimedOut, secondDone->Wait(0));
     EXPECT_EQ(0, other->GetRuns());
@@ -89,20 +96,14 @@ TEST(RetriggerableThreaderConcurrency, RefusesATriggerWhileBusyAndStillSignalsTh
 TEST(RetriggerableThreaderConcurrency, CompletionEventIsResetByTheTriggerAndSetOnlyAfterTheRun)
 {
     RetriggerableThreader threader;
-    Orb::Event release(false);
-    Orb::Event started(false);
-    auto worker = FunctionWorker::Create(
-        [&](const auto&)
-        {
-            started.Set();
-            release.Wait(Orb::WaitForever);
-        });
+    HeldRun held;
+    const auto& worker = held.worker;
     auto done = LEvent::Create();
     done->Set(); // left over from before: must not count as the end of the new run
     ASSERT_EQ(Orb::S_OK, threader.Trigger(worker, nullptr, done, Normal));
-    started.Wait(Orb::WaitForever);
+    held.started.Wait(Orb::WaitForever);
     EXPECT_EQ(Orb::WaitTimedOut, done->Wait(0));
-    release.Set();
+    held.release.Set();
     EXPECT_EQ(Orb::WaitSignalled, done->Wait(Orb::WaitForever));
     EXPECT_EQ(1, worker->GetRuns());
 }
@@ -182,19 +183,13 @@ TEST(RetriggerableThreaderConcurrency, TriggerJustBeforeTheStopIsNeverLeftHangin
 TEST(RetriggerableThreaderConcurrency, DestructionLetsTheRunUnderWayFinish)
 {
     auto threader = std::make_unique<RetriggerableThreader>();
-    Orb::Event release(false);
-    Orb::Event started(false);
-    auto worker = FunctionWorker::Create(
-        [&](const auto&)
-        {
-            started.Set();
-            release.Wait(Orb::WaitForever);
-        });
+    HeldRun held;
+    const auto& worker = held.worker;
     auto done = LEvent::Create();
     ASSERT_EQ(Orb::S_OK, threader->Trigger(worker, nullptr, done, Normal));
-    started.Wait(Orb::WaitForever);
+    held.started.Wait(Orb::WaitForever);
     std::thread destroyer([&threader] { threader.reset(); });
-    release.Set();
+    held.release.Set();
     destroyer.join();
     EXPECT_EQ(1, worker->GetRuns());
     EXPECT_EQ(Orb::WaitSignalled, done->Wait(0));
