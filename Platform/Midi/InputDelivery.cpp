@@ -1,4 +1,5 @@
 #include "Platform/Midi/InputDelivery.h"
+#include "Platform/Midi/DeliveryThread_p.h"
 
 #include <algorithm>
 #include <cstring>
@@ -120,20 +121,7 @@ void InputDelivery::Close()
         mWork.notify_all();
         mCommandDone.notify_all();
     }
-    std::lock_guard join(mJoinMutex);
-    if (!mThread.joinable())
-    {
-        return;
-    }
-    if (onDeliveryThread)
-    {
-        // Closed by the handler: the thread ends as soon as the handler returns.
-        mThread.detach();
-    }
-    else
-    {
-        mThread.join();
-    }
+    EndDeliveryThread(mJoinMutex, mThread, onDeliveryThread);
 }
 
 void InputDelivery::ReceiveBytes(std::span<const uint8_t> bytes)

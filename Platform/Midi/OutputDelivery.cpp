@@ -1,4 +1,5 @@
 #include "Platform/Midi/OutputDelivery.h"
+#include "Platform/Midi/DeliveryThread_p.h"
 
 namespace Platform::Midi
 {
@@ -54,19 +55,7 @@ void OutputDelivery::Close()
         onDeliveryThread = std::this_thread::get_id() == mDeliveryThreadId;
         mWork.notify_all();
     }
-    std::lock_guard join(mJoinMutex);
-    if (!mThread.joinable())
-    {
-        return;
-    }
-    if (onDeliveryThread)
-    {
-        mThread.detach();
-    }
-    else
-    {
-        mThread.join();
-    }
+    EndDeliveryThread(mJoinMutex, mThread, onDeliveryThread);
 }
 
 bool OutputDelivery::IsClosed() const
