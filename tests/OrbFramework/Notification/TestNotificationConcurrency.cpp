@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <latch>
 #include <string>
 #include <thread>
@@ -46,6 +47,43 @@ public:
     std::vector<std::thread::id> receivingThreads;
 };
 
+// kWorkers threads that start together with the calling thread at Go() (called once), run the body
+// with their number and count themselves finished, also when an assertion in the body gave up early.
+class WorkerGang
+{
+public:
+    explicit WorkerGang(std::function<void(int worker)> body)
+    {
+        for (int w = 0; w < kWorkers; ++w)
+        {
+            mThreads.emplace_back(
+                [this, body, w]
+                {
+                    mStart.arrive_and_wait();
+                    body(w);
+                    mFinished.fetch_add(1);
+                });
+        }
+    }
+    ~WorkerGang() { Join(); }
+
+    void Go() { mStart.arrive_and_wait(); }
+    bool AllFinished() const { return mFinished.load() == kWorkers; }
+    void Join()
+    {
+        for (std::thread& thread : mThreads)
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    }
+
+private:
+    std::latch mStart{kWorkers + 1};
+    std::atomic<int> mFinished{0};
+    std::vector<std::thread> mThreads;
+};
+
 RCPtr<LNotification> ValueNotification(const char16_t* name, int value)
 {
     auto holder = LHolder<int>::Create();
@@ -67,29 +105,21 @@ TEST(NotificationConcurrency, WorkersPostIntoTheApplicationCentreWhileTheUIThrea
     all->Subscribe(center, kId);
     coalescing->Subscribe(center, kId, 1);
 
-    std::latch start(kWorkers + 1);
-    std::atomic<int> finished{0};
-    std::vector<std::thread> workers;
-    for (int w = 0; w < kWorkers; ++w)
-    {
-        workers.emplace_back(
-            [&, w]
-            {
-                start.arrive_and_wait();
-                // Workers look the centre up themselves, as the engine worker does.
-                const auto workerCenter = Orb::GetApplicationNotificationCenter();
-                for (int i = 0; i < kPostsPerWorker; ++i)
-                    ASSERT_EQ(workerCenter->Post(ValueNotification(kId, w * 100000 + i)), Orb::S_OK);
-                finished.fetch_add(1);
-            });
-    }
+    WorkerGang workers(
+        [&](int w)
+        {
+            // Workers look the centre up themselves, as the engine worker does.
+            const auto workerCenter = Orb::GetApplicationNotificationCenter();
+            for (int i = 0; i < kPostsPerWorker; ++i)
+                ASSERT_EQ(workerCenter->Post(ValueNotification(kId, w * 100000 + i)), Orb::S_OK);
+        });
 
     // The UI thread: subscribes and unsubscribes (new ids add pools while workers look pools up) and
     // pumps, until every worker is done and nothing is left.
-    start.arrive_and_wait();
+    workers.Go();
     RCPtr<ValueCollector> churn(new ValueCollector());
     const auto manager = LNotificationCenterManager::GetInstance();
-    for (int round = 0; finished.load() < kWorkers || center->GetCount() > 0; ++round)
+    for (int round = 0; !workers.AllFinished() || center->GetCount() > 0; ++round)
     {
         const char16_t* churnId = churnIds[round % std::size(churnIds)];
         churn->Subscribe(center, round % 2 == 0 ? kId : churnId, round % 3 == 0 ? 1 : 0);
@@ -97,8 +127,7 @@ TEST(NotificationConcurrency, WorkersPostIntoTheApplicationCentreWhileTheUIThrea
         churn->UnsubscribeAll();
         std::this_thread::yield();
     }
-    for (auto& worker : workers)
-        worker.join();
+    workers.Join();
     // Posted after every worker's last post: the latest for the coalescing client.
     center->Post(ValueNotification(kId, -2));
     EXPECT_FALSE(manager->ProcessAllCenters(false));
@@ -194,36 +223,27 @@ TEST(NotificationConcurrency, ClientsReleasedOnWorkersWhileTheUIThreadDistribute
     constexpr const char16_t* kId = u"NID_TEST_SHORT_LIVED";
     std::atomic<int> destroyed{0};
     RCPtr<LNotificationDistributor> distributor(new CountedDistributor());
-    std::latch start(kWorkers + 1);
-    std::atomic<int> finished{0};
-    std::vector<std::thread> workers;
-    for (int w = 0; w < kWorkers; ++w)
-    {
-        workers.emplace_back(
-            [&]
+    WorkerGang workers(
+        [&](int)
+        {
+            for (int i = 0; i < kClientsPerWorker; ++i)
             {
-                start.arrive_and_wait();
-                for (int i = 0; i < kClientsPerWorker; ++i)
-                {
-                    RCPtr<OrbTest::RecordingClient> client(
-                        new OrbTest::RecordingClient("short", nullptr, &destroyed));
-                    client->Subscribe(distributor, kId);
-                    client->Subscribe(distributor, u"NID_TEST_SHORT_LIVED_OTHER");
-                    // The last outside reference: the client leaves the distributor and is destroyed.
-                    client = nullptr;
-                }
-                finished.fetch_add(1);
-            });
-    }
-    start.arrive_and_wait();
+                RCPtr<OrbTest::RecordingClient> client(
+                    new OrbTest::RecordingClient("short", nullptr, &destroyed));
+                client->Subscribe(distributor, kId);
+                client->Subscribe(distributor, u"NID_TEST_SHORT_LIVED_OTHER");
+                // The last outside reference: the client leaves the distributor and is destroyed.
+                client = nullptr;
+            }
+        });
+    workers.Go();
     int distributions = 0;
-    while (finished.load() < kWorkers)
+    while (!workers.AllFinished())
     {
         distributor->Distribute(LNotification::Create(kId));
         ++distributions;
     }
-    for (auto& worker : workers)
-        worker.join();
+    workers.Join();
     EXPECT_EQ(destroyed.load(), kWorkers * kClientsPerWorker);
     EXPECT_EQ(distributor->GetRegistrationCount(), 0);
     EXPECT_EQ(distributor->GetReferenceCount(), 1);
@@ -236,29 +256,23 @@ TEST(NotificationConcurrency, InterningAndPooledNotificationsOnSeveralThreads)
     constexpr int kNames = 40;
     PoolingGuard pooling(true);
     std::atomic<int> parametersDestroyed{0};
-    std::latch start(kWorkers);
     std::vector<std::vector<const char16_t*>> ids(kWorkers, std::vector<const char16_t*>(kNames));
-    std::vector<std::thread> workers;
-    for (int w = 0; w < kWorkers; ++w)
-    {
-        workers.emplace_back(
-            [&, w]
+    WorkerGang workers(
+        [&](int w)
+        {
+            for (int i = 0; i < kRounds; ++i)
             {
-                start.arrive_and_wait();
-                for (int i = 0; i < kRounds; ++i)
-                {
-                    const int n = (i + w * 7) % kNames;
-                    const std::u16string name = u"NID_TEST_THREADS_" + std::u16string(1, char16_t(u'A' + n));
-                    ids[w][n] = Orb::InternNID(name.c_str());
-                    RCPtr<LNotification> notification = LNotification::Create(
-                        name.c_str(), RCPtr<CountedParameter>(new CountedParameter(&parametersDestroyed)));
-                    ASSERT_EQ(notification->GetId(), ids[w][n]);
-                    ASSERT_EQ(Orb::GetNIDName(ids[w][n]).GetLength(), name.size());
-                }
-            });
-    }
-    for (auto& worker : workers)
-        worker.join();
+                const int n = (i + w * 7) % kNames;
+                const std::u16string name = u"NID_TEST_THREADS_" + std::u16string(1, char16_t(u'A' + n));
+                ids[w][n] = Orb::InternNID(name.c_str());
+                RCPtr<LNotification> notification = LNotification::Create(
+                    name.c_str(), RCPtr<CountedParameter>(new CountedParameter(&parametersDestroyed)));
+                ASSERT_EQ(notification->GetId(), ids[w][n]);
+                ASSERT_EQ(Orb::GetNIDName(ids[w][n]).GetLength(), name.size());
+            }
+        });
+    workers.Go();
+    workers.Join();
     for (int n = 0; n < kNames; ++n)
     {
         for (int w = 1; w < kWorkers; ++w)
@@ -280,29 +294,20 @@ TEST(NotificationConcurrency, PostingReceiverUsedByWorkersWhileTheQueueIsPumpedA
     client->Subscribe(distributor, kId);
     const auto receiver = queue->GetPostingReceiver();
 
-    std::latch start(kWorkers + 1);
-    std::atomic<int> finished{0};
-    std::vector<std::thread> workers;
-    for (int w = 0; w < kWorkers; ++w)
-    {
-        workers.emplace_back(
-            [&]
-            {
-                start.arrive_and_wait();
-                const RCPtr<LNotification> key = LNotification::Create(kId);
-                for (int i = 0; i < kPostsPerWorker; ++i)
-                    receiver->ReceiveNotification(nullptr, key);
-                finished.fetch_add(1);
-            });
-    }
-    start.arrive_and_wait();
+    WorkerGang workers(
+        [&](int)
+        {
+            const RCPtr<LNotification> key = LNotification::Create(kId);
+            for (int i = 0; i < kPostsPerWorker; ++i)
+                receiver->ReceiveNotification(nullptr, key);
+        });
+    workers.Go();
     // Pump while the workers are at it, then shut the queue down under them.
-    while (client->GetReceived() < kPostsPerWorker && finished.load() < kWorkers)
+    while (client->GetReceived() < kPostsPerWorker && !workers.AllFinished())
         queue->Process(false);
     queue->Shutdown();
     const int receivedAtShutdown = client->GetReceived();
-    for (auto& worker : workers)
-        worker.join();
+    workers.Join();
     EXPECT_EQ(queue->GetCount(), 0);
     EXPECT_FALSE(queue->Process(false));
     EXPECT_EQ(client->GetReceived(), receivedAtShutdown);
