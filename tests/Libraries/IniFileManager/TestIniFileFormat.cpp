@@ -25,26 +25,6 @@ protected:
         openHandles.clear();
         return Open(path);
     }
-
-    std::vector<std::string> KeyNames(int32_t handle, const char* node)
-    {
-        int32_t count = -1;
-        EXPECT_EQ(ini->GetKeyCount(handle, node, &count), INI_OK);
-        std::vector<std::string> names;
-        for (int32_t i = 0; i < count; ++i)
-            names.push_back(ReadText(*ini, TextRead::KeyName, handle, node, i).text);
-        return names;
-    }
-
-    std::vector<std::string> Items(int32_t handle, const char* key)
-    {
-        int32_t count = -1;
-        EXPECT_EQ(ini->GetArrayCount(handle, key, &count), INI_OK);
-        std::vector<std::string> items;
-        for (int32_t i = 0; i < count; ++i)
-            items.push_back(ReadText(*ini, TextRead::ArrayItem, handle, key, i).text);
-        return items;
-    }
 };
 
 struct ValueCase
@@ -69,7 +49,7 @@ TEST_P(ValueRoundTripTest, ValueAndArrayItemComeBackByteForByteFromOneLine)
 
     handle = Reopen(path);
     EXPECT_EQ(Value(handle, "Node/Value"), value);
-    EXPECT_EQ(Items(handle, "Node/List"), std::vector<std::string>{value});
+    EXPECT_EQ(ArrayItems(handle, "Node/List"), std::vector<std::string>{value});
 
     // Heading comment, blank line, header, value, item: each value stays on its line, and no byte
     // that UTF-8 never holds reaches the file.
@@ -204,20 +184,20 @@ TEST_F(FormatTest, ArraysGrowShrinkAndKeepTheirItemsInOrder)
     EXPECT_FALSE(ini->DoesNodeExist(handle, "Recent"));
 
     EXPECT_EQ(ini->SetArrayCount(handle, key, 3), INI_OK);
-    EXPECT_EQ(Items(handle, key), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(ArrayItems(handle, key), (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(ini->SetArrayItemAt(handle, key, 0, "a"), INI_OK);
     EXPECT_EQ(ini->SetArrayItemAt(handle, key, 2, "c"), INI_OK);
     EXPECT_EQ(ini->SetArrayItemAt(handle, key, 3, "d"), INI_OK); // at the count: appended
     EXPECT_EQ(ini->SetArrayItemAt(handle, key, 5, "f"), INI_ERROR_NOT_FOUND);
     EXPECT_EQ(ini->SetArrayItemAt(handle, key, -1, "f"), INI_ERROR_NOT_FOUND);
-    EXPECT_EQ(Items(handle, key), (std::vector<std::string>{"a", "", "c", "d"}));
+    EXPECT_EQ(ArrayItems(handle, key), (std::vector<std::string>{"a", "", "c", "d"}));
 
     EXPECT_EQ(ini->RemoveArrayItemAt(handle, key, 1), INI_OK);
     EXPECT_EQ(ini->RemoveArrayItemAt(handle, key, 3), INI_ERROR_NOT_FOUND);
     EXPECT_EQ(ini->RemoveArrayItemAt(handle, key, -1), INI_ERROR_NOT_FOUND);
     EXPECT_EQ(ini->RemoveArrayItemAt(handle, "Recent/Other", 0), INI_ERROR_NOT_FOUND);
     handle = Reopen(path);
-    EXPECT_EQ(Items(handle, key), (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(ArrayItems(handle, key), (std::vector<std::string>{"a", "c", "d"}));
 
     char buffer[8];
     int32_t needed = 0;
@@ -229,13 +209,13 @@ TEST_F(FormatTest, ArraysGrowShrinkAndKeepTheirItemsInOrder)
     EXPECT_EQ(ini->SetArrayCount(handle, key, 1), INI_OK);
     EXPECT_EQ(ini->SetArrayCount(handle, "Recent/Empty", 0), INI_OK);
     handle = Reopen(path);
-    EXPECT_EQ(Items(handle, key), std::vector<std::string>{"a"});
+    EXPECT_EQ(ArrayItems(handle, key), std::vector<std::string>{"a"});
     // An array without items is still a key of its node.
-    EXPECT_EQ(Items(handle, "Recent/Empty"), std::vector<std::string>{});
+    EXPECT_EQ(ArrayItems(handle, "Recent/Empty"), std::vector<std::string>{});
     EXPECT_EQ(KeyNames(handle, "Recent"), (std::vector<std::string>{"Files", "Empty"}));
 
     EXPECT_EQ(ini->SetArrayCount(handle, key, INI_FILE_MAX_ARRAY_COUNT + 1), INI_ERROR_TOO_LARGE);
-    EXPECT_EQ(Items(handle, key), std::vector<std::string>{"a"});
+    EXPECT_EQ(ArrayItems(handle, key), std::vector<std::string>{"a"});
 }
 
 TEST_F(FormatTest, ValuesAndArraysKeepTheirKind)
@@ -263,7 +243,7 @@ TEST_F(FormatTest, ValuesAndArraysKeepTheirKind)
 
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_EQ(Value(handle, "Value"), "12");
-    EXPECT_EQ(Items(handle, "List"), std::vector<std::string>{"item"});
+    EXPECT_EQ(ArrayItems(handle, "List"), std::vector<std::string>{"item"});
 }
 
 TEST_F(FormatTest, HandWrittenFileIsReadAndItsCommentsSurviveARewrite)
@@ -288,8 +268,8 @@ TEST_F(FormatTest, HandWrittenFileIsReadAndItsCommentsSurviveARewrite)
     const int32_t handle = Open(path);
     EXPECT_EQ(Value(handle, "Top"), "1");
     EXPECT_EQ(Value(handle, "Window/Main/Title"), "Edit\tor");
-    EXPECT_EQ(Items(handle, "Window/Main/Files"), (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(Items(handle, "Window/Main/Tags"), std::vector<std::string>{});
+    EXPECT_EQ(ArrayItems(handle, "Window/Main/Files"), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(ArrayItems(handle, "Window/Main/Tags"), std::vector<std::string>{});
     EXPECT_EQ(KeyNames(handle, "Window/Main"),
               (std::vector<std::string>{"Title", "Files", "Width", "Tags", "Height"}));
 

@@ -31,13 +31,7 @@ protected:
 
     std::vector<std::string> DiskItems(const std::string& path, const char* key)
     {
-        const int32_t handle = OpenDiskCopy(path);
-        int32_t count = -1;
-        EXPECT_EQ(ini->GetArrayCount(handle, key, &count), INI_OK);
-        std::vector<std::string> items;
-        for (int32_t i = 0; i < count; ++i)
-            items.push_back(ReadText(*ini, TextRead::ArrayItem, handle, key, i).text);
-        return items;
+        return ArrayItems(OpenDiskCopy(path), key);
     }
 
     int copies = 0;

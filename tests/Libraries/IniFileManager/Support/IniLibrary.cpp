@@ -259,4 +259,32 @@ std::string IniFileFixture::Value(int32_t handle, const char* keyPath, const cha
     return read.text;
 }
 
+namespace
+{
+
+std::vector<std::string> ReadEach(const IniLibrary& ini, TextRead kind, int32_t handle, const char* path,
+                                  int32_t count)
+{
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < count; ++i)
+        texts.push_back(ReadText(ini, kind, handle, path, i).text);
+    return texts;
+}
+
+} // namespace
+
+std::vector<std::string> IniFileFixture::KeyNames(int32_t handle, const char* nodePath)
+{
+    int32_t count = -1;
+    EXPECT_EQ(ini->GetKeyCount(handle, nodePath, &count), INI_OK);
+    return ReadEach(*ini, TextRead::KeyName, handle, nodePath, count);
+}
+
+std::vector<std::string> IniFileFixture::ArrayItems(int32_t handle, const char* keyPath)
+{
+    int32_t count = -1;
+    EXPECT_EQ(ini->GetArrayCount(handle, keyPath, &count), INI_OK);
+    return ReadEach(*ini, TextRead::ArrayItem, handle, keyPath, count);
+}
+
 } // namespace IniFileTest

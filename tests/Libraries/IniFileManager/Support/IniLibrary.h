@@ -95,6 +95,9 @@ protected:
     // Opens a file and expects success.
     int32_t Open(const std::string& path);
     std::string Value(int32_t handle, const char* keyPath, const char* defaultText = "");
+    // The key names of a node and the items of an array, counted and then read one by one.
+    std::vector<std::string> KeyNames(int32_t handle, const char* nodePath);
+    std::vector<std::string> ArrayItems(int32_t handle, const char* keyPath);
 
     const IniLibrary* ini = nullptr;
     TemporaryFolder folder;
