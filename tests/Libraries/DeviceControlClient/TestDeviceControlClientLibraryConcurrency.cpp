@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -247,12 +248,21 @@ TEST_F(DeviceControlClientLibraryConcurrencyTest, ACallbackMayDisconnectItsOwnDe
 {
     Recorder recorder;
     std::atomic<int32_t> disconnectResult{99};
-    recorder.actionInside = [&] { disconnectResult.store(mLibrary->DisconnectDevice(&mDevice)); };
+    // The callback disconnects only once the second set is queued, so that set is sure to be waiting
+    // for the connection that the callback ends.
+    std::promise<void> secondQueued;
+    std::shared_future<void> secondQueuedSeen = secondQueued.get_future().share();
+    recorder.actionInside = [&, secondQueuedSeen] {
+        secondQueuedSeen.wait_for(std::chrono::milliseconds(kPatienceMilliseconds));
+        disconnectResult.store(mLibrary->DisconnectDevice(&mDevice));
+    };
     Connect(recorder);
     const Orb::ParamValues first = OneValue(1, 1);
     const Orb::ParamValues second = OneValue(2, 2);
     ASSERT_EQ(mLibrary->SendParamValues(&mDevice, &first), 0);
-    ASSERT_EQ(mLibrary->SendParamValues(&mDevice, &second), 0);
+    const int32_t secondResult = mLibrary->SendParamValues(&mDevice, &second);
+    secondQueued.set_value();
+    ASSERT_EQ(secondResult, 0);
     ASSERT_TRUE(recorder.WaitForCalls(1));
     ASSERT_EQ(mLibrary->WaitUntilDelivered(kPatienceMilliseconds), 0);
     EXPECT_EQ(disconnectResult.load(), 0);
