@@ -459,7 +459,7 @@ template <class C> std::basic_string<C> FormatText(const C* format, va_list argu
             (void)va_arg(arguments, void*);
             break;
         default:
-            // Not a conversion: the spec stands as written.
+            // Not a conversion: the directive is copied as written.
             output.Put(specStart, static_cast<size_t>(p - specStart));
             break;
         }
