@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -94,6 +95,26 @@ TEST(RCPtrQueueConcurrency, TwoConsumersNeverTakeTheSameItem)
     second.join();
     for (int i = 0; i < items; ++i)
         ASSERT_EQ(1, taken[static_cast<size_t>(i)].load()) << "item " << i;
+}
+
+// The lock is re-entrant, so only another thread can tell whether a failed Dequeue left it held.
+TEST(RCPtrQueueConcurrency, DequeueOnAnEmptyQueueLeavesTheLockFreeForOtherThreads)
+{
+    Orb::Mutex lock;
+    Orb::RCPtrQueue<TrackedObject, 256> queue(&lock, 4);
+    EXPECT_THROW(queue.Dequeue(), std::runtime_error);
+    bool enteredElsewhere = false;
+    std::thread other(
+        [&]
+        {
+            enteredElsewhere = lock.TryEnter();
+            if (enteredElsewhere)
+                lock.Leave();
+        });
+    other.join();
+    EXPECT_TRUE(enteredElsewhere) << "the throw left the lock held";
+    queue.Enqueue(TrackedObject::Create(3));
+    EXPECT_EQ(3, queue.Dequeue()->GetValue());
 }
 
 } // namespace
