@@ -106,14 +106,21 @@ bool LNotificationQueue::Process(bool sendIdle)
                 ~ProcessingMark() { flag.store(false); }
             } mark{mProcessing};
             // Only what is queued now: notifications posted meanwhile wait for the next pump.
-            const int32_t count = mRing.GetCount();
+            int32_t count;
+            uint32_t drains;
+            {
+                MutexLock lock(GetNotificationQueueLock());
+                count = mRing.GetCount();
+                drains = mDrainCount;
+            }
             for (int32_t i = 0; i < count; ++i)
             {
                 RCPtr<LNotification> current;
                 {
                     MutexLock lock(GetNotificationQueueLock());
-                    // A handler may have drained the queue.
-                    if (mRing.GetCount() == 0)
+                    // A handler may have drained the queue: what was counted is gone, and whatever is
+                    // in the ring now was posted during this pump.
+                    if (mDrainCount != drains || mRing.GetCount() == 0)
                         break;
                     current = mRing.Dequeue();
                 }
@@ -127,9 +134,13 @@ bool LNotificationQueue::Process(bool sendIdle)
                 distributor->Distribute(current);
             }
         }
-        // Also when the loop was skipped because this queue is already being processed.
-        if (sendIdle)
-            distributor->Distribute(mIdleNotification);
+    }
+    // Also when the loop was skipped because this queue is already being processed; not when a handler
+    // has shut the queue down meanwhile (nothing is attached then).
+    if (sendIdle)
+    {
+        if (const RCPtr<LNotificationDistributor> attached = GetDistributor())
+            attached->Distribute(mIdleNotification);
     }
     return GetCount() > 0;
 }
@@ -139,6 +150,7 @@ bool LNotificationQueue::Drain()
     std::vector<RCPtr<LNotification>> dropped;
     {
         MutexLock lock(GetNotificationQueueLock());
+        ++mDrainCount;
         const int32_t count = mRing.GetCount();
         dropped.reserve(static_cast<size_t>(count));
         for (int32_t i = 0; i < count; ++i)

@@ -64,6 +64,8 @@ private:
 
     std::atomic<bool> mProcessing{false};
     RCPtrQueue<LNotification, 256> mRing;
+    // Guarded by the queue lock: counts Drains, so that a pump notices that what it counted is gone.
+    uint32_t mDrainCount = 0;
     // Guarded by the queue lock: read on posting threads, changed by Attach and Shutdown.
     RCPtr<LNotificationDistributor> mDistributor;
     bool mDistributorIsSelf = false;

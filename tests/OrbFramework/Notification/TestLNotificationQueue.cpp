@@ -173,6 +173,51 @@ TEST_F(NotificationQueue, NestedProcessDeliversOnlyTheIdleNotification)
     EXPECT_TRUE(nestedResult);
 }
 
+// A handler that drains the queue being pumped and posts again: the pump has nothing left of what it
+// counted, and the new notification waits for the next pump like any other posted meanwhile.
+TEST_F(NotificationQueue, PostAfterADrainByAHandlerWaitsForTheNextProcess)
+{
+    RCPtr<LNotification> first = LNotification::Create(u"NID_TEST_QUEUE");
+    RCPtr<LNotification> dropped = LNotification::Create(u"NID_TEST_QUEUE");
+    RCPtr<LNotification> later = LNotification::Create(u"NID_TEST_QUEUE");
+    client->SetAction(
+        [&](RecordingClient&, const auto&, const RCPtr<LNotification>& notification)
+        {
+            if (notification == first)
+            {
+                queue->Drain();
+                queue->Post(later);
+            }
+        });
+    queue->Post(first);
+    queue->Post(dropped);
+    EXPECT_TRUE(queue->Process(false));
+    auto deliveries = log.Get();
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(deliveries[0].notification, first.Get());
+    EXPECT_FALSE(dropped->IsQueued());
+    EXPECT_FALSE(queue->Process(false));
+    deliveries = log.Get();
+    ASSERT_EQ(deliveries.size(), 2u);
+    EXPECT_EQ(deliveries[1].notification, later.Get());
+}
+
+// A handler that shuts the queue down ends the pump: nothing is attached any more, so neither the rest
+// nor the idle notification goes out.
+TEST_F(NotificationQueue, HandlerThatShutsTheQueueDownEndsThePumpWithoutIdle)
+{
+    client->SetAction(
+        [&](RecordingClient&, const auto&, const RCPtr<LNotification>& notification)
+        {
+            if (notification->GetId() != IdleId())
+                queue->Shutdown();
+        });
+    queue->Post(u"NID_TEST_QUEUE", nullptr);
+    queue->Post(u"NID_TEST_QUEUE", nullptr);
+    EXPECT_FALSE(queue->Process(true));
+    EXPECT_EQ(Delivered(), (Strings{"client"}));
+}
+
 TEST_F(NotificationQueue, CoalescingClientGetsOnlyTheLastPostedOfAnId)
 {
     DeliveryLog coalescingLog;
