@@ -28,10 +28,14 @@ std::string ToUtf8(const WString& text)
 
 std::string DeviceControlClientInterface::GetDefaultLibraryPath()
 {
-    const std::string folder = Platform::GetExecutableFolder();
-    const std::string file = Platform::LibraryFileName(kLibraryName);
+    return GetLibraryPathIn(Platform::GetExecutableFolder());
+}
+
+std::string DeviceControlClientInterface::GetLibraryPathIn(const std::string& folder)
+{
     if (folder.empty())
-        return file;
+        return {};
+    const std::string file = Platform::LibraryFileName(kLibraryName);
     return folder.back() == '/' ? folder + file : folder + "/" + file;
 }
 

@@ -58,6 +58,9 @@ public:
     bool IsLoaded() const { return mLibrary.IsOpen(); }
     // Where the library is looked for when no path is given: the executable's folder.
     static std::string GetDefaultLibraryPath();
+    // The library's full path in the folder; empty when the folder is unknown (empty), never a bare
+    // name that the system's library search would resolve from elsewhere.
+    static std::string GetLibraryPathIn(const std::string& folder);
 
 private:
     struct Exports

@@ -107,6 +107,16 @@ TEST_F(DeviceControlClientInterfaceTest, TheLibraryIsLookedForBesideTheExecutabl
     EXPECT_TRUE(client.IsLoaded());
 }
 
+// An unknown executable folder must not turn into a bare name that the system's library search would
+// resolve from some other folder (a planted library).
+TEST(DeviceControlClientPathTest, AnUnknownFolderGivesNoPathNeverABareName)
+{
+    EXPECT_EQ(Orb::DeviceControlClientInterface::GetLibraryPathIn(""), "");
+    EXPECT_EQ(Orb::DeviceControlClientInterface::GetLibraryPathIn("/opt/editor"),
+              "/opt/editor/libDeviceControlClient.so");
+    EXPECT_EQ(Orb::DeviceControlClientInterface::GetLibraryPathIn("/"), "/libDeviceControlClient.so");
+}
+
 TEST_F(DeviceControlClientInterfaceTest, WithoutTheLibraryEveryOperationAnswersMinusOne)
 {
     const std::string missing = ::testing::TempDir() + "no-such-folder/libDeviceControlClient.so";
