@@ -79,9 +79,16 @@ int32_t LPresetManager::ReadPresetFile(const WString& path)
     if (!engine || engine->GetDeviceConnectionState() != LRootModuleEngine::Connected)
         return PresetFile::TranslationFailure;
     const int32_t firstId = engine->GetRootFirstParamID();
+    // A value the engine does not take (its write to the device failed, or the connection went
+    // meanwhile) means the program is not the file's: the load must not be reported as done.
+    bool refused = false;
     for (const PresetFile::Record& record : records)
-        engine->SetParamValue(ParamDescriptor(firstId + static_cast<int32_t>(record.index)), record.value);
-    return engine->GetDeviceConnectionState() == LRootModuleEngine::Connected
+    {
+        if (engine->SetParamValue(ParamDescriptor(firstId + static_cast<int32_t>(record.index)),
+                                  record.value) < 0)
+            refused = true;
+    }
+    return !refused && engine->GetDeviceConnectionState() == LRootModuleEngine::Connected
                ? PresetFile::Loaded
                : PresetFile::TranslationFailure;
 }

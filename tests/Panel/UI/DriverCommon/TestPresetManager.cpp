@@ -233,6 +233,23 @@ TEST_F(PresetManagerTest, AnEngineThatRefusesValuesMakesTheLoadFail)
     EXPECT_TRUE(mFolder.Entries().empty());
 }
 
+TEST_F(PresetManagerTest, AConnectedEngineWhoseDeviceWriteFailsMakesTheLoadFail)
+{
+    // Connected, but every write to the device is refused: the engine keeps its state and answers the
+    // failure, so the file did not become the device's program.
+    const auto script = std::make_shared<DeviceScript>();
+    const Orb::RCPtr<LRootModuleEngine> engine = LRootModuleEngine::Create(ScriptedFactory(script));
+    ASSERT_EQ(engine->Initialize(0), 0);
+    ASSERT_EQ(engine->GetDeviceConnectionState(), LRootModuleEngine::Connected);
+    mApplication.SetEngine(engine);
+    EXPECT_EQ(Load(Fixture("some-records-reordered.tvk")), PresetFile::Loaded);
+
+    script->Update([](DeviceScript& s) { s.writeResult = Orb::E_FAIL; });
+    ASSERT_EQ(engine->GetDeviceConnectionState(), LRootModuleEngine::Connected);
+    EXPECT_EQ(Load(Fixture("defaults.tvk")), PresetFile::TranslationFailure);
+    mApplication.SetEngine(nullptr);
+}
+
 TEST_F(PresetManagerTest, ASaveThatCannotCompleteLeavesTheOldFileAsItWas)
 {
     const auto path = mFolder / "kept.tvk";
