@@ -245,6 +245,36 @@ TEST_F(NotificationQueue, CoalescingClientGetsOnlyTheLastPostedOfAnId)
     coalescing->UnsubscribeAll();
 }
 
+// Subscribing again replaces the flags: the posts that follow coalesce, or stop coalescing, accordingly.
+TEST_F(NotificationQueue, ChangedFlagsDecideWhetherLaterPostsCoalesce)
+{
+    for (const int32_t flags : {1, 0})
+    {
+        SCOPED_TRACE(flags);
+        log.Clear();
+        client->Subscribe(distributor, u"NID_TEST_QUEUE", flags);
+        std::vector<RCPtr<LNotification>> posted;
+        for (int i = 0; i < 3; ++i)
+        {
+            posted.push_back(LNotification::Create(u"NID_TEST_QUEUE"));
+            queue->Post(posted.back());
+        }
+        queue->Process(false);
+        const auto deliveries = log.Get();
+        if (flags == 1)
+        {
+            ASSERT_EQ(deliveries.size(), 1u);
+            EXPECT_EQ(deliveries[0].notification, posted[2].Get());
+        }
+        else
+        {
+            ASSERT_EQ(deliveries.size(), 3u);
+            for (size_t i = 0; i < 3; ++i)
+                EXPECT_EQ(deliveries[i].notification, posted[i].Get());
+        }
+    }
+}
+
 TEST_F(NotificationQueue, ThreeHundredPostsGrowTheRingAndComeOutInOrder)
 {
     std::vector<const LNotification*> posted;
