@@ -287,6 +287,34 @@ TEST(NotificationDistributor, ClientReleasedByItsOwnerLeavesEveryDistributorAndI
     EXPECT_EQ(first->GetInternalReferenceCount(), 0);
 }
 
+// A client that lets go of its last outside reference while it is being called (a popup that closes
+// on the notification) leaves the distributor at once, lives to the end of its call, and the walk
+// goes on to the clients below it.
+TEST(NotificationDistributor, ClientDroppingItsLastOutsideReferenceWhileCalledIsDestroyedAfterItsCall)
+{
+    std::atomic<int> destroyed{0};
+    DeliveryLog log;
+    RCPtr<LNotificationDistributor> distributor(new CountedDistributor());
+    RCPtr<RecordingClient> first(new RecordingClient("A", &log, &destroyed));
+    RCPtr<RecordingClient> last(new RecordingClient("B", &log, &destroyed));
+    first->Subscribe(distributor, kId);
+    last->Subscribe(distributor, kId);
+    int registrationsDuringCall = -1;
+    last->SetAction(
+        [&](RecordingClient&, const auto&, const auto&)
+        {
+            last = nullptr;
+            registrationsDuringCall = distributor->GetRegistrationCount();
+        });
+    EXPECT_EQ(distributor->Distribute(LNotification::Create(kId)), Orb::S_OK);
+    EXPECT_EQ(log.Clients(), (Strings{"B", "A"}));
+    EXPECT_EQ(registrationsDuringCall, 1);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(distributor->GetRegistrationCount(), 1);
+    first->UnsubscribeAll();
+    EXPECT_EQ(distributor->GetReferenceCount(), 1);
+}
+
 TEST(NotificationDistributor, DetachingDistributorHeldOnlyByRegistrationsLetsItsClientsGo)
 {
     std::atomic<int> distributorsDestroyed{0};
