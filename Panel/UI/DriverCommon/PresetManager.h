@@ -54,7 +54,7 @@ public:
     // Announces the load, reads the file and, when the whole file is valid, hands its values to the
     // engine; announces the result and returns it: 0 loaded; -1 older format; -2 newer format; -3
     // unreadable or corrupt (nothing applied); -4 another device; -5 the engine did not take the values
-    // (it is not connected).
+    // (it is not connected, or it refused a value).
     int32_t LoadPresetFile(const WString& path);
     // Writes the engine's 27 current values as a program file, replacing the file only once the new one
     // is complete on the disk. 0, or E_FAIL (the old file as it was) when there is no engine, it does not
