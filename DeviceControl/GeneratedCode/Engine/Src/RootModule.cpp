@@ -122,7 +122,10 @@ int32_t LRootModule::StoreParamValue(const Orb::ParamDescriptor& descriptor, con
     mCache->GetValue(entry, cached);
     if (value != cached && !value.IsEmpty())
     {
-        mCache->SetValue(entry, value, true);
+        // A value the cache refused (a qualified write into a malformed compound) was not stored:
+        // it is not reported as a change, and the caller learns of the failure.
+        if (mCache->SetValue(entry, value, true) < 0)
+            return -1;
         OnParamValueChanged(descriptor, value);
     }
     return 0;

@@ -349,6 +349,25 @@ TEST_F(RootModuleTest, QualifiedValuesAreStoredUnderTheirParameter)
     EXPECT_EQ(mChanges.Changes()[0].descriptor, descriptor);
 }
 
+TEST_F(RootModuleTest, AQualifiedWriteTheCacheRefusesIsNeitherReportedNorSuccessful)
+{
+    Build(true, false);
+    // The device sent a compound for parameter 6 that is no list of {value, id, qualifier} entries.
+    Orb::Variant item;
+    item.SetInt32(4);
+    Orb::Variant malformed;
+    malformed.SetCompound(&item, 1);
+    mRoot->OnParamValues(SimulatedDevices::MakeSet({{Orb::ParamDescriptor(6), malformed}}));
+    ASSERT_EQ(Cached(6), malformed);
+    const size_t reported = mChanges.Count();
+
+    Orb::Variant qualifier;
+    qualifier.SetInt32(1);
+    EXPECT_EQ(mRoot->SetParamValueViaInterface(Orb::ParamDescriptor(6, qualifier), Bytes({0x11})), -1);
+    EXPECT_EQ(mChanges.Count(), reported);
+    EXPECT_EQ(Cached(6), malformed);
+}
+
 TEST_F(RootModuleTest, NoConnectionEventReachesARootThatIsGone)
 {
     Build(true, true);
