@@ -47,19 +47,6 @@ void ReadDeviceList(const Orb::Variant& found, LDeviceCommunicationInterface::De
     }
 }
 
-bool IsSameDeviceList(const LDeviceCommunicationInterface::DeviceList& a,
-                      const LDeviceCommunicationInterface::DeviceList& b)
-{
-    if (a.GetCount() != b.GetCount())
-        return false;
-    for (uint32_t i = 0; i < a.GetCount(); ++i)
-    {
-        if (a.GetAt(i) != b.GetAt(i))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 struct LDeviceCommunicationInterface::SharedState
@@ -206,7 +193,7 @@ int32_t LDeviceCommunicationInterface::WaitForRemoteDeviceListChange(const Devic
                                       VLX_FIND_CACHED) < 0)
             return Orb::E_FAIL;
         ReadDeviceList(found, list);
-        if (!IsSameDeviceList(list, before))
+        if (!list.IsEqual(before))
             return 0;
         if (elapsed >= timeoutMilliseconds)
             return 1;

@@ -10,23 +10,6 @@
 #include <array>
 #include <chrono>
 
-namespace
-{
-
-bool IsSameDeviceList(const LRootModuleEngine::DeviceList& a, const LRootModuleEngine::DeviceList& b)
-{
-    if (a.GetCount() != b.GetCount())
-        return false;
-    for (uint32_t i = 0; i < a.GetCount(); ++i)
-    {
-        if (a.GetAt(i) != b.GetAt(i))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 int32_t LRootModuleEngine::GetDeviceList(DeviceList& list)
 {
     return mInterface ? mInterface->GetDeviceList(LDeviceCommunicationInterface::DeviceFilter(), list)
@@ -306,7 +289,7 @@ void LRootModuleEngine::RunWorkerPass(uint32_t& waitPasses, bool& lastQueryAnswe
         {
             lastQueryAnsweredOne = result == 1;
             Orb::MutexLock lock(mEngineLock);
-            if (!IsSameDeviceList(found, mRemoteDevices))
+            if (!found.IsEqual(mRemoteDevices))
             {
                 mRemoteDevices = found;
                 PostRemoteDeviceCount(mRemoteDevices.GetCount());
