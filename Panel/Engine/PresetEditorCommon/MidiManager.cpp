@@ -138,14 +138,38 @@ int32_t LMidiManager::SendSysEx(IArray<signed char>& message,
     return midi->Send(renderPort, message);
 }
 
-int32_t LMidiManager::GetPresetFromMidiDevice(int32_t program)
+RCPtr<LMidiCommInterface> LMidiManager::OpenForProgram(int32_t program)
 {
     if (!ProgramSysEx::IsValidProgramNumber(program))
-        return TransferFailed;
+        return nullptr;
     const WString portName(DefaultPortName);
     if (!OpenMidiDevice(portName, portName))
+        return nullptr;
+    return GetMidiInterface();
+}
+
+void LMidiManager::WatchCapturedData(const RCPtr<LMidiCommInterface>& midi)
+{
+    const int32_t added =
+        mHandler->AddHandler(&LMidiManager::OnMidiDataCaptured, midi, kMidiDataCapturedName, 0);
+    if (added < 0)
+        ORB_THROW_FAILED_RESULT(added);
+}
+
+void LMidiManager::StopWatchingCapturedData(const RCPtr<LMidiCommInterface>& midi)
+{
+    const int32_t unsubscribed = LNotificationClient::Unsubscribe(midi, kMidiDataCapturedName);
+    const bool removed = mHandler->RemoveHandler(midi, kMidiDataCapturedName);
+    if (!removed || unsubscribed < 0)
+        ORB_THROW_FAILED_RESULT(removed ? unsubscribed : E_FAIL);
+}
+
+int32_t LMidiManager::GetPresetFromMidiDevice(int32_t program)
+{
+    const RCPtr<LMidiCommInterface> midi = OpenForProgram(program);
+    if (!midi)
         return TransferFailed;
-    const RCPtr<LMidiCommInterface> midi = GetMidiInterface();
+    const WString portName(DefaultPortName);
     Array<signed char> request = ToMessage(ProgramSysEx::RequestBody(uint8_t(program)));
 
     // Held until the function returns: releasing them closes the ports.
@@ -154,10 +178,7 @@ int32_t LMidiManager::GetPresetFromMidiDevice(int32_t program)
     midi->OpenRenderPort(portName, renderPort);
     midi->OpenCapturePort(portName, capturePort);
 
-    const int32_t added =
-        mHandler->AddHandler(&LMidiManager::OnMidiDataCaptured, midi, kMidiDataCapturedName, 0);
-    if (added < 0)
-        ORB_THROW_FAILED_RESULT(added);
+    WatchCapturedData(midi);
     {
         std::lock_guard lock(mRequestLock);
         mDumpLight.Reset();
@@ -182,10 +203,7 @@ int32_t LMidiManager::GetPresetFromMidiDevice(int32_t program)
         mRequestActive = false;
     }
 
-    const int32_t unsubscribed = LNotificationClient::Unsubscribe(midi, kMidiDataCapturedName);
-    const bool removed = mHandler->RemoveHandler(midi, kMidiDataCapturedName);
-    if (!removed || unsubscribed < 0)
-        ORB_THROW_FAILED_RESULT(removed ? unsubscribed : E_FAIL);
+    StopWatchingCapturedData(midi);
     return result;
 }
 
@@ -224,14 +242,11 @@ int32_t LMidiManager::OnMidiDataCaptured(const RCPtr<LNotificationDistributor>& 
 
 int32_t LMidiManager::SendPresetToMidiDevice(int32_t program)
 {
-    if (!ProgramSysEx::IsValidProgramNumber(program))
+    const RCPtr<LMidiCommInterface> midi = OpenForProgram(program);
+    if (!midi)
         return TransferFailed;
-    const WString portName(DefaultPortName);
-    if (!OpenMidiDevice(portName, portName))
-        return TransferFailed;
-    const RCPtr<LMidiCommInterface> midi = GetMidiInterface();
     LMidiCommInterface::PortReference renderPort;
-    midi->OpenRenderPort(portName, renderPort);
+    midi->OpenRenderPort(WString(DefaultPortName), renderPort);
     if (!renderPort)
         return TransferFailed;
 
@@ -268,10 +283,7 @@ bool LMidiManager::IsDeviceFirmwareVersionUseable()
     if (midi->OpenCapturePort(portName, capturePort) < 0)
         return false;
 
-    const int32_t added =
-        mHandler->AddHandler(&LMidiManager::OnMidiDataCaptured, midi, kMidiDataCapturedName, 0);
-    if (added < 0)
-        ORB_THROW_FAILED_RESULT(added);
+    WatchCapturedData(midi);
     mIdentityReplyLight.Reset();
     int32_t outcome = TransferFailed;
     if (SendIdentityRequest(renderPort) >= 0)
@@ -280,10 +292,7 @@ bool LMidiManager::IsDeviceFirmwareVersionUseable()
             mIdentityReplyLight.IsSet() || mIdentityReplyLight.Wait(mDumpWait.load()) == WaitSignalled;
         outcome = replied ? S_OK : FirmwareUnusable;
     }
-    const int32_t unsubscribed = LNotificationClient::Unsubscribe(midi, kMidiDataCapturedName);
-    const bool removed = mHandler->RemoveHandler(midi, kMidiDataCapturedName);
-    if (!removed || unsubscribed < 0)
-        ORB_THROW_FAILED_RESULT(removed ? unsubscribed : E_FAIL);
+    StopWatchingCapturedData(midi);
     return outcome == S_OK;
 }
 
@@ -306,15 +315,9 @@ int32_t LMidiManager::RequestNonPresetParameterFromDevice(const WString&, int32_
     midi->OpenRenderPort(portName, renderPort);
     const int32_t result = midi->OpenCapturePort(portName, capturePort);
 
-    const int32_t added =
-        mHandler->AddHandler(&LMidiManager::OnMidiDataCaptured, midi, kMidiDataCapturedName, 0);
-    if (added < 0)
-        ORB_THROW_FAILED_RESULT(added);
+    WatchCapturedData(midi);
     mParameterReplyLight.Reset();
-    const int32_t unsubscribed = LNotificationClient::Unsubscribe(midi, kMidiDataCapturedName);
-    const bool removed = mHandler->RemoveHandler(midi, kMidiDataCapturedName);
-    if (!removed || unsubscribed < 0)
-        ORB_THROW_FAILED_RESULT(removed ? unsubscribed : E_FAIL);
+    StopWatchingCapturedData(midi);
     return result;
 }
 

@@ -87,6 +87,14 @@ protected:
 private:
     using Handler = LNotificationHandler<LMidiManager>;
 
+    // A program transfer's transport, freshly opened on the default ports; null for a program number
+    // out of range or ports that did not open.
+    RCPtr<LMidiCommInterface> OpenForProgram(int32_t program);
+    // Routes the transport's captured data to OnMidiDataCaptured for the length of one exchange, and
+    // back out again; a failure to subscribe or to leave is thrown.
+    void WatchCapturedData(const RCPtr<LMidiCommInterface>& midi);
+    void StopWatchingCapturedData(const RCPtr<LMidiCommInterface>& midi);
+
     // On the MIDI pool's thread; 1 in every case.
     int32_t OnMidiDataCaptured(const RCPtr<LNotificationDistributor>& sender,
                                const RCPtr<LNotification>& notification);
