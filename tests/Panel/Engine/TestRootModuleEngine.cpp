@@ -15,38 +15,14 @@ using Pair = LRootModuleEngine::ParamValuePair;
 using Compound = LRootModuleEngine::ParamValuesWrapper;
 using StateHolder = LRootModuleEngine::ConnectionStateHolder;
 
-class RootModuleEngineTest : public ApplicationCentreTest
+class RootModuleEngineTest : public EngineNotificationTest
 {
 protected:
-    void SetUp() override
-    {
-        ApplicationCentreTest::SetUp();
-        mRecorder = NotificationRecorder::Create();
-        mRecorder->ListenToEngine();
-    }
-    void TearDown() override
-    {
-        mRecorder = nullptr;
-        ApplicationCentreTest::TearDown();
-    }
-
-    // An engine initialised with first id 0, its start-up reports delivered and forgotten.
-    Orb::RCPtr<LRootModuleEngine> StartEngine(LRootModuleEngine::InterfaceFactory factory)
-    {
-        Orb::RCPtr<LRootModuleEngine> engine = LRootModuleEngine::Create(std::move(factory));
-        EXPECT_EQ(engine->Initialize(0), 0);
-        PumpApplicationCentre();
-        mRecorder->Clear();
-        return engine;
-    }
-
     std::vector<Received> Deliver()
     {
         PumpApplicationCentre();
         return mRecorder->All();
     }
-
-    Orb::RCPtr<NotificationRecorder> mRecorder;
 };
 
 std::vector<uint8_t> StoredBytes(LRootModuleEngine& engine, int32_t id)

@@ -21,30 +21,13 @@ using StateHolder = LRootModuleEngine::ConnectionStateHolder;
 // Short passes, so a test sees many of them.
 constexpr uint32_t kQuickPassMilliseconds = 10;
 
-class RootModuleEngineWorkerTest : public ApplicationCentreTest
+class RootModuleEngineWorkerTest : public EngineNotificationTest
 {
 protected:
-    void SetUp() override
-    {
-        ApplicationCentreTest::SetUp();
-        mRecorder = NotificationRecorder::Create();
-        mRecorder->ListenToEngine();
-    }
-    void TearDown() override
-    {
-        mRecorder = nullptr;
-        ApplicationCentreTest::TearDown();
-    }
-
     Orb::RCPtr<LRootModuleEngine> StartEngine(LRootModuleEngine::InterfaceFactory factory,
                                               uint32_t passInterval = kQuickPassMilliseconds)
     {
-        Orb::RCPtr<LRootModuleEngine> engine = LRootModuleEngine::Create(std::move(factory));
-        engine->SetPassInterval(passInterval);
-        EXPECT_EQ(engine->Initialize(0), 0);
-        PumpApplicationCentre();
-        mRecorder->Clear();
-        return engine;
+        return EngineNotificationTest::StartEngine(std::move(factory), passInterval);
     }
 
     // The device counts of the list-change notifications delivered so far.
@@ -71,8 +54,6 @@ protected:
             states.push_back(received.As<StateHolder>()->Value());
         return states;
     }
-
-    Orb::RCPtr<NotificationRecorder> mRecorder;
 };
 
 bool IsInterfaceDestroyed(DeviceScript& script)

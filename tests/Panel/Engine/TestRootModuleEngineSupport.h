@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -332,6 +333,39 @@ class ApplicationCentreTest : public ::testing::Test
 protected:
     void SetUp() override { Orb::GetApplicationNotificationCenter()->Drain(); }
     void TearDown() override { Orb::GetApplicationNotificationCenter()->Drain(); }
+};
+
+// The application centre drained around each test, and a recorder of everything the engine posts.
+class EngineNotificationTest : public ApplicationCentreTest
+{
+protected:
+    void SetUp() override
+    {
+        ApplicationCentreTest::SetUp();
+        mRecorder = NotificationRecorder::Create();
+        mRecorder->ListenToEngine();
+    }
+    void TearDown() override
+    {
+        mRecorder = nullptr;
+        ApplicationCentreTest::TearDown();
+    }
+
+    // An engine initialised with first id 0 (its worker passes spaced by passInterval when one is
+    // given), its start-up reports delivered and forgotten.
+    Orb::RCPtr<LRootModuleEngine> StartEngine(LRootModuleEngine::InterfaceFactory factory,
+                                              std::optional<uint32_t> passInterval = std::nullopt)
+    {
+        Orb::RCPtr<LRootModuleEngine> engine = LRootModuleEngine::Create(std::move(factory));
+        if (passInterval)
+            engine->SetPassInterval(*passInterval);
+        EXPECT_EQ(engine->Initialize(0), 0);
+        PumpApplicationCentre();
+        mRecorder->Clear();
+        return engine;
+    }
+
+    Orb::RCPtr<NotificationRecorder> mRecorder;
 };
 
 // The (descriptor id, bytes) of each value a pair notification carried, in order.
