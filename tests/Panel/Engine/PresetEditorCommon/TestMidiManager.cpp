@@ -1,6 +1,5 @@
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
-#include "Panel/Engine/Support/SimulatedTavikController.h"
-#include "Panel/Engine/Support/VirtualMidiSetup.h"
+#include "Panel/Engine/Support/MidiManagerFixture.h"
 
 #include "OrbFramework/Utilities/Storage/Array.h"
 
@@ -14,16 +13,9 @@ using namespace MidiTransferTest;
 using Answer = SimulatedTavikController::Answer;
 using Program = SimulatedTavikController::Program;
 
-// A successful get returns as soon as the dump is in; only gets that must fail wait their time-out out.
-constexpr uint32_t kLongWait = 20000;
 constexpr uint32_t kShortWait = 30;
 
-Bytes ToBytes(const Program& program)
-{
-    return Bytes(program.begin(), program.end());
-}
-
-class MidiManagerTest : public testing::Test, protected VirtualMidiSetup
+class MidiManagerTest : public MidiManagerFixture
 {
 protected:
     // For gets that must fail: their dump wait runs out. Sends keep waiting for their confirmation as
@@ -38,15 +30,6 @@ protected:
         EXPECT_TRUE(mEngine->WrittenIds().empty());
         EXPECT_EQ(mEngine->ProgramBytes(), before);
     }
-
-    SimulatedTavikController mController{*mBackEnd};
-    RCPtr<LRecordingProgramEngine> mEngine = LRecordingProgramEngine::Create();
-    RCPtr<LMidiManager> mManager = [this]
-    {
-        auto manager = LMidiManager::Create(mEngine);
-        manager->SetTimeouts(kLongWait, kLongWait);
-        return manager;
-    }();
 };
 
 TEST_F(MidiManagerTest, GettingAProgramAppliesTheControllersStoredProgram)

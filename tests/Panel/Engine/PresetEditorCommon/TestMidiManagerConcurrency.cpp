@@ -1,7 +1,6 @@
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "Panel/Engine/Support/ApplicationEngineSetup.h"
-#include "Panel/Engine/Support/SimulatedTavikController.h"
-#include "Panel/Engine/Support/VirtualMidiSetup.h"
+#include "Panel/Engine/Support/MidiManagerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +14,7 @@ using namespace Orb;
 using namespace MidiTransferTest;
 using Answer = SimulatedTavikController::Answer;
 
-constexpr uint32_t kLongWait = 20000;
-
-Bytes ToBytes(const SimulatedTavikController::Program& program)
-{
-    return Bytes(program.begin(), program.end());
-}
-
-class MidiManagerConcurrency : public testing::Test, protected VirtualMidiSetup
-{
-protected:
-    SimulatedTavikController mController{*mBackEnd};
-    RCPtr<LRecordingProgramEngine> mEngine = LRecordingProgramEngine::Create();
-    RCPtr<LMidiManager> mManager = [this]
-    {
-        auto manager = LMidiManager::Create(mEngine);
-        manager->SetTimeouts(kLongWait, kLongWait);
-        return manager;
-    }();
-};
+using MidiManagerConcurrency = MidiManagerFixture;
 
 TEST_F(MidiManagerConcurrency, ADumpStillBeingReadWhenTheGetGivesUpChangesNothing)
 {
