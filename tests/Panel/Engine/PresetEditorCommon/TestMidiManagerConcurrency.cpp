@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace
@@ -14,7 +15,28 @@ using namespace Orb;
 using namespace MidiTransferTest;
 using Answer = SimulatedTavikController::Answer;
 
-using MidiManagerConcurrency = MidiManagerFixture;
+class MidiManagerConcurrency : public MidiManagerFixture
+{
+protected:
+    // Gets the program while the engine's write with the given index is held: once the write is
+    // reached, whileHeld runs on a helper thread, and then the write goes on.
+    int32_t GetWithWriteHeld(uint32_t writeIndex, int32_t program, const std::function<void()>& whileHeld)
+    {
+        Latch reached;
+        Latch release;
+        mEngine->HoldWrite(writeIndex, reached, release);
+        std::thread helper(
+            [&]
+            {
+                if (reached.Wait())
+                    whileHeld();
+                release.Open();
+            });
+        const int32_t result = mManager->GetPresetFromMidiDevice(program);
+        helper.join();
+        return result;
+    }
+};
 
 TEST_F(MidiManagerConcurrency, ADumpStillBeingReadWhenTheGetGivesUpChangesNothing)
 {
@@ -52,20 +74,9 @@ TEST_F(MidiManagerConcurrency, ADumpBeingAppliedWhenTheWaitEndsIsAppliedWholeAnd
 {
     // The request's send confirmation is held back until the dump is half applied, so the get's own
     // (zero) wait ends while the values are going in.
-    Latch reached;
-    Latch release;
-    mEngine->HoldWrite(5, reached, release);
     mManager->SetTimeouts(0, kLongWait);
     mController.Output().SetFaults({.completion = Platform::Midi::SendCompletion::Held});
-    std::thread helper(
-        [&]
-        {
-            if (reached.Wait())
-                mController.Output().ReleaseHeldCompletions();
-            release.Open();
-        });
-    const int32_t result = mManager->GetPresetFromMidiDevice(3);
-    helper.join();
+    const int32_t result = GetWithWriteHeld(5, 3, [this] { mController.Output().ReleaseHeldCompletions(); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(3)));
     EXPECT_EQ(mEngine->WrittenIds().size(), 27u);
@@ -76,19 +87,8 @@ TEST_F(MidiManagerConcurrency, ADumpAppliedWhileTheRequestWasNeverConfirmedCount
     // The controller answers although the driver never confirms the request; the output goes away
     // once the dump is in, which ends the send with a failure. The program has changed, so the get
     // must not report one.
-    Latch reached;
-    Latch release;
-    mEngine->HoldWrite(26, reached, release);
     mController.Output().SetFaults({.completion = Platform::Midi::SendCompletion::Never});
-    std::thread helper(
-        [&]
-        {
-            if (reached.Wait())
-                mController.Output().Unplug();
-            release.Open();
-        });
-    const int32_t result = mManager->GetPresetFromMidiDevice(3);
-    helper.join();
+    const int32_t result = GetWithWriteHeld(26, 3, [this] { mController.Output().Unplug(); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(3)));
 }
