@@ -25,6 +25,16 @@ template <size_t N> Array<signed char> ToMessage(const std::array<uint8_t, N>& b
     return message;
 }
 
+// Opens the render and then the capture port of the default device on the transport; the capture
+// port's result (the render port's shows in whether it holds a port).
+int32_t OpenDefaultPorts(LMidiCommInterface& midi, LMidiCommInterface::PortReference& renderPort,
+                         LMidiCommInterface::PortReference& capturePort)
+{
+    const WString portName(LMidiManager::DefaultPortName);
+    midi.OpenRenderPort(portName, renderPort);
+    return midi.OpenCapturePort(portName, capturePort);
+}
+
 } // namespace
 
 RCPtr<LMidiManager> LMidiManager::Create(const RCPtr<IProgramEngine>& engine)
@@ -169,14 +179,12 @@ int32_t LMidiManager::GetPresetFromMidiDevice(int32_t program)
     const RCPtr<LMidiCommInterface> midi = OpenForProgram(program);
     if (!midi)
         return TransferFailed;
-    const WString portName(DefaultPortName);
     Array<signed char> request = ToMessage(ProgramSysEx::RequestBody(uint8_t(program)));
 
     // Held until the function returns: releasing them closes the ports.
     LMidiCommInterface::PortReference renderPort;
     LMidiCommInterface::PortReference capturePort;
-    midi->OpenRenderPort(portName, renderPort);
-    midi->OpenCapturePort(portName, capturePort);
+    OpenDefaultPorts(*midi, renderPort, capturePort);
 
     WatchCapturedData(midi);
     {
@@ -275,12 +283,10 @@ bool LMidiManager::IsDeviceFirmwareVersionUseable()
 {
     if (!OpenDefaultMidiDevice())
         return false;
-    const WString portName(DefaultPortName);
     const RCPtr<LMidiCommInterface> midi = GetMidiInterface();
     LMidiCommInterface::PortReference renderPort;
     LMidiCommInterface::PortReference capturePort;
-    midi->OpenRenderPort(portName, renderPort);
-    if (midi->OpenCapturePort(portName, capturePort) < 0)
+    if (OpenDefaultPorts(*midi, renderPort, capturePort) < 0)
         return false;
 
     WatchCapturedData(midi);
@@ -308,12 +314,10 @@ int32_t LMidiManager::RequestNonPresetParameterFromDevice(const WString&, int32_
 {
     if (!OpenDefaultMidiDevice())
         return E_FAIL;
-    const WString portName(DefaultPortName);
     const RCPtr<LMidiCommInterface> midi = GetMidiInterface();
     LMidiCommInterface::PortReference renderPort;
     LMidiCommInterface::PortReference capturePort;
-    midi->OpenRenderPort(portName, renderPort);
-    const int32_t result = midi->OpenCapturePort(portName, capturePort);
+    const int32_t result = OpenDefaultPorts(*midi, renderPort, capturePort);
 
     WatchCapturedData(midi);
     mParameterReplyLight.Reset();
