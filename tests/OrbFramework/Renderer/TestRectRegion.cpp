@@ -57,11 +57,13 @@ TEST(RectRegion, AddingKeepsRectanglesDisjointAndTheNewOneWhole)
 
     region.AddRect(2, 2, 4, 4);
     region.AddRect(0, 0, 10, 10);
-    EXPECT_EQ(Rects(region), (std::vector<RectI>{{0, 0, 10, 10}})) << "a covering rectangle removes the old one";
+    EXPECT_EQ(Rects(region), (std::vector<RectI>{{0, 0, 10, 10}}))
+        << "a covering rectangle removes the old one";
 
     region.AddRect(3, 3, 6, 6);
     // The old area split around the new rectangle: pieces right, left, bottom, top, then the new one first.
-    EXPECT_EQ(Rects(region), (std::vector<RectI>{{3, 3, 3, 3}, {6, 3, 4, 3}, {0, 3, 3, 3}, {0, 6, 10, 4}, {0, 0, 10, 3}}));
+    EXPECT_EQ(Rects(region),
+              (std::vector<RectI>{{3, 3, 3, 3}, {6, 3, 4, 3}, {0, 3, 3, 3}, {0, 6, 10, 4}, {0, 0, 10, 3}}));
     const Coverage coverage = Cover(region);
     EXPECT_FALSE(coverage.overlap);
     int covered = 0;
@@ -130,6 +132,17 @@ TEST(RectRegion, SubtractIntersectAndAppend)
     EXPECT_TRUE(list.IsEmpty());
 }
 
+TEST(RectRegion, SubtractingAnEmptyRectangleRemovesNothing)
+{
+    for (const RectI& edges : {RectI(0, 5, 10, 5), RectI(5, 0, 5, 10), RectI(8, 8, 2, 2)})
+    {
+        RectRegion region;
+        region.AddRect(0, 0, 10, 10);
+        region.SubtractRect(edges.x, edges.y, edges.width, edges.height);
+        EXPECT_EQ(Rects(region), (std::vector<RectI>{{0, 0, 10, 10}})) << "no empty pieces";
+    }
+}
+
 TEST(RectRegion, QueriesBoundsOffsetAndIntersection)
 {
     RectRegion region;
@@ -190,7 +203,8 @@ TEST(RectRegion, NormalizeKeepsTheAreaOfRandomRegions)
         RectRegion region;
         for (int i = 0; i < 12; ++i)
         {
-            const int a = coordinate(random), b = coordinate(random), c = coordinate(random), d = coordinate(random);
+            const int a = coordinate(random), b = coordinate(random), c = coordinate(random),
+                      d = coordinate(random);
             if (i % 4 == 3)
                 region.SubtractRect(std::min(a, b), std::min(c, d), std::max(a, b), std::max(c, d));
             else
