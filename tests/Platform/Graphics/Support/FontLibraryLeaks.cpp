@@ -1,0 +1,6 @@
+// fontconfig keeps patterns it never frees once the first font is matched (a bare pango program that
+// loads one font shows the same). The leak checker is told to pass over memory allocated inside it.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
