@@ -56,6 +56,11 @@ Canvas::~Canvas()
     cairo_destroy(mCairo);
 }
 
+bool Canvas::IsValid() const
+{
+    return cairo_status(mCairo) == CAIRO_STATUS_SUCCESS;
+}
+
 void Canvas::SetTranslation(double x, double y)
 {
     mTranslationX = x;

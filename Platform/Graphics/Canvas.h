@@ -43,6 +43,8 @@ public:
     Canvas& operator=(const Canvas&) = delete;
 
     ImageSurface& GetTarget() const { return mTarget; }
+    // false once a drawing call failed (out of memory, an invalid argument); failures are kept.
+    bool IsValid() const;
 
     // The transform becomes a translation by (x, y) (replacing the one before).
     void SetTranslation(double x, double y);
