@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <new>
 
 namespace Platform
@@ -34,6 +35,23 @@ void AddPath(cairo_t* cairo, const VectorPath& path, double scaleX, double scale
         if (figure.closed)
             cairo_close_path(cairo);
     }
+}
+
+// cairo keeps device coordinates in 24.8 fixed point: edges further out than this are moved in to it
+// (they lie far outside any image, so what is drawn does not change).
+constexpr double kFarthestEdge = 4194304.0;
+
+// The rectangle with each edge brought into the range cairo can hold, in the drawing coordinates of a
+// translation by (dx, dy).
+DrawRect ClampToDeviceRange(const DrawRect& rect, double dx, double dy)
+{
+    auto clamp = [](double value, double shift)
+    { return std::clamp(value + shift, -kFarthestEdge, kFarthestEdge) - shift; };
+    const double left = clamp(rect.x, dx);
+    const double top = clamp(rect.y, dy);
+    const double right = clamp(rect.x + rect.width, dx);
+    const double bottom = clamp(rect.y + rect.height, dy);
+    return {left, top, right - left, bottom - top};
 }
 
 } // namespace
@@ -71,10 +89,10 @@ void Canvas::SetTranslation(double x, double y)
 
 void Canvas::SetClip(const DrawRect& clip)
 {
+    const DrawRect inside = ClampToDeviceRange(clip, mTranslationX, mTranslationY);
     cairo_reset_clip(mCairo);
     cairo_new_path(mCairo);
-    cairo_rectangle(mCairo, clip.x, clip.y, clip.width > 0 ? clip.width : 0,
-                    clip.height > 0 ? clip.height : 0);
+    cairo_rectangle(mCairo, inside.x, inside.y, std::max(inside.width, 0.0), std::max(inside.height, 0.0));
     cairo_clip(mCairo);
 }
 
@@ -100,9 +118,10 @@ void Canvas::FillRect(const DrawRect& rect, uint32_t argb)
 {
     if (rect.width <= 0 || rect.height <= 0)
         return;
+    const DrawRect inside = ClampToDeviceRange(rect, mTranslationX, mTranslationY);
     SetColor(argb);
     cairo_new_path(mCairo);
-    cairo_rectangle(mCairo, rect.x, rect.y, rect.width, rect.height);
+    cairo_rectangle(mCairo, inside.x, inside.y, inside.width, inside.height);
     cairo_fill(mCairo);
 }
 
@@ -113,7 +132,8 @@ void Canvas::StrokeRect(const DrawRect& rect, uint32_t argb, double lineWidth)
     SetColor(argb);
     cairo_set_line_width(mCairo, lineWidth);
     cairo_new_path(mCairo);
-    cairo_rectangle(mCairo, rect.x + kStrokeOffset, rect.y + kStrokeOffset, rect.width, rect.height);
+    const DrawRect inside = ClampToDeviceRange(rect, mTranslationX, mTranslationY);
+    cairo_rectangle(mCairo, inside.x + kStrokeOffset, inside.y + kStrokeOffset, inside.width, inside.height);
     cairo_stroke(mCairo);
 }
 

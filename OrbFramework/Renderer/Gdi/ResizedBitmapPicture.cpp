@@ -1,5 +1,6 @@
 #include "OrbFramework/Renderer/Gdi/ResizedBitmapPicture.h"
 
+#include "OrbFramework/Renderer/Renderer.h"
 #include "Platform/Graphics/Canvas.h"
 
 #include <algorithm>
@@ -31,16 +32,16 @@ std::shared_ptr<Platform::ImageSurface> MakeResizedBitmapPicture(const Platform:
                                                                  int32_t resizeType)
 {
     if (area.width == width && area.height == height)
-        resizeType = int32_t(BitmapResizeType::Stretch);
+        resizeType = kResizeStretch;
     if (resizeType < 0 || resizeType > 2)
         return nullptr;
     auto picture = std::make_shared<Platform::ImageSurface>(width, height);
     if (width <= 0 || height <= 0 || area.IsEmpty())
         return picture;
     Platform::Canvas canvas(*picture);
-    switch (BitmapResizeType(resizeType))
+    switch (resizeType)
     {
-    case BitmapResizeType::Stretch:
+    case kResizeStretch:
         if (area.width == width && area.height == height)
             canvas.DrawImage(sheet, area, 0, 0);
         else
@@ -48,13 +49,13 @@ std::shared_ptr<Platform::ImageSurface> MakeResizedBitmapPicture(const Platform:
                                    {double(area.x), double(area.y), double(area.width), double(area.height)},
                                    {0, 0, double(width), double(height)}, Platform::ImageFilter::Bilinear);
         break;
-    case BitmapResizeType::Tile:
+    case kResizeTile:
         if (double(width) / area.width < 3 && double(height) / area.height < 3)
             TileWithCopies(canvas, sheet, area, width, height);
         else
             canvas.DrawImageTiled(sheet, area, {0, 0, double(width), double(height)});
         break;
-    case BitmapResizeType::Centre:
+    case kResizeCenter:
         // Whole pixels, so the centred copy stays sharp; an odd margin leaves the extra pixel right
         // and below.
         canvas.DrawImage(sheet, area, std::floor((width - area.width) * 0.5),

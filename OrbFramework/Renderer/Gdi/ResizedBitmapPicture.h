@@ -11,15 +11,9 @@
 namespace Orb
 {
 
-enum class BitmapResizeType : int32_t
-{
-    Stretch = 0,
-    Tile = 1,
-    Centre = 2,
-};
-
-// The picture of the sheet's area in a width x height image, or null for a resize type other than
-// the three. An area of the destination's own size is copied as it is, whatever the type.
+// The picture of the sheet's area in a width x height image (resizeType: BitmapResizeType), or null
+// for a resize type other than the three. An area of the destination's own size is copied as it is, whatever
+// the type.
 std::shared_ptr<Platform::ImageSurface> MakeResizedBitmapPicture(const Platform::ImageSurface& sheet,
                                                                  const Platform::PixelRect& area,
                                                                  int32_t width, int32_t height,

@@ -83,6 +83,13 @@ TEST(Canvas, AliasedShapesCoverThePixelsOfThePixelCentreConvention)
              c.FillRect({0, 0, 6, 6}, kRed);
          },
          {"......", "......", "......", "......", "....##", "....##"}},
+        {"a clip far beyond any image leaves everything drawable",
+         [](Canvas& c)
+         {
+             c.SetClip({-5000000136282112.0, -5000000136282112.0, 10000000272564224.0, 10000000272564224.0});
+             c.FillRect({-2147483648.0, 4, 4294967295.0, 2147483647.0}, kRed);
+         },
+         {"......", "......", "......", "......", "######", "######"}},
         {"clear follows the clip",
          [](Canvas& c)
          {
