@@ -90,14 +90,26 @@ void Canvas::SetTranslation(double x, double y)
 void Canvas::SetClip(const DrawRect& clip)
 {
     const DrawRect inside = ClampToDeviceRange(clip, mTranslationX, mTranslationY);
+    mHasClip = true;
+    mDeviceClip = {inside.x + mTranslationX, inside.y + mTranslationY, std::max(inside.width, 0.0),
+                   std::max(inside.height, 0.0)};
     cairo_reset_clip(mCairo);
     cairo_new_path(mCairo);
-    cairo_rectangle(mCairo, inside.x, inside.y, std::max(inside.width, 0.0), std::max(inside.height, 0.0));
+    cairo_rectangle(mCairo, inside.x, inside.y, mDeviceClip.width, mDeviceClip.height);
     cairo_clip(mCairo);
+}
+
+void Canvas::CopyStateFrom(const Canvas& other)
+{
+    ResetState();
+    if (other.mHasClip)
+        SetClip(other.mDeviceClip);
+    SetTranslation(other.mTranslationX, other.mTranslationY);
 }
 
 void Canvas::ResetClip()
 {
+    mHasClip = false;
     cairo_reset_clip(mCairo);
 }
 

@@ -55,6 +55,8 @@ public:
     void ResetClip();
     // No translation and no clip.
     void ResetState();
+    // The same translation and the same clip on the image as the other canvas has.
+    void CopyStateFrom(const Canvas& other);
 
     // Colours are straight ARGB.
     void FillRect(const DrawRect& rect, uint32_t argb);
@@ -87,6 +89,9 @@ private:
     _cairo* mCairo;
     double mTranslationX = 0;
     double mTranslationY = 0;
+    // The clip in image pixels (a clip stays where it was set when the translation changes later).
+    bool mHasClip = false;
+    DrawRect mDeviceClip;
 };
 
 } // namespace Platform

@@ -124,6 +124,20 @@ int64_t ImageSurface::FillPixels(const PixelRect& area, uint32_t argb)
     return int64_t(inside.width) * inside.height;
 }
 
+ArgbImage ImageSurface::ToArgbImage() const
+{
+    ArgbImage copy(mWidth, mHeight);
+    BeginDirectAccess();
+    for (int32_t y = 0; y < mHeight; ++y)
+    {
+        const uint32_t* source = GetPremultipliedRow(y);
+        uint32_t* target = copy.GetRow(y);
+        for (int32_t x = 0; x < mWidth; ++x)
+            target[x] = UnpremultiplyArgb(source[x]);
+    }
+    return copy;
+}
+
 void ImageSurface::Clear()
 {
     FillPixels(GetBounds(), 0);

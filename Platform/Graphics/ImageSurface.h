@@ -3,6 +3,8 @@
 // access is clipped to the image: positions outside it read as 0 and are never written.
 #pragma once
 
+#include "Platform/Graphics/ArgbImage.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -51,6 +53,8 @@ public:
     int64_t FillPixels(const PixelRect& area, uint32_t argb);
     // Every pixel fully transparent.
     void Clear();
+    // A straight ARGB copy of the whole image (for saving and comparing pictures).
+    ArgbImage ToArgbImage() const;
 
     // Premultiplied row y (no bounds check): for presenters that copy whole rows.
     const uint32_t* GetPremultipliedRow(int32_t y) const;

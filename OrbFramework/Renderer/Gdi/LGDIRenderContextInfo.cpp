@@ -24,7 +24,7 @@ PointT<int32_t> LGDIRenderContextInfo::GetMaxSurfaceSize() const
     return PointT<int32_t>(4096, 4096);
 }
 
-void LGDIRenderContextInfo::UpdateSurfaceSize()
+bool LGDIRenderContextInfo::UpdateSurfaceSize()
 {
     const RectT<int32_t>& viewport = GetViewport();
     bool recreate =
@@ -41,6 +41,7 @@ void LGDIRenderContextInfo::UpdateSurfaceSize()
         mCurrentSurface->Recreate(viewport.width, viewport.height);
         mSpareSurface->Recreate(viewport.width, viewport.height);
     }
+    return recreate;
 }
 
 void LGDIRenderContextInfo::SwapSurfaces()

@@ -21,8 +21,8 @@ public:
     // presenter registered for the window; an offscreen context is not shown.
     void Present();
     // Makes both pictures again (transparent) when the viewport changed size, or when the dirty region
-    // is exactly the whole viewport (a full repaint).
-    void UpdateSurfaceSize();
+    // is exactly the whole viewport (a full repaint); returns whether they were made again.
+    bool UpdateSurfaceSize();
     void SwapSurfaces();
     // The canvas of the current picture.
     Platform::Canvas& GetGraphics() const { return mCurrentSurface->GetCanvas(); }

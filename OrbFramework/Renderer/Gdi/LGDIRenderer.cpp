@@ -46,16 +46,17 @@ int32_t LGDIRenderer::RenderStart(const RCPtr<LRenderContextInfo>& context)
     mActiveContext = AsRasterContext(GetTopContext());
     if (!mActiveContext)
         return 0;
-    mActiveContext->UpdateSurfaceSize();
+    const bool recreated = mActiveContext->UpdateSurfaceSize();
     // Drawing surfaces are 96 dpi, so text is drawn at its own size.
     mTextScale = 1.0f;
-    // The canvas follows the context's state: its translation and clip are set from the origin and the
-    // clip every time either changes, so a kept surface already holds the origin and it is applied
-    // once (setting it again here, on top, would move everything twice).
-    Platform::Canvas& canvas = mActiveContext->GetGraphics();
-    const RenderState& state = mActiveContext->GetState();
-    canvas.SetTranslation(state.originX, state.originY);
-    SetClipRect(state.clip);
+    // A kept surface's canvas already follows the context's state (every change of the origin or the
+    // clip reached it), so the origin is not applied again on top; new surfaces take the state here.
+    if (recreated)
+    {
+        const RenderState& state = mActiveContext->GetState();
+        mActiveContext->GetGraphics().SetTranslation(state.originX, state.originY);
+        SetClipRect(state.clip);
+    }
     return 0;
 }
 
@@ -84,7 +85,9 @@ void LGDIRenderer::PurgeWhenDue()
     const uint32_t now = mClock();
     if (now - mLastPurgeTime <= kPurgeIntervalMilliseconds)
         return;
-    mBitmapCache.Purge(mBitmapCache.GetPurgeMark());
+    // The mark is the use counter at the previous purge: an entry stamped with it or earlier was last
+    // used before that purge.
+    mBitmapCache.Purge(mBitmapCache.GetPurgeMark() + 1);
     mBitmapCache.SetPurgeMark(mBitmapCache.GetClock());
     mLastPurgeTime = now;
 }
@@ -132,19 +135,13 @@ int32_t LGDIRenderer::ScrollContext(const RCPtr<LRenderContextInfo>& context, co
     const RCPtr<LGDIRendererOffscreenSurface> old = target->GetCurrentSurface();
     target->SwapSurfaces();
     // The picture moves in surface pixels: the transform and clip the new surface was last left with
-    // must not shift or cut it.
+    // must not shift or cut it. Afterwards it takes the translation and clip the context draws with.
     Platform::Canvas& canvas = target->GetGraphics();
     canvas.ResetState();
     canvas.Clear(0);
     canvas.DrawImage(*old->GetImage(), {0, 0, old->GetWidth(), old->GetHeight()}, offset.x, offset.y);
     const bool valid = canvas.IsValid();
-    // When the context is being drawn into, its canvas goes back to the context's state.
-    if (target == mActiveContext.Get())
-    {
-        const RenderState& state = target->GetState();
-        canvas.SetTranslation(state.originX, state.originY);
-        SetClipRect(state.clip);
-    }
+    canvas.CopyStateFrom(old->GetCanvas());
     return valid ? 0 : E_FAIL;
 }
 

@@ -1,6 +1,5 @@
 #include "Platform/Graphics/Canvas.h"
 #include "Platform/Graphics/TextFont.h"
-#include "Platform/Graphics/Support/PinnedFonts.h"
 
 #include <gtest/gtest.h>
 
