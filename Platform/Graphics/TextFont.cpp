@@ -110,6 +110,8 @@ FontDesignMetrics ReadDesignMetrics(PangoFont* font)
     return metrics;
 }
 
+constexpr size_t kRememberedWidths = 4096;
+
 } // namespace
 
 struct TextFont::Native
@@ -177,9 +179,17 @@ double TextFont::MeasureWidth(std::u16string_view text) const
 {
     if (text.empty())
         return 0;
+    const auto known = mWidths.find(std::u16string(text));
+    if (known != mWidths.end())
+        return known->second;
     PangoRectangle logical{};
     pango_layout_get_extents(Layout(text), nullptr, &logical);
-    return double(logical.x + logical.width) / PANGO_SCALE;
+    const double width = double(logical.x + logical.width) / PANGO_SCALE;
+    // Bounded: a program that measures ever new texts starts the memory afresh.
+    if (mWidths.size() >= kRememberedWidths)
+        mWidths.clear();
+    mWidths.emplace(text, width);
+    return width;
 }
 
 void TextFont::Draw(cairo_t* target, std::u16string_view text, double x, double y, uint32_t argb) const

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct _cairo;
 struct _PangoLayout;
@@ -38,7 +39,8 @@ public:
     const FontDesignMetrics& GetDesignMetrics() const { return mMetrics; }
 
     // The logical width in pixels of the text set on one line, trailing spaces included; line breaks
-    // in the text are not followed.
+    // in the text are not followed. Widths are remembered: layouts measure the same labels again and
+    // again.
     double MeasureWidth(std::u16string_view text) const;
     // Draws the text as one line with the top of its line box at (x, y), in straight ARGB.
     void Draw(_cairo* target, std::u16string_view text, double x, double y, uint32_t argb) const;
@@ -49,6 +51,7 @@ private:
 
     struct Native;
     std::unique_ptr<Native> mNative;
+    mutable std::unordered_map<std::u16string, double> mWidths;
     double mPixelSize;
     FontDesignMetrics mMetrics;
 };

@@ -39,7 +39,11 @@ bool LGDIRenderContextInfo::UpdateSurfaceSize()
     if (recreate)
     {
         mCurrentSurface->Recreate(viewport.width, viewport.height);
-        mSpareSurface->Recreate(viewport.width, viewport.height);
+        // The spare's picture is never shown: a scroll clears it before drawing into it. So at the
+        // same size it is left as it is, which spares clearing it on every full repaint.
+        if (mSpareSurface->GetWidth() != mCurrentSurface->GetWidth() ||
+            mSpareSurface->GetHeight() != mCurrentSurface->GetHeight())
+            mSpareSurface->Recreate(viewport.width, viewport.height);
     }
     return recreate;
 }

@@ -20,7 +20,7 @@ public:
     // Shows the dirty rectangles of the current picture in the window (last listed first), through the
     // presenter registered for the window; an offscreen context is not shown.
     void Present();
-    // Makes both pictures again (transparent) when the viewport changed size, or when the dirty region
+    // Makes the pictures again (transparent) when the viewport changed size, or when the dirty region
     // is exactly the whole viewport (a full repaint); returns whether they were made again.
     bool UpdateSurfaceSize();
     void SwapSurfaces();

@@ -16,8 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <string>
-#include <tuple>
+#include <utility>
 
 namespace Orb
 {
@@ -159,7 +158,8 @@ private:
     BitmapCache mBitmapCache;
     PathCache mPathCache;
     uint32_t mLastPurgeTime = 0;
-    std::map<std::tuple<std::u16string, float, int32_t>, std::unique_ptr<Platform::TextFont>> mTextFonts;
+    // Keyed by the font's unique id (one per face, size and style) and the size drawn at.
+    std::map<std::pair<int32_t, float>, std::unique_ptr<Platform::TextFont>> mTextFonts;
 };
 
 } // namespace Orb

@@ -25,8 +25,7 @@ std::u16string_view TextOf(const WString& text)
 
 const Platform::TextFont& LGDIRenderer::GetTextFont(const LFont& font, float points)
 {
-    const auto key = std::make_tuple(std::u16string(TextOf(font.GetFace())), points, font.GetStyle());
-    std::unique_ptr<Platform::TextFont>& slot = mTextFonts[key];
+    std::unique_ptr<Platform::TextFont>& slot = mTextFonts[std::make_pair(font.GetUniqueID(), points)];
     if (!slot)
         slot = std::make_unique<Platform::TextFont>(TextOf(font.GetFace()), double(points * kPixelsPerPoint),
                                                     (font.GetStyle() & LFont::kBold) != 0,

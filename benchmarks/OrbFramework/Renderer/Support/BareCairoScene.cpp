@@ -105,6 +105,9 @@ void BareCairoScene::PaintAll()
 {
     const RenderScene& scene = RenderScene::Get();
     cairo_t* cr = cairo_create(mNative->picture);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     for (size_t i = 0; i < scene.parts.size(); ++i)
     {
@@ -121,6 +124,11 @@ void BareCairoScene::PaintAll()
         pango_cairo_show_layout(cr, mNative->layout);
     }
     cairo_destroy(cr);
+    cairo_t* window = cairo_create(mNative->framebuffer);
+    cairo_set_source_surface(window, mNative->picture, 0, 0);
+    cairo_paint(window);
+    cairo_destroy(window);
+    cairo_surface_flush(mNative->framebuffer);
 }
 
 void BareCairoScene::PaintAndPresentArea(int32_t x, int32_t y)

@@ -17,7 +17,7 @@ public:
     BareCairoScene();
     ~BareCairoScene();
 
-    // A full repaint of the scene into the 1200 x 750 picture.
+    // A full repaint of the scene into the 1200 x 750 picture, copied to a window-sized framebuffer.
     void PaintAll();
     // A 100 x 100 area repainted and copied to a window-sized framebuffer.
     void PaintAndPresentArea(int32_t x, int32_t y);

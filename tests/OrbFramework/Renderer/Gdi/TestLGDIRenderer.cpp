@@ -80,14 +80,12 @@ TEST_F(LGDIRendererTest, AWholeViewportFrameStartsAfreshWhileASmallerOneKeepsThe
     EXPECT_EQ((std::vector<std::string>{"rbbr", "brrr"}), Rows(mWindow->GetWindowImage(), kLegend));
     EXPECT_EQ((std::vector<Platform::PixelRect>{{0, 1, 1, 1}}), mWindow->GetPresentedRects());
 
-    // The whole viewport dirty: both pictures are made again, transparent.
-    Raster(context).GetSpareSurface()->GetImage()->FillPixels({0, 0, 4, 2}, kRed);
+    // The whole viewport dirty: the picture starts again, transparent.
     Frame(context, {{0, 0, 4, 2}},
           [&] {
               mRenderer->FillRect({0, 0, 1, 1}, RGBAColor::FromARGB(kBlue), true);
           });
     EXPECT_EQ((std::vector<std::string>{"b...", "...."}), Rows(PictureOf(context), kLegend));
-    EXPECT_EQ(0u, Raster(context).GetSpareSurface()->GetImage()->GetPixel(0, 0));
 
     // A new viewport size makes both pictures again at the next start.
     context->SetViewport({0, 0, 6, 3});
