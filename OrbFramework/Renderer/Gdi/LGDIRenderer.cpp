@@ -48,7 +48,7 @@ int32_t LGDIRenderer::RenderStart(const RCPtr<LRenderContextInfo>& context)
         return 0;
     const bool recreated = mActiveContext->UpdateSurfaceSize();
     // Drawing surfaces have the fixed screen resolution, so text is drawn at its own size.
-    mTextScale = float(Platform::kScreenDpi) / float(mScreenDpi);
+    mTextScale = 96.0f / float(Platform::kScreenDpi);
     // A kept surface's canvas already follows the context's state (every change of the origin or the
     // clip reached it), so the origin is not applied again on top; new surfaces take the state here.
     if (recreated)
