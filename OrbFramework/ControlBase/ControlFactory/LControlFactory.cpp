@@ -170,6 +170,11 @@ RCPtr<LStringTable> LControlFactory::GetControlStringTable(const LControlDescrip
     return GetStringTable(owner + u"|" + name);
 }
 
+const std::vector<WString>& LControlFactory::GetReadProblems() const
+{
+    return mReader->GetProblems();
+}
+
 int32_t LControlFactory::GetWantedLCID() const
 {
     return mReader->GetWantedLCID();

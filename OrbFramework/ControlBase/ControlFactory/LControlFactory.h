@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace Orb
 {
@@ -146,6 +147,9 @@ public:
     // The parser's message and line of the last failed parse.
     const WString& GetLastParseError() const { return mLastParseError; }
     int32_t GetLastParseErrorLine() const { return mLastParseErrorLine; }
+    // What the documents read so far got wrong (undefined names, elements without their object, bad
+    // look indices), one line each with the document line.
+    const std::vector<WString>& GetReadProblems() const;
     // The locale of the last string-table pass; the skin's FontXLat elements compare against it.
     int32_t GetWantedLCID() const;
 
