@@ -10,6 +10,9 @@ namespace
 
 using Factory = LControlFactory;
 
+// Far deeper than any user interface nests its controls.
+constexpr size_t kMaxSubControlDepth = 256;
+
 int32_t PositionReferenceFrom(const WString& text)
 {
     if (text == u"Parent" || text == u"Screen")
@@ -122,6 +125,9 @@ void LSkinReader::OnSubControl(const XmlAttributes& attributes)
     if (!Factory::GetStringAttribute(attributes, u"Class", className) ||
         !Factory::GetStringAttribute(attributes, u"Name", name))
         ORB_THROW_RUNTIME_ERROR("Bad Subcontrol Element");
+    // Descriptors own their children, so a deeper tree would be torn down by an equally deep recursion.
+    if (mSubControlAccepted.size() >= kMaxSubControlDepth)
+        ORB_THROW_RUNTIME_ERROR("SubControls nested too deeply");
     if (!mCurrentControl)
     {
         mSubControlAccepted.push_back(false);

@@ -276,5 +276,24 @@ TEST(SkinReading, BadDocumentsFailWithoutCrashing)
     EXPECT_EQ(factory->ParseXml(nullptr, 4), E_INVALIDARG);
 }
 
+TEST(SkinReading, NestingDeeperThanAnyInterfaceIsRefused)
+{
+    const auto nested = [](int depth)
+    {
+        std::string document = "<R><Skin Name=\"S\">";
+        for (int i = 0; i < depth; ++i)
+            document += "<SubControl Class=\"C\" Name=\"n\">";
+        for (int i = 0; i < depth; ++i)
+            document += "</SubControl>";
+        return document + "</Skin></R>";
+    };
+    RCPtr<LControlFactory> factory = NewFactory();
+    EXPECT_EQ(ParseSkin(*factory, nested(200)), 0);
+    EXPECT_EQ(ParseSkin(*factory, nested(1000000)), E_FAIL);
+    // The stopped parse leaves nothing open for the next document.
+    EXPECT_EQ(factory->LoadSkins(Testing::WriteTemporaryDocument(nested(256))), 0);
+    EXPECT_EQ(factory->GetSkinCount(), 3u);
+}
+
 } // namespace
 } // namespace Orb
