@@ -219,6 +219,10 @@ TEST(SkinReading, SeveralTopLevelSkinsAndLoadsAddUp)
     EXPECT_EQ(factory->FindSubControlDescriptor(WString(u"x"))->GetClassName(), u"C");
     ASSERT_EQ(factory->SetCurrentSkinIndex(3), 0);
     EXPECT_EQ(factory->FindSubControlDescriptor(WString(u"x"))->GetClassName(), u"D");
+
+    // A count of 0 reads a zero-terminated text.
+    EXPECT_EQ(factory->ParseXml("<R><Skin Name=\"Five\"/></R>", 0), 0);
+    EXPECT_EQ(factory->GetSkinCount(), 5u);
 }
 
 TEST(SkinReading, RootApplicationAndUnknownElements)
