@@ -86,7 +86,15 @@ public:
             mCapacity = reserve;
             mData = static_cast<DataPointer>(mBlock);
         }
-        SetSize(size);
+        try
+        {
+            SetSize(size);
+        }
+        catch (...)
+        {
+            ReleaseBlock(); // no destructor runs for an object whose constructor throws
+            throw;
+        }
         if (mSize > 0 && zeroFill)
             std::memset(mBlock, 0, mSize);
     }
