@@ -219,6 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
             TextReadCase{"1024BytesThroughTheRetry", "size:1024", 0, std::u16string(1024, u'x'), 2},
             TextReadCase{"LongTextThroughTheRetry", "size:70000", 0, std::u16string(70000, u'x'), 2},
             TextReadCase{"Utf8ComesBackAsUtf16", "utf8", 0, u"h\u00E9t\U0001F600", 1},
+            TextReadCase{"InvalidUtf8IsAFailureNotACutText", "not-utf8", Orb::E_FAIL, kDefault, 1},
+            TextReadCase{"Utf8CutOffAtTheEndIsAFailure", "cut-utf8", Orb::E_FAIL, kDefault, 1},
             TextReadCase{"FailureKeepsTheDefault", "fail", INI_ERROR_NOT_A_NUMBER, kDefault, 1},
             TextReadCase{"NeededSizeZeroIsAFailure", "needed:0", Orb::E_FAIL, kDefault, 1},
             TextReadCase{"NegativeNeededSizeIsAFailure", "needed:-5", Orb::E_FAIL, kDefault, 1},
