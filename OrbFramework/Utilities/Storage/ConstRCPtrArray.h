@@ -98,6 +98,12 @@ public:
             return int32_t(count);
         if (uint64_t(index) + n > count)
             ORB_THROW_OUT_OF_RANGE();
+        if (n == 1)
+        {
+            ConstRCPtr<T> element; // released when the array is whole again
+            TakeElement(index, element);
+            return int32_t(count - 1);
+        }
         std::vector<ConstRCPtr<T>> taken(n); // allocated before the array changes
         for (uint32_t i = 0; i < n; ++i)
             Elements()[index + i].Swap(taken[i]);
