@@ -182,6 +182,29 @@ public:
         return mSize;
     }
 
+    // Sets the size keeping the contents, for a size that grows step by step (text appended one
+    // character at a time): a block too small for it grows to half as much again at least, so the
+    // contents are copied a logarithmic number of times. The size is exact; the block never shrinks
+    // here (a later SetSize gives back what exceeds the slack).
+    uint32_t GrowSize(uint32_t size)
+    {
+        if (size > mCapacity)
+        {
+            const uint64_t geometric = uint64_t(mCapacity) + mCapacity / 2;
+            const uint32_t wanted = geometric > size && geometric <= UINT32_MAX ? uint32_t(geometric) : size;
+            const uint32_t capacity = BufferDetail::RoundUpToGranule(wanted, Granule);
+            void* block = mBlock == nullptr ? GetAllocator().Allocate(capacity)
+                                            : GetAllocator().Reallocate(mBlock, capacity);
+            if (block == nullptr)
+                ThrowBadAlloc(); // the old block is still ours and unchanged
+            mBlock = block;
+            mData = static_cast<DataPointer>(block);
+            mCapacity = capacity;
+        }
+        mSize = size;
+        return mSize;
+    }
+
     int32_t Fill(uint8_t value, uint32_t offset, int32_t count) final
     {
         return BufferDetail::Fill(mBlock, mSize, value, offset, count);
