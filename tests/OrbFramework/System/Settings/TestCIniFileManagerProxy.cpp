@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,11 @@ struct TextReadCase
     std::u16string text; // what the out text holds afterwards; u"<default>" for the read's default
     int32_t calls;
 };
+
+void PrintTo(const TextReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::u16string kDefault = u"<default>";
 
