@@ -7,6 +7,7 @@
 #include "OrbFramework/objectbase/LHolder.h"
 
 #include "Support/NotificationTestObjects.h"
+#include "Support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,11 @@ using OrbTest::CountedParameter;
 using OrbTest::PoolingGuard;
 
 constexpr int kWorkers = 4;
+
+std::chrono::steady_clock::time_point StepDeadline()
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(OrbTest::kStepWaitMilliseconds);
+}
 
 // Collects the values carried by the notifications it receives and the threads it received them on.
 class ValueCollector : public LNotificationClient
@@ -122,8 +128,14 @@ TEST(NotificationConcurrency, WorkersPostIntoTheApplicationCentreWhileTheUIThrea
     workers.Go();
     RCPtr<ValueCollector> churn(new ValueCollector());
     const auto manager = LNotificationCenterManager::GetInstance();
+    const auto deadline = StepDeadline();
     for (int round = 0; !workers.AllFinished() || center->GetCount() > 0; ++round)
     {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            ADD_FAILURE() << "no end of the workers' posts in time";
+            break;
+        }
         const char16_t* churnId = churnIds[round % std::size(churnIds)];
         churn->Subscribe(center, round % 2 == 0 ? kId : churnId, round % 3 == 0 ? 1 : 0);
         manager->ProcessAllCenters(round % 8 == 0);
@@ -202,8 +214,14 @@ TEST(NotificationConcurrency, DistributionOnAWorkerWhileTheUIThreadAddsAndRemove
         });
     start.arrive_and_wait();
     int requests = 0;
+    const auto deadline = StepDeadline();
     while (!done.load())
     {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            ADD_FAILURE() << "no end of the distributions in time";
+            break;
+        }
         ASSERT_EQ(owner->table->AddHandler(&CaptureOwner::OnCaptured, midi, kId), Orb::S_OK);
         std::this_thread::yield();
         owner->Unsubscribe(midi, kId);
