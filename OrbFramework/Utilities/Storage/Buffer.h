@@ -169,15 +169,7 @@ public:
         if (mCapacity == 0)
             return Allocate(size);
         if (mCapacity < size || mCapacity - size > kEffectiveSlack)
-        {
-            const uint32_t capacity = BufferDetail::RoundUpToGranule(size, Granule);
-            void* block = GetAllocator().Reallocate(mBlock, capacity);
-            if (block == nullptr && capacity > 0)
-                ThrowBadAlloc(); // the old block is still ours and unchanged
-            mBlock = block;
-            mData = static_cast<DataPointer>(block);
-            mCapacity = capacity;
-        }
+            ResizeBlock(size);
         mSize = size;
         return mSize;
     }
@@ -191,15 +183,7 @@ public:
         if (size > mCapacity)
         {
             const uint64_t geometric = uint64_t(mCapacity) + mCapacity / 2;
-            const uint32_t wanted = geometric > size && geometric <= UINT32_MAX ? uint32_t(geometric) : size;
-            const uint32_t capacity = BufferDetail::RoundUpToGranule(wanted, Granule);
-            void* block = mBlock == nullptr ? GetAllocator().Allocate(capacity)
-                                            : GetAllocator().Reallocate(mBlock, capacity);
-            if (block == nullptr)
-                ThrowBadAlloc(); // the old block is still ours and unchanged
-            mBlock = block;
-            mData = static_cast<DataPointer>(block);
-            mCapacity = capacity;
+            ResizeBlock(geometric > size && geometric <= UINT32_MAX ? uint32_t(geometric) : size);
         }
         mSize = size;
         return mSize;
@@ -216,6 +200,19 @@ public:
     }
 
 private:
+    // The block moved or resized to hold bytes rounded up to the granule (a first block when there is
+    // none yet); the contents are kept up to the smaller size.
+    void ResizeBlock(uint32_t bytes)
+    {
+        const uint32_t capacity = BufferDetail::RoundUpToGranule(bytes, Granule);
+        void* block = GetAllocator().Reallocate(mBlock, capacity);
+        if (block == nullptr && capacity > 0)
+            ThrowBadAlloc(); // the old block is still ours and unchanged
+        mBlock = block;
+        mData = static_cast<DataPointer>(block);
+        mCapacity = capacity;
+    }
+
     void ReleaseBlock() noexcept
     {
         if (mBlock != nullptr)

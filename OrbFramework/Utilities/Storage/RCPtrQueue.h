@@ -36,14 +36,7 @@ public:
     int32_t Enqueue(const RCPtr<T>& item)
     {
         MutexLock lock(mLock);
-        if (mSlots.empty())
-        {
-            mSlots.resize(2);
-            mWriteIndex = 0;
-            mReadIndex = 0;
-        }
-        if (CountLocked() == mSlots.size() - 1)
-            GrowByOneSlot();
+        MakeRoomForOneLocked();
         const uint32_t slot = mWriteIndex;
         mWriteIndex = (mWriteIndex + 1) % static_cast<uint32_t>(mSlots.size());
         mSlots[slot] = item;
@@ -88,14 +81,7 @@ public:
         MutexLock lock(mLock);
         for (size_t i = items.size(); i-- > first;)
         {
-            if (mSlots.empty())
-            {
-                mSlots.resize(2);
-                mWriteIndex = 0;
-                mReadIndex = 0;
-            }
-            if (CountLocked() == mSlots.size() - 1)
-                GrowByOneSlot();
+            MakeRoomForOneLocked();
             const uint32_t size = static_cast<uint32_t>(mSlots.size());
             mReadIndex = (mReadIndex + size - 1) % size;
             mSlots[mReadIndex] = std::move(items[i]);
@@ -124,6 +110,19 @@ private:
             return 0;
         return mWriteIndex >= mReadIndex ? mWriteIndex - mReadIndex
                                          : mWriteIndex + static_cast<uint32_t>(mSlots.size()) - mReadIndex;
+    }
+
+    // A queue without slots gets its two; a full ring grows by one slot.
+    void MakeRoomForOneLocked()
+    {
+        if (mSlots.empty())
+        {
+            mSlots.resize(2);
+            mWriteIndex = 0;
+            mReadIndex = 0;
+        }
+        if (CountLocked() == mSlots.size() - 1)
+            GrowByOneSlot();
     }
 
     // A free slot goes in just before the oldest item; the free slot at the write index stays free and
