@@ -95,70 +95,83 @@ int32_t LNotificationQueue::Post(const char16_t* name, const ConstRCPtr<LRefCoun
 
 bool LNotificationQueue::Process(bool sendIdle)
 {
-    const RCPtr<LNotificationDistributor> distributor = GetDistributor();
-    if (distributor)
+    // A pump called over and over on an empty queue takes the queue lock once per call: posting threads
+    // share that lock.
+    bool processing = false;
+    const bool outermost = mProcessing.compare_exchange_strong(processing, true);
+    struct ProcessingMark
     {
-        bool processing = false;
-        if (mProcessing.compare_exchange_strong(processing, true))
+        std::atomic<bool>* flag;
+        ~ProcessingMark()
         {
-            struct ProcessingMark
+            if (flag != nullptr)
+                flag->store(false);
+        }
+    } mark{outermost ? &mProcessing : nullptr};
+    // Only what is queued now: notifications posted meanwhile wait for the next pump. They are taken in
+    // one batch, under one taking of the queue lock. Until each is distributed it still counts as queued
+    // (its mark stays, GetCount counts it, a Drain drops it), so what handlers observe is as if it were
+    // still in the ring.
+    RCPtr<LNotificationDistributor> distributor;
+    std::vector<RCPtr<LNotification>> batch;
+    uint32_t drains = 0;
+    int32_t remaining;
+    {
+        MutexLock lock(GetNotificationQueueLock());
+        distributor = mDistributor;
+        if (distributor && outermost)
+        {
+            drains = mDrainCount.load(std::memory_order_relaxed);
+            mRing.DequeueBatch(batch, UINT32_MAX);
+            if (!batch.empty())
             {
-                std::atomic<bool>& flag;
-                ~ProcessingMark() { flag.store(false); }
-            } mark{mProcessing};
-            // Only what is queued now: notifications posted meanwhile wait for the next pump. They are
-            // taken in one batch, under one taking of the queue lock. Until each is distributed it
-            // still counts as queued (its mark stays, GetCount counts it, a Drain drops it), so what
-            // handlers observe is as if it were still in the ring.
-            std::vector<RCPtr<LNotification>> batch;
-            uint32_t drains;
-            {
-                MutexLock lock(GetNotificationQueueLock());
-                drains = mDrainCount.load(std::memory_order_relaxed);
-                mRing.DequeueBatch(batch, UINT32_MAX);
                 mPumpBatch = &batch;
                 mPumpDrains = drains;
                 mPumpNext.store(0, std::memory_order_relaxed);
             }
-            size_t next = 0;
-            try
-            {
-                for (; next < batch.size(); ++next)
-                {
-                    // A handler may have drained the queue: the rest of the batch went with it (the
-                    // Drain cleared their marks), and whatever is in the ring now was posted during
-                    // this pump.
-                    if (mDrainCount.load(std::memory_order_acquire) != drains)
-                        break;
-                    mPumpNext.store(next + 1, std::memory_order_release);
-                    // Read in place: a Drain on another thread may read the batch at the same time.
-                    const RCPtr<LNotification>& current = batch[next];
-                    // The queued mark is cleared when the distribution ends, also by an exception, so
-                    // that the notification can be posted again.
-                    struct QueuedMarkClearer
-                    {
-                        const LNotification& notification;
-                        ~QueuedMarkClearer() { notification.ClearQueuedMark(); }
-                    } clearer{*current};
-                    distributor->Distribute(current);
-                }
-            }
-            catch (...)
-            {
-                // What was not reached waits for the next pump, first in line, unless it was drained.
-                MutexLock lock(GetNotificationQueueLock());
-                mPumpBatch = nullptr;
-                if (mDrainCount.load(std::memory_order_relaxed) == drains)
-                    mRing.PutBack(batch, next + 1);
-                throw; // the batch is released on the way out, outside the lock
-            }
-            {
-                MutexLock lock(GetNotificationQueueLock());
-                mPumpBatch = nullptr;
-            }
-            // Released here, outside the queue lock: a release may destroy a parameter object.
-            batch.clear();
         }
+        remaining = CountLocked();
+    }
+    if (!batch.empty())
+    {
+        size_t next = 0;
+        try
+        {
+            for (; next < batch.size(); ++next)
+            {
+                // A handler may have drained the queue: the rest of the batch went with it (the Drain
+                // cleared their marks), and whatever is in the ring now was posted during this pump.
+                if (mDrainCount.load(std::memory_order_acquire) != drains)
+                    break;
+                mPumpNext.store(next + 1, std::memory_order_release);
+                // Read in place: a Drain on another thread may read the batch at the same time.
+                const RCPtr<LNotification>& current = batch[next];
+                // The queued mark is cleared when the distribution ends, also by an exception, so that
+                // the notification can be posted again.
+                struct QueuedMarkClearer
+                {
+                    const LNotification& notification;
+                    ~QueuedMarkClearer() { notification.ClearQueuedMark(); }
+                } clearer{*current};
+                distributor->Distribute(current);
+            }
+        }
+        catch (...)
+        {
+            // What was not reached waits for the next pump, first in line, unless it was drained.
+            MutexLock lock(GetNotificationQueueLock());
+            mPumpBatch = nullptr;
+            if (mDrainCount.load(std::memory_order_relaxed) == drains)
+                mRing.PutBack(batch, next + 1);
+            throw; // the batch is released on the way out, outside the lock
+        }
+        {
+            MutexLock lock(GetNotificationQueueLock());
+            mPumpBatch = nullptr;
+            remaining = CountLocked();
+        }
+        // Released here, outside the queue lock: a release may destroy a parameter object.
+        batch.clear();
     }
     // Also when the loop was skipped because this queue is already being processed; not when a handler
     // has shut the queue down meanwhile (nothing is attached then).
@@ -166,8 +179,9 @@ bool LNotificationQueue::Process(bool sendIdle)
     {
         if (const RCPtr<LNotificationDistributor> attached = GetDistributor())
             attached->Distribute(mIdleNotification);
+        remaining = GetCount(); // an idle handler may post
     }
-    return GetCount() > 0;
+    return remaining > 0;
 }
 
 bool LNotificationQueue::Drain()
@@ -230,6 +244,11 @@ RCPtr<LNotificationQueue::LPostingReceiver> LNotificationQueue::GetPostingReceiv
 int32_t LNotificationQueue::GetCount() const
 {
     MutexLock lock(GetNotificationQueueLock());
+    return CountLocked();
+}
+
+int32_t LNotificationQueue::CountLocked() const
+{
     int32_t count = mRing.GetCount();
     // A pump's batch not yet distributed counts as queued, unless a Drain dropped it.
     if (mPumpBatch != nullptr && mDrainCount.load(std::memory_order_relaxed) == mPumpDrains)

@@ -62,6 +62,8 @@ protected:
 
 private:
     RCPtr<LNotificationDistributor> GetDistributor() const;
+    // GetCount under the queue lock, which the caller holds.
+    int32_t CountLocked() const;
 
     std::atomic<bool> mProcessing{false};
     RCPtrQueue<LNotification, 256> mRing;

@@ -22,12 +22,32 @@ const char16_t* FindInterned(const FrameworkGlobalsStorage& globals, const char1
     return nullptr;
 }
 
+const char16_t* InternUncached(const char16_t* name);
+
 } // namespace
 
 const char16_t* InternNID(const char16_t* name)
 {
     if (name == nullptr || name[0] == 0)
         return nullptr;
+    // Most names a thread interns are the same few literals again and again: the last one it interned
+    // is remembered with its id, and found again by comparing texts, without a lock or a hash. Ids live
+    // as long as the process, so the remembered id never dangles.
+    thread_local const char16_t* lastName = nullptr;
+    thread_local const char16_t* lastId = nullptr;
+    if (lastId != nullptr && (name == lastId || (name == lastName && std::u16string_view(name) == lastId)))
+        return lastId;
+    const char16_t* id = InternUncached(name);
+    lastName = name;
+    lastId = id;
+    return id;
+}
+
+namespace
+{
+
+const char16_t* InternUncached(const char16_t* name)
+{
     FrameworkGlobalsStorage& globals = GetFrameworkGlobals();
     {
         std::shared_lock shared(globals.nidIndexLock);
@@ -47,6 +67,8 @@ const char16_t* InternNID(const char16_t* name)
     globals.nidIndexByText.emplace(std::u16string_view(id, entry.GetLength()), index);
     return id;
 }
+
+} // namespace
 
 const StringArrayT<char16_t, char>& GetNIDTable()
 {

@@ -184,4 +184,59 @@ void MutexDequePostAndPump(benchmark::State& state)
 }
 BENCHMARK(MutexDequePostAndPump)->Arg(1)->Arg(4)->UseRealTime();
 
+// One thread posts a batch and then pumps it: the cost per notification without any waiting on other
+// threads, beside the same with the mutex-guarded deque.
+void OrbPostThenPumpOnOneThread(benchmark::State& state)
+{
+    PoolingScope pooling;
+    Orb::RCPtr<Orb::LNotificationCenter> center(new Orb::LNotificationCenter(Orb::WString(u"bench")));
+    Orb::RCPtr<CountingClient> client(new CountingClient());
+    client->Subscribe(center, kId);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 256; ++i)
+            center->Post(kId, nullptr);
+        center->Process(false);
+    }
+    benchmark::DoNotOptimize(client->count);
+    state.SetItemsProcessed(state.iterations() * 256);
+    client->UnsubscribeAll();
+}
+BENCHMARK(OrbPostThenPumpOnOneThread);
+
+void MutexDequePostThenPumpOnOneThread(benchmark::State& state)
+{
+    struct Event
+    {
+        int id;
+        const void* parameter;
+    };
+    std::mutex lock;
+    std::deque<Event> queue;
+    int64_t count = 0;
+    const std::function<void(const Event&)> observer = [&count](const Event& event)
+    {
+        benchmark::DoNotOptimize(event.id);
+        ++count;
+    };
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 256; ++i)
+        {
+            std::lock_guard guard(lock);
+            queue.push_back({1, nullptr});
+        }
+        std::deque<Event> taken;
+        {
+            std::lock_guard guard(lock);
+            taken.swap(queue);
+        }
+        for (const Event& event : taken)
+            observer(event);
+    }
+    benchmark::DoNotOptimize(count);
+    state.SetItemsProcessed(state.iterations() * 256);
+}
+BENCHMARK(MutexDequePostThenPumpOnOneThread);
+
 } // namespace
