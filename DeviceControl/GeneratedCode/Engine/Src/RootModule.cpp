@@ -120,9 +120,9 @@ int32_t LRootModule::StoreParamValue(const Orb::ParamDescriptor& descriptor, con
         return -1;
     if (value.IsEmpty())
         return 0;
-    // The cache compares with what it holds in place (1: unchanged), without a copy of the stored value.
-    // A value the cache refused (a qualified write into a malformed compound) was not stored: it is
-    // not reported as a change, and the caller learns of the failure.
+    // The cache compares in place: an unchanged value is neither copied nor reported. A value the
+    // cache refused (a qualified write into a malformed compound) was not stored: it is not reported
+    // as a change, and the caller learns of the failure.
     const int32_t stored = mCache->SetValue(entry, value, true);
     if (stored < 0)
         return -1;
