@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <thread>
 
