@@ -118,16 +118,16 @@ int32_t LRootModule::StoreParamValue(const Orb::ParamDescriptor& descriptor, con
     if (static_cast<uint32_t>(entry.id) >= static_cast<uint32_t>(ParameterIds::ProgramParameterCount) ||
         !mCache)
         return -1;
-    Orb::Variant cached;
-    mCache->GetValue(entry, cached);
-    if (value != cached && !value.IsEmpty())
-    {
-        // A value the cache refused (a qualified write into a malformed compound) was not stored:
-        // it is not reported as a change, and the caller learns of the failure.
-        if (mCache->SetValue(entry, value, true) < 0)
-            return -1;
+    if (value.IsEmpty())
+        return 0;
+    // The cache compares in place: an unchanged value is neither copied nor reported. A value the
+    // cache refused (a qualified write into a malformed compound) was not stored: it is not reported
+    // as a change, and the caller learns of the failure.
+    const int32_t stored = mCache->SetValue(entry, value, true);
+    if (stored < 0)
+        return -1;
+    if (stored == 0)
         OnParamValueChanged(descriptor, value);
-    }
     return 0;
 }
 

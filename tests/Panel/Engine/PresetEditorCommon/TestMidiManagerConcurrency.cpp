@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace
@@ -93,32 +94,57 @@ TEST_F(MidiManagerConcurrency, ADumpAppliedWhileTheRequestWasNeverConfirmedCount
     EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(3)));
 }
 
-TEST_F(MidiManagerConcurrency, AGetEitherAppliesTheWholeDumpAndSucceedsOrChangesNothing)
+// Wherever the get's (zero) wait ends, it applies the whole dump and succeeds, or changes nothing. Each
+// row reaches its moment through the controller's answer, not through timing; the moments between
+// (the dump in but not yet handled, the dump half applied) are the two tests above.
+enum class WaitEnds
 {
-    // Zero and very short waits race the dump's arrival; every outcome must be consistent.
-    int succeeded = 0;
-    for (int round = 0; round < 30; ++round)
-    {
-        const auto engine = LRecordingProgramEngine::Create();
-        const Bytes before = engine->ProgramBytes();
-        const auto manager = LMidiManager::Create(engine);
-        manager->SetTimeouts(uint32_t(round % 3), kLongWait);
-        const uint8_t program = uint8_t(round % 5);
-        const int32_t result = manager->GetPresetFromMidiDevice(program);
-        if (result == 0)
-        {
-            ++succeeded;
-            EXPECT_EQ(engine->ProgramBytes(), ToBytes(mController.StoredProgram(program)));
-            EXPECT_EQ(engine->WrittenIds().size(), 27u);
-        }
-        else
-        {
-            EXPECT_EQ(result, LMidiManager::NoDumpInTime);
-            EXPECT_EQ(engine->ProgramBytes(), before);
-        }
-    }
-    RecordProperty("succeeded", succeeded);
+    BeforeTheControllerAnswers,
+    AfterTheDumpIsApplied,
+};
+
+void PrintTo(WaitEnds moment, std::ostream* os)
+{
+    *os << (moment == WaitEnds::BeforeTheControllerAnswers ? "before the controller answers"
+                                                           : "after the dump is applied");
 }
+
+class MidiManagerWaitEnds : public MidiManagerConcurrency, public testing::WithParamInterface<WaitEnds>
+{
+};
+
+TEST_P(MidiManagerWaitEnds, AGetEitherAppliesTheWholeDumpAndSucceedsOrChangesNothing)
+{
+    const Bytes before = mEngine->ProgramBytes();
+    if (GetParam() == WaitEnds::BeforeTheControllerAnswers)
+    {
+        mController.SetAnswer(Answer::Held); // the answer comes only after the get has given up
+        mManager->SetTimeouts(0, kLongWait);
+    }
+    const int32_t result = mManager->GetPresetFromMidiDevice(3);
+    if (GetParam() == WaitEnds::AfterTheDumpIsApplied)
+    {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(3)));
+        EXPECT_EQ(mEngine->WrittenIds().size(), 27u);
+    }
+    else
+    {
+        EXPECT_EQ(result, LMidiManager::NoDumpInTime);
+        EXPECT_EQ(mEngine->ProgramBytes(), before);
+        EXPECT_TRUE(mEngine->WrittenIds().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, MidiManagerWaitEnds,
+                         testing::Values(WaitEnds::BeforeTheControllerAnswers,
+                                         WaitEnds::AfterTheDumpIsApplied),
+                         [](const auto& info)
+                         {
+                             return std::string(info.param == WaitEnds::BeforeTheControllerAnswers
+                                                    ? "BeforeTheControllerAnswers"
+                                                    : "AfterTheDumpIsApplied");
+                         });
 
 TEST_F(MidiManagerConcurrency, GetsKeepWorkingWhileTheControllerStreamsClockBytes)
 {
