@@ -37,6 +37,7 @@ public:
         mValues.at(size_t(descriptor.id)) = value;
         return 0;
     }
+    bool IsAcceptingValues() override { return true; }
 
 private:
     std::mutex mMutex;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -146,6 +148,12 @@ public:
         std::lock_guard lock(mMutex);
         return mHeld.size();
     }
+    // Waits until this many dumps are held; false when they were not within the limit.
+    bool WaitForHeldAnswers(size_t count, std::chrono::milliseconds limit) const
+    {
+        std::unique_lock lock(mMutex);
+        return mHeldChanged.wait_for(lock, limit, [&] { return mHeld.size() >= count; });
+    }
 
     Platform::Midi::VirtualInputDevice& Input() { return *mInput; }
     Platform::Midi::VirtualOutputDevice& Output() { return *mOutput; }
@@ -191,6 +199,7 @@ private:
             if (answer == Answer::Held)
             {
                 mHeld.push_back(dump);
+                mHeldChanged.notify_all();
                 return;
             }
         }
@@ -244,6 +253,7 @@ private:
     std::array<Program, SlotCount> mSlots{};
     Program mSecondAnswer{};
     std::vector<Bytes> mHeld;
+    mutable std::condition_variable mHeldChanged;
     size_t mRequests = 0;
     size_t mStores = 0;
 };
