@@ -1,6 +1,7 @@
 #include "DeviceControl/Cache/LParamCache.h"
 
 #include "DeviceControl/Cache/VariantOrder.h"
+#include "OrbFramework/Utilities/Storage/ParamValuesCursor.h"
 #include "OrbFramework/objectbase/OrbResult.h"
 
 #include <cstddef>
@@ -72,12 +73,11 @@ int32_t LParamCache::GetValue(const Orb::ParamDescriptor& descriptor, Orb::Varia
         value = stored;
         return 0;
     }
-    const Orb::ParamValues entries(stored);
-    const uint32_t count = EntryCount(stored);
-    for (uint32_t i = 0; i < count; ++i)
+    Orb::ParamValuesCursor entries(stored);
+    Orb::ParamValue entry;
+    while (!entries.AtEnd())
     {
-        Orb::ParamValue entry;
-        const int32_t result = entries.GetAt(i, entry);
+        const int32_t result = entries.Next(entry);
         if (result != 0)
         {
             value.Clear();
@@ -102,8 +102,8 @@ int32_t LParamCache::OnValueChanged(uint32_t, const Orb::Variant&)
 int32_t LParamCache::Merge(const Orb::Variant& stored, int32_t id, const Orb::Variant& qualifier,
                            const Orb::Variant& value, Orb::ParamValues& merged)
 {
-    const Orb::ParamValues entries(stored);
     const uint32_t count = EntryCount(stored);
+    Orb::ParamValuesCursor entries(stored);
     std::vector<Orb::ParamValue> result;
     result.reserve(count + 1);
     // An equal entry may sit behind entries that are equivalent to it in the order without being equal
@@ -113,7 +113,7 @@ int32_t LParamCache::Merge(const Orb::Variant& stored, int32_t id, const Orb::Va
     for (uint32_t i = 0; i < count; ++i)
     {
         Orb::ParamValue entry;
-        const int32_t read = entries.GetAt(i, entry);
+        const int32_t read = entries.Next(entry);
         if (read != 0)
             return read;
         if (!equal && entry.descriptor.id == id && entry.descriptor.qualifier == qualifier)

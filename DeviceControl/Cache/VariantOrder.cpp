@@ -1,4 +1,5 @@
 #include "DeviceControl/Cache/VariantOrder.h"
+#include "OrbFramework/Utilities/Storage/CompoundCursor.h"
 
 #include <algorithm>
 #include <array>
@@ -127,19 +128,18 @@ bool IsSameTypeLess(const Variant& a, const Variant& b)
     }
     case Variant::TypeCompound:
     {
-        const uint32_t aCount = a.GetCompoundCount();
-        const uint32_t bCount = b.GetCompoundCount();
-        const uint32_t common = std::min(aCount, bCount);
-        for (uint32_t i = 0; i < common; ++i)
+        CompoundCursor aItems(a);
+        CompoundCursor bItems(b);
+        Variant aItem;
+        Variant bItem;
+        while (!aItems.AtEnd() && !bItems.AtEnd())
         {
-            Variant aItem;
-            Variant bItem;
-            a.GetCompoundItem(i, aItem);
-            b.GetCompoundItem(i, bItem);
+            aItems.Next(aItem);
+            bItems.Next(bItem);
             if (aItem != bItem)
                 return IsVariantLess(aItem, bItem);
         }
-        return aCount < bCount;
+        return aItems.AtEnd() && !bItems.AtEnd();
     }
     default:
         return false;
