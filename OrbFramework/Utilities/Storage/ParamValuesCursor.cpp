@@ -15,17 +15,17 @@ int32_t ParamValuesCursor::Next(Variant& value, int32_t& id, Variant& qualifier)
     if (mEntries.AtEnd())
         return ParamEntries::NoSuchEntry;
     CompoundCursor items(nullptr, 0);
-    if (!mEntries.NextCompound(items) || items.CountRemaining() != 3)
+    if (!mEntries.NextCompound(items))
         return ParamEntries::MalformedEntry;
-    // Read aside first: a malformed entry leaves the qualifier as it was.
-    for (Variant& item : mRead)
+    // Exactly three readable items. The value is read in place (the caller's variant may keep its
+    // block), the qualifier aside, so that a malformed entry leaves the qualifier as it was.
+    if (items.Next(value) != 0 || items.Next(mId) != 0 || items.Next(mQualifier) != 0 || !items.AtEnd())
     {
-        if (items.Next(item) != 0)
-            return ParamEntries::MalformedEntry;
+        value.Clear();
+        return ParamEntries::MalformedEntry;
     }
-    value = std::move(mRead[0]);
-    id = mRead[1].GetInt32();
-    qualifier = std::move(mRead[2]);
+    id = mId.GetInt32();
+    qualifier = std::move(mQualifier);
     return 0;
 }
 

@@ -28,7 +28,8 @@ public:
 
 private:
     CompoundCursor mEntries;
-    Variant mRead[3];
+    Variant mId;
+    Variant mQualifier;
 };
 
 } // namespace Orb

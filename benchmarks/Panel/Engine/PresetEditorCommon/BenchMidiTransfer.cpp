@@ -1,5 +1,6 @@
 // Program transfer speed: a whole get against the simulated controller answering at once (request out,
-// dump captured, joined, announced on the MIDI pool and applied), and the pieces of the dump path alone.
+// dump captured, joined, announced on the MIDI pool and applied), and the pieces of the dump path alone,
+// each beside its plain equivalent on standard containers in the same run.
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "Panel/Engine/PresetEditorCommon/MidiSysExAssembler.h"
 #include "Panel/Engine/PresetEditorCommon/ProgramSysEx.h"
@@ -9,7 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <vector>
 #include <mutex>
 
 namespace
@@ -99,6 +103,34 @@ void BM_ParseProgramDump(benchmark::State& state)
 }
 BENCHMARK(BM_ParseProgramDump);
 
+// ParseProgramDump's work on plain containers: the same checks, the 27 values cut into byte vectors.
+void BM_ParseProgramDump_Plain(benchmark::State& state)
+{
+    const std::vector<uint8_t> dump = Dump();
+    std::array<std::vector<uint8_t>, Orb::ProgramSysEx::ParameterCount> values;
+    for (auto _ : state)
+    {
+        bool valid = dump.size() == Orb::ProgramSysEx::ProgramMessageLength &&
+                     std::equal(Orb::ProgramSysEx::DumpHeader.begin(), Orb::ProgramSysEx::DumpHeader.end(),
+                                dump.begin()) &&
+                     dump.back() == 0xF7 &&
+                     std::all_of(dump.begin() + 1, dump.end() - 1, [](uint8_t byte) { return byte < 0x80; });
+        if (valid)
+        {
+            size_t offset = Orb::ProgramSysEx::ValueOffset;
+            for (size_t i = 0; i < values.size(); ++i)
+            {
+                const size_t size = Orb::ProgramSysEx::ValueSizes[i];
+                values[i].assign(dump.begin() + long(offset), dump.begin() + long(offset + size));
+                offset += size;
+            }
+        }
+        benchmark::DoNotOptimize(valid);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ParseProgramDump_Plain);
+
 void BM_JoinDumpChunk(benchmark::State& state)
 {
     const std::vector<uint8_t> dump = Dump();
@@ -107,5 +139,17 @@ void BM_JoinDumpChunk(benchmark::State& state)
         benchmark::DoNotOptimize(assembler.AddChunk(dump.data(), uint32_t(dump.size()), true));
 }
 BENCHMARK(BM_JoinDumpChunk);
+
+// AddChunk's work on plain containers: a complete chunk copied into a new message of its own.
+void BM_JoinDumpChunk_Plain(benchmark::State& state)
+{
+    const std::vector<uint8_t> dump = Dump();
+    for (auto _ : state)
+    {
+        auto message = std::make_shared<std::vector<uint8_t>>(dump.begin(), dump.end());
+        benchmark::DoNotOptimize(message->data());
+    }
+}
+BENCHMARK(BM_JoinDumpChunk_Plain);
 
 } // namespace
