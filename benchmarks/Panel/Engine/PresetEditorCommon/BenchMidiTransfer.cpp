@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 #include <mutex>
@@ -70,6 +71,31 @@ void BM_GetProgramFromController(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GetProgramFromController)->Unit(benchmark::kMicrosecond);
+
+// The part of a get before its request reaches the controller: the transport replaced and the ports
+// opened, timed from the call to the request's arrival.
+void BM_GetProgramUntilTheRequestLeaves(benchmark::State& state)
+{
+    const auto backEnd = std::make_shared<Platform::Midi::VirtualBackEnd>();
+    Platform::Midi::ScopedCurrentBackEnd current(backEnd);
+    SimulatedTavikController controller(*backEnd);
+    const auto manager =
+        Orb::LMidiManager::Create(Orb::RCPtr<Orb::IProgramEngine>(new LBenchProgramEngine()));
+    std::chrono::steady_clock::time_point left;
+    controller.SetRequestHook([&] { left = std::chrono::steady_clock::now(); });
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (manager->GetPresetFromMidiDevice(1) != 0)
+        {
+            state.SkipWithError("the get failed");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(left - start).count());
+    }
+    controller.SetRequestHook(nullptr);
+}
+BENCHMARK(BM_GetProgramUntilTheRequestLeaves)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SendProgramToController(benchmark::State& state)
 {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -110,6 +111,13 @@ public:
         return mSlots.at(slot);
     }
 
+    // Runs on the sending thread whenever a program request arrives, before it is answered.
+    void SetRequestHook(std::function<void()> hook)
+    {
+        std::lock_guard lock(mMutex);
+        mRequestHook = std::move(hook);
+    }
+
     // Requests answered or held, and program sends stored, so far.
     size_t RequestCount() const
     {
@@ -165,6 +173,13 @@ private:
         if (bytes.size() == 9 && std::equal(bytes.begin(), bytes.begin() + 7, MakeRequest(0).begin()) &&
             bytes[8] == 0xF7 && bytes[7] < SlotCount)
         {
+            std::function<void()> hook;
+            {
+                std::lock_guard lock(mMutex);
+                hook = mRequestHook;
+            }
+            if (hook)
+                hook();
             AnswerRequest(bytes[7]);
             return;
         }
@@ -254,6 +269,7 @@ private:
     Program mSecondAnswer{};
     std::vector<Bytes> mHeld;
     mutable std::condition_variable mHeldChanged;
+    std::function<void()> mRequestHook;
     size_t mRequests = 0;
     size_t mStores = 0;
 };
