@@ -3,6 +3,7 @@
 #include "OrbFramework/Utilities/Storage/CompoundCursor.h"
 #include "OrbFramework/Utilities/Storage/ParamValuesCursor.h"
 #include "Support/RecordFixtures.h"
+#include "Support/VariantValues.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +16,11 @@ using Orb::ParamValue;
 using Orb::ParamValues;
 using Orb::ParamValuesCursor;
 using Orb::Variant;
+using OrbTest::Int32;
+using OrbTest::Text;
 
 namespace
 {
-
-Variant Int32(int32_t value)
-{
-    Variant v;
-    v.SetInt32(value);
-    return v;
-}
-
-Variant Text(const char* text)
-{
-    Variant v;
-    v.SetString(text);
-    return v;
-}
 
 Variant Compound(std::vector<Variant> items)
 {

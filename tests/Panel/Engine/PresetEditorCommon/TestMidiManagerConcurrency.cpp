@@ -37,27 +37,34 @@ protected:
         helper.join();
         return result;
     }
+
+    // Gets the program with a zero wait while its dump is in and being handled on the pool thread, but
+    // held up before it is applied; only then does the request's send confirmation come, and the get's
+    // wait runs out at once. The dump's handler stays held until `release` opens.
+    int32_t GetThatGivesUpWhileItsDumpIsHeld(int32_t program, Latch& reached, Latch& release)
+    {
+        mEngine->HoldFirstIdQuery(reached, release);
+        mManager->SetTimeouts(0, kLongWait);
+        mController.Output().SetFaults({.completion = Platform::Midi::SendCompletion::Held});
+        std::thread helper(
+            [&]
+            {
+                if (reached.Wait())
+                    mController.Output().ReleaseHeldCompletions();
+            });
+        const int32_t result = mManager->GetPresetFromMidiDevice(program);
+        helper.join();
+        EXPECT_TRUE(reached.IsOpen()) << "waiting for the dump's handler to be held";
+        return result;
+    }
 };
 
 TEST_F(MidiManagerConcurrency, ADumpStillBeingReadWhenTheGetGivesUpChangesNothing)
 {
-    // The dump is in and being handled on the pool thread, but held up before it is applied; only then
-    // does the request's send confirmation come, and the get's (zero) wait runs out at once.
     Latch reached;
     Latch release;
-    mEngine->HoldFirstIdQuery(reached, release);
-    mManager->SetTimeouts(0, kLongWait);
-    mController.Output().SetFaults({.completion = Platform::Midi::SendCompletion::Held});
-    std::thread helper(
-        [&]
-        {
-            if (reached.Wait())
-                mController.Output().ReleaseHeldCompletions();
-        });
-    const int32_t result = mManager->GetPresetFromMidiDevice(2);
-    helper.join();
+    EXPECT_EQ(GetThatGivesUpWhileItsDumpIsHeld(2, reached, release), LMidiManager::NoDumpInTime);
     ASSERT_TRUE(reached.IsOpen());
-    EXPECT_EQ(result, LMidiManager::NoDumpInTime);
 
     // Line up behind the held handler on the same transport's pool, then let it go on.
     const RCPtr<LMidiCommInterface> midi = mManager->GetMidiInterface();
@@ -76,17 +83,7 @@ TEST_F(MidiManagerConcurrency, TheLateDumpOfAGetThatGaveUpDoesNotAnswerTheNextGe
     // The first get's dump is held up on the pool thread until the get has given up.
     Latch reached;
     Latch release;
-    mEngine->HoldFirstIdQuery(reached, release);
-    mManager->SetTimeouts(0, kLongWait);
-    mController.Output().SetFaults({.completion = Platform::Midi::SendCompletion::Held});
-    std::thread confirm(
-        [&]
-        {
-            if (reached.Wait())
-                mController.Output().ReleaseHeldCompletions();
-        });
-    EXPECT_EQ(mManager->GetPresetFromMidiDevice(1), LMidiManager::NoDumpInTime);
-    confirm.join();
+    EXPECT_EQ(GetThatGivesUpWhileItsDumpIsHeld(1, reached, release), LMidiManager::NoDumpInTime);
     ASSERT_TRUE(reached.IsOpen());
 
     // Something to line up behind the held handler on the first get's transport, through a device of

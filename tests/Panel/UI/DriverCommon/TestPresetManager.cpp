@@ -221,18 +221,10 @@ TEST_F(PresetManagerTest, AnEngineThatRefusesValuesMakesTheLoadFail)
     PumpApplicationCentre();
     mChanges->Clear();
 
-    const std::vector<std::vector<uint8_t>> held = [&]
-    {
-        Orb::Array<Orb::ParamValue> values;
-        offline->GetParamValues(Orb::ParamRange{0, 27}, values, -1);
-        std::vector<std::vector<uint8_t>> bytes;
-        for (uint32_t i = 0; i < values.GetCount(); ++i)
-            bytes.push_back(BytesOf(values.GetAt(i).value));
-        return bytes;
-    }();
+    mEngine = offline;
+    const std::vector<std::vector<uint8_t>> held = EngineValues();
     EXPECT_EQ(Load(Fixture("some-records-reordered.tvk")), PresetFile::TranslationFailure);
     EXPECT_TRUE(ReportedChanges().empty());
-    mEngine = offline;
     EXPECT_EQ(EngineValues(), held) << "a refused load leaves the program as it was";
     // A file without records asks nothing of the engine.
     EXPECT_EQ(Load(Fixture("header-only.tvk")), PresetFile::Loaded);
