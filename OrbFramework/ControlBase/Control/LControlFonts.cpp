@@ -16,7 +16,7 @@ int32_t LControl::SetFont(const RCPtr<LFont>& font)
     for (uint32_t i = mLooks.GetCount(); i-- > 0;)
         if (const RCPtr<LLook>& look = mLooks.GetAt(i))
             look->SetFont(font);
-    if (mFont && (mFont == font || *mFont == *font))
+    if (mFont && (mFont == font || !(*mFont != *font)))
         return 1;
     mFont = font;
     mFontNameInherited = mFontSizeInherited = mFontStyleInherited = false;

@@ -190,7 +190,7 @@ double LControl::TextGrowthMinimum(int32_t axis, double minimum, const PointD& s
         const double excess = std::ceil(double(text->MeasureWidth()) - box.width);
         if (excess > 0.0)
         {
-            const double span = double(descriptor.GetTextRightRel()) - descriptor.GetTextLeftRel();
+            const double span = double(descriptor.mTextRightRel) - descriptor.mTextLeftRel;
             const double grow = double(int32_t(std::ceil(excess / span)));
             minimum = std::max(minimum, grow + size.x);
             const SizeLimitSpec& maximum = mLayout->MaxSize(0);
@@ -205,7 +205,7 @@ double LControl::TextGrowthMinimum(int32_t axis, double minimum, const PointD& s
     const double excess = std::ceil(double(text->MeasureHeight(int32_t(size.x))) - box.height);
     if (excess > 0.0)
     {
-        const double span = double(descriptor.GetTextBottomRel()) - descriptor.GetTextTopRel();
+        const double span = double(descriptor.mTextBottomRel) - descriptor.mTextTopRel;
         const double grow = double(int32_t(std::ceil(excess / span)));
         minimum = std::max(minimum, grow + size.y);
     }
