@@ -231,6 +231,13 @@ public:
     int32_t AdjustDragRect(RectD& rect) override;
     int32_t OnTick() override;
 
+    // The control's own string table, as the factory would have given it.
+    void UseStringTable(const RCPtr<LStringTable>& table) { mStringTable = table; }
+    void UseDescriptor(const RCPtr<LControlDescriptor>& descriptor) { mDescriptor = descriptor; }
+    // Records "got <name>" in mEvents when the notification reaches the control's direct handlers.
+    void RecordDirect(const char16_t* name);
+    int32_t Record(const RCPtr<LNotificationDistributor>& sender, const RCPtr<LNotification>& notification);
+
     using LControl::mConditions;
     using LControl::mPressForwarding;
 };
