@@ -131,6 +131,7 @@ public:
     LControl* GetParent() const { return mParent.Get(); }
     int32_t SetParent(LControl* parent);
     int32_t SetRootWindow(IRootWindowServices* rootWindow);
+    int32_t SetRootWindow(const RCPtr<IRootWindowServices>& rootWindow) { return SetRootWindow(rootWindow.Get()); }
     RCPtr<LControl> FindChildByName(const WString& name);
     RCPtr<LControl> GetRootControl();
     RCPtr<IRootWindowServices> GetRootWindow() const;
