@@ -392,6 +392,8 @@ RCPtr<TestControl> MakeControl(LControl* parent, const char16_t* name, double x,
     control->SetNotificationsEnabled(true);
     control->SetCreated(true);
     control->UpdateLayout();
+    // As applying a descriptor does: the conditions start from the control's state.
+    control->UpdateConditions();
     return control;
 }
 
