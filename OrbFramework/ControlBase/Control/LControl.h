@@ -459,7 +459,7 @@ protected:
     // A release after a kinetic pan: a fast swipe keeps the content moving.
     void StartFling();
     void ApplyDragStep(double dx, double dy);
-    int32_t UpdateDropTarget(const PointI& pointer, double& ax, double& ay, uint32_t& autoFlags,
+    int32_t UpdateDropTarget(const PointD& window, double& ax, double& ay, uint32_t& autoFlags,
                              LControl*& scrolled);
     void RunAutoScroll(LControl* scrolled, uint32_t autoFlags, double ax, double ay);
     bool HasStringTable() const { return static_cast<bool>(mStringTable); }
