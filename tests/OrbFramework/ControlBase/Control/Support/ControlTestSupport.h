@@ -47,7 +47,7 @@ public:
         return 0;
     }
     CursorHandle GetCursor(const WString& name) override;
-    LControlFactory* GetControlFactory() override { return nullptr; }
+    LControlFactory* GetControlFactory() override { return mFactory; }
     RCPtr<IRootWindowServices> GetActiveRootWindow() override { return nullptr; }
     uint32_t GetRootWindowCount() override { return uint32_t(mRootWindows.size()); }
     RCPtr<IRootWindowServices> GetRootWindow(uint32_t index) override
@@ -65,6 +65,7 @@ public:
     uint32_t mMilliseconds = 1000;
     double mSeconds = 1.0;
     RCPtr<LFont> mDefaultFont;
+    LControlFactory* mFactory = nullptr;
     RCPtr<LGlobalHotKeyManager> mHotKeys;
     std::vector<RCPtr<IRootWindowServices>> mRootWindows;
 
