@@ -9,20 +9,15 @@ using namespace OrbTest;
 namespace
 {
 
-class ControlDrag : public ::testing::Test
+class ControlDrag : public ControlTreeTest
 {
 protected:
     void SetUp() override
     {
-        mWindow = RCPtr<FakeRootWindow>(new FakeRootWindow());
-        mWindow->mClientRect = RectI(0, 0, 400, 300);
-        mRoot = MakeControl(nullptr, u"root", 0, 0, 400, 300);
-        mWindow->SetRootControl(mRoot.Get());
-        mRoot->UpdateLayout();
+        ControlTreeTest::SetUp();
         mArea = MakeControl(mRoot.Get(), u"area", 0, 0, 200, 100);
         mItem = MakeControl(mArea.Get(), u"item", 50, 20, 20, 20);
     }
-    void TearDown() override { mRoot->Close(); }
 
     // Presses on the item at a client point and selects the drag mode, as a dragging class does when
     // its press begins.
@@ -33,9 +28,6 @@ protected:
         mItem->SetDragMode(mode, flags);
     }
 
-    ManualApp mApp;
-    RCPtr<FakeRootWindow> mWindow;
-    RCPtr<TestControl> mRoot;
     RCPtr<TestControl> mArea;
     RCPtr<TestControl> mItem;
 };
