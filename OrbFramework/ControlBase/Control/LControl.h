@@ -467,6 +467,8 @@ protected:
     // A release after a kinetic pan: a fast swipe keeps the content moving.
     void StartFling();
     void ApplyDragStep(double dx, double dy);
+    // The layout's position and size Abs values that a drag's displacements count from.
+    void SaveDragStartLayout();
     int32_t UpdateDropTarget(const PointD& window, double& ax, double& ay, uint32_t& autoFlags,
                              LControl*& scrolled);
     void RunAutoScroll(LControl* scrolled, uint32_t autoFlags, double ax, double ay);

@@ -75,14 +75,18 @@ int32_t LControl::BeginDrag()
             }
         }
     }
-    if (mLayout)
-    {
-        mDragStartLayout[0] = mLayout->Position(0).abs;
-        mDragStartLayout[1] = mLayout->Position(1).abs;
-        mDragStartLayout[2] = mLayout->Size(0).abs;
-        mDragStartLayout[3] = mLayout->Size(1).abs;
-    }
+    SaveDragStartLayout();
     return S_OK;
+}
+
+void LControl::SaveDragStartLayout()
+{
+    if (!mLayout)
+        return;
+    mDragStartLayout[0] = mLayout->Position(0).abs;
+    mDragStartLayout[1] = mLayout->Position(1).abs;
+    mDragStartLayout[2] = mLayout->Size(0).abs;
+    mDragStartLayout[3] = mLayout->Size(1).abs;
 }
 
 int32_t LControl::RebaseDrag()
@@ -91,13 +95,7 @@ int32_t LControl::RebaseDrag()
     mPressPoint.y += mDragDelta.y;
     mDragStartSize = PointD(mRect.width, mRect.height);
     mDragStartParentScroll = mParent ? mParent->mScrollOffset : PointD();
-    if (mLayout)
-    {
-        mDragStartLayout[0] = mLayout->Position(0).abs;
-        mDragStartLayout[1] = mLayout->Position(1).abs;
-        mDragStartLayout[2] = mLayout->Size(0).abs;
-        mDragStartLayout[3] = mLayout->Size(1).abs;
-    }
+    SaveDragStartLayout();
     return S_OK;
 }
 
@@ -161,7 +159,8 @@ int32_t LControl::DragMoveResize(const ConstRCPtr<LPointWithModifiersParam>& par
             // The band along the visible area's near or far edge, per axis, against the area before any
             // narrowing by AdjustDragRect: how deep the displacement lies in it.
             const auto band = [&](int32_t axis, double displacement, double& amount, uint32_t nearFlag,
-                                  uint32_t farFlag, bool scrolls) {
+                                  uint32_t farFlag, bool scrolls)
+            {
                 const double start = axis == 0 ? visible.x : visible.y;
                 const double extent = axis == 0 ? visible.width : visible.height;
                 const double client = axis == 0 ? c.width : c.height;
@@ -171,7 +170,8 @@ int32_t LControl::DragMoveResize(const ConstRCPtr<LPointWithModifiersParam>& par
                 const double hi = start + extent - mPressPoint[axis];
                 if (parentScroll[axis] + q[axis] <= start + client * 0.5)
                 {
-                    const double width = std::clamp(kBand - Truncate(Truncate(start) - adjustedStart), 0.0, kBand);
+                    const double width =
+                        std::clamp(kBand - Truncate(Truncate(start) - adjustedStart), 0.0, kBand);
                     if (displacement <= lo + width)
                     {
                         amount = lo + width - displacement;
@@ -342,30 +342,26 @@ int32_t LControl::UpdateDropTarget(const PointD& window, double& ax, double& ay,
             const RectD k = mDropTarget->GetClientRect(-1);
             const PointD& o = mDropTarget->mScrollOffset;
             const PointD p(local.x + o.x - k.x, local.y + o.y - k.y);
-            if (p.x >= o.x + k.width - kBand)
+            // Within 30 pixels of a visible edge of the target, on the sides it scrolls by itself.
+            const auto edge = [&](int32_t axis, double& amount, int32_t nearEdge, uint32_t nearFlag,
+                                  int32_t farEdge, uint32_t farFlag)
             {
-                ax = p.x - (o.x + k.width - kBand);
-                if ((directions & kDragRight) != 0)
-                    autoFlags |= kScrollRight;
-            }
-            else if (p.x <= o.x + kBand)
-            {
-                ax = o.x + kBand - p.x;
-                if ((directions & kDragLeft) != 0)
-                    autoFlags |= kScrollLeft;
-            }
-            if (p.y >= o.y + k.height - kBand)
-            {
-                ay = p.y - (o.y + k.height - kBand);
-                if ((directions & kDragBottom) != 0)
-                    autoFlags |= kScrollBottom;
-            }
-            else if (p.y <= o.y + kBand)
-            {
-                ay = o.y + kBand - p.y;
-                if ((directions & kDragTop) != 0)
-                    autoFlags |= kScrollTop;
-            }
+                const double extent = axis == 0 ? k.width : k.height;
+                if (p[axis] >= o[axis] + extent - kBand)
+                {
+                    amount = p[axis] - (o[axis] + extent - kBand);
+                    if ((directions & uint32_t(farEdge)) != 0)
+                        autoFlags |= farFlag;
+                }
+                else if (p[axis] <= o[axis] + kBand)
+                {
+                    amount = o[axis] + kBand - p[axis];
+                    if ((directions & uint32_t(nearEdge)) != 0)
+                        autoFlags |= nearFlag;
+                }
+            };
+            edge(0, ax, kDragLeft, kScrollLeft, kDragRight, kScrollRight);
+            edge(1, ay, kDragTop, kScrollTop, kDragBottom, kScrollBottom);
         }
         scrolled = mDropTarget.Get();
     }

@@ -146,6 +146,22 @@ TEST_F(ControlDrag, OverAFloatingControlThatRefusesTheDropTheTargetIsLookedForBe
     mWindow->Release(1, PointI(300, 50));
 }
 
+TEST_F(ControlDrag, ADropTargetScrollsItselfOnTheSidesItNames)
+{
+    const RCPtr<TestControl> bin = MakeControl(mRoot.Get(), u"bin", 250, 0, 100, 100);
+    bin->mAcceptsDrop = true;
+    bin->mDropDirections = 0x08; // its left side
+    Grab(PointI(55, 25), 1, 0x03);
+    mWindow->Move(PointI(255, 50));
+    EXPECT_EQ(bin->GetKineticSpeed(0), -(25 + 1) * 15.0);
+    EXPECT_TRUE(bin->IsKineticScrollActive(0));
+    mWindow->Move(PointI(345, 50));
+    EXPECT_FALSE(bin->IsKineticScrollActive(0)) << "the right side is not one it scrolls";
+    mWindow->Move(PointI(255, 50));
+    mWindow->Release(1, PointI(255, 50));
+    EXPECT_FALSE(bin->IsKineticScrollActive(0)) << "the drop ends it";
+}
+
 TEST_F(ControlDrag, WithoutAParentThereIsNothingToMoveIn)
 {
     mRoot->SetDragMode(2, 0x01);
