@@ -57,15 +57,6 @@ Node* FindPredecessor(Node* head, const Node* node)
     return nullptr;
 }
 
-int32_t TruncateToInt32(double value)
-{
-    if (!(value > -2147483649.0))
-        return INT32_MIN;
-    if (!(value < 2147483648.0))
-        return INT32_MAX;
-    return int32_t(value);
-}
-
 } // namespace
 
 RectRegion::RectRegion(RectRegion&& other) noexcept : mHead(std::exchange(other.mHead, nullptr)) {}
@@ -169,6 +160,10 @@ void RectRegion::AddRect(const RectT<double>& rect)
 
 void RectRegion::SubtractRect(int32_t left, int32_t top, int32_t right, int32_t bottom, Node** collector)
 {
+    // An empty rectangle covers nothing. The overlap test alone would let it cut nodes into empty
+    // pieces, which break the region's invariant (and the normalisation's banding).
+    if (left >= right || top >= bottom)
+        return;
     Node* predecessor = nullptr;
     Node* node = mHead;
     while (node != nullptr)
