@@ -9,4 +9,12 @@ FontFileTable& GetFontFileTable()
     return *table;
 }
 
+FontFileMap& GetFontFileMap()
+{
+    // Built right after the table, so it is destroyed never and found always.
+    GetFontFileTable();
+    static FontFileMap* const map = new FontFileMap();
+    return *map;
+}
+
 } // namespace Orb

@@ -4,14 +4,20 @@
 #pragma once
 
 #include "OrbFramework/Renderer/FontRenderer/LFontFileInfo.h"
+#include "OrbFramework/Renderer/FontRenderer/LFontStub_p.h"
 #include "OrbFramework/Utilities/Storage/RCPtrArray.h"
+#include "OrbFramework/Utilities/Storage/RCPtrMap.h"
 
 namespace Orb
 {
 
 using FontFileTable = RCPtrArray<LFontFileInfo>;
 
+using FontFileMap = RCPtrMap<LFont, LFontFileInfo, 8>;
+
 // The families in order of discovery.
 FontFileTable& GetFontFileTable();
+// Font identity -> its family, filled by GetFileID.
+FontFileMap& GetFontFileMap();
 
 } // namespace Orb

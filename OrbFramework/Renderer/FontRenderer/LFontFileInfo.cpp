@@ -78,6 +78,13 @@ WString GetDefaultFace()
     return provider ? provider() : GetSystemSansSerifFace();
 }
 
+// The entry of the face, else the entry of the default face, else null.
+RCPtr<LFontFileInfo> FindFamilyOrDefault(const WString& face)
+{
+    RCPtr<LFontFileInfo> entry = FindFamily(face);
+    return entry ? entry : FindFamily(GetDefaultFace());
+}
+
 } // namespace
 
 int32_t LFontFileInfo::ScanFontFolder()
@@ -123,8 +130,17 @@ RCPtr<LFontFileInfo> LFontFileInfo::AddFamily()
     return entry;
 }
 
+static uint32_t& TableGeneration()
+{
+    // Part of the font file table's globals: counts its rebuilds.
+    static uint32_t generation = 0;
+    return generation;
+}
+
 void LFontFileInfo::Clear()
 {
+    ++TableGeneration();
+    GetFontFileMap().Clear();
     GetFontFileTable().Clear();
 }
 
@@ -151,11 +167,26 @@ bool LFontFileInfo::ResolveStyle(int32_t style)
     return false;
 }
 
+int32_t LFontFileInfo::GetFileID(const ConstRCPtr<LFont>& font)
+{
+    if (!font)
+        ORB_THROW_RUNTIME_ERROR();
+    FontFileMap& map = GetFontFileMap();
+    RCPtr<LFontFileInfo> entry = map.Lookup(font);
+    if (!entry)
+    {
+        entry = FindFamilyOrDefault(font->GetFace());
+        if (!entry)
+            ORB_THROW_RUNTIME_ERROR();
+        map.Insert(font, entry);
+    }
+    entry->ResolveStyle(font->GetStyle());
+    return entry->GetIndex() * 4 + font->GetStyle();
+}
+
 int32_t LFontFileInfo::GetFileID(const WString& face, int32_t style)
 {
-    RCPtr<LFontFileInfo> entry = FindFamily(face);
-    if (!entry)
-        entry = FindFamily(GetDefaultFace());
+    RCPtr<LFontFileInfo> entry = FindFamilyOrDefault(face);
     if (!entry)
         ORB_THROW_RUNTIME_ERROR();
     entry->ResolveStyle(style);
@@ -174,6 +205,11 @@ FontFileLocation LFontFileInfo::GetFileLocation(int32_t faceId)
 WString LFontFileInfo::GetFilePath(int32_t faceId)
 {
     return GetFileLocation(faceId).path;
+}
+
+uint32_t LFontFileInfo::GetTableGeneration()
+{
+    return TableGeneration();
 }
 
 int32_t LFontFileInfo::GetFamilyCount()

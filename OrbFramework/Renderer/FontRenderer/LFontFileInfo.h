@@ -61,6 +61,10 @@ public:
     // The path and the face index inside the file.
     static FontFileLocation GetFileLocation(int32_t faceId);
 
+    // Changes whenever the table is emptied or rebuilt, so that users of face ids (FreeType's cache
+    // manager) know their ids may now name other files.
+    static uint32_t GetTableGeneration();
+
     static int32_t GetFamilyCount();
     // The entry at index, null past the table.
     static RCPtr<LFontFileInfo> GetFamily(int32_t index);

@@ -23,4 +23,11 @@ inline GLenum DrainGLErrors()
     return first;
 }
 
+// Whether a GL context is current on this thread. Without one GL calls do nothing, but GLU's image
+// functions read GL state and must not run.
+inline bool HasCurrentGLContext()
+{
+    return glGetString(GL_VERSION) != nullptr;
+}
+
 } // namespace Orb

@@ -23,6 +23,8 @@ bool LGLTexture::IsLive() const
 
 void LGLTexture::Upload(GLPixelImage& image, int32_t internalFormat, uint32_t flags, float scale)
 {
+    if (!HasCurrentGLContext())
+        return;
     if (!IsLive())
     {
         GLuint name = 0;

@@ -38,7 +38,7 @@ public:
     static RCPtr<LGLTexture> CreateFromBitmap(const ConstRCPtr<LBitmap>& bitmap);
 
     // (Re)allocates and fills the texture from the image (which may be resampled or converted in
-    // place). scale: image pixels per drawn pixel.
+    // place). scale: image pixels per drawn pixel. Nothing without a current GL context.
     void Upload(GLPixelImage& image, int32_t internalFormat, uint32_t flags, float scale);
     // Halves the texture size until GL accepts it; returns the reduction factor.
     int32_t FitProxySize(int32_t internalFormat, uint32_t format, uint32_t type);
