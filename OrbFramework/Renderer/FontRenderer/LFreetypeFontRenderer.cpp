@@ -242,6 +242,12 @@ int32_t LFreetypeFontRenderer::ProcessText(const WString& text, const ConstRCPtr
                 FT_Done_Glyph(glyph);
                 continue;
             }
+            // The rendered bitmap can be a pixel off the outline's box (monochrome rendering): the box
+            // is the bitmap's, so that the atlas quad shows exactly the pixels copied into the atlas.
+            info.boxLeft = face->glyph->bitmap_left;
+            info.boxTop = -face->glyph->bitmap_top;
+            info.boxRight = info.boxLeft + info.bitmap->GetWidth();
+            info.boxBottom = info.boxTop + info.bitmap->GetHeight();
         }
         if (kerning)
         {
