@@ -4,7 +4,7 @@
 #pragma once
 
 #include "OrbFramework/Renderer/FontRenderer/LFontFileInfo.h"
-#include "OrbFramework/Renderer/FontRenderer/LFontStub_p.h"
+#include "OrbFramework/Utilities/Graphics/LFont.h"
 #include "OrbFramework/Utilities/Storage/RCPtrArray.h"
 #include "OrbFramework/Utilities/Storage/RCPtrMap.h"
 

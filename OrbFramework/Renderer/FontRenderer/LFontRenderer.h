@@ -25,12 +25,11 @@ public:
 
     // The text's box on one line: x = left of the glyphs, y = the higher of the glyph tops and the
     // font's ascent, width and height covering the glyphs and the descent.
-    virtual RectT<float> MeasureText(const WString& text, const ConstRCPtr<LFont>& font);
-    virtual int32_t GetFontMetrics(const ConstRCPtr<LFont>& font, int32_t& height, int32_t& ascent,
-                                   int32_t& descent) = 0;
+    virtual RectT<float> MeasureText(const WString& text, const LFont& font);
+    virtual int32_t GetFontMetrics(const LFont& font, int32_t& height, int32_t& ascent, int32_t& descent) = 0;
     // Hands the glyphs of the text to the processor (flags: LGlyphProcessor's); returns the number of
     // code units examined.
-    virtual int32_t ProcessText(const WString& text, const ConstRCPtr<LFont>& font,
+    virtual int32_t ProcessText(const WString& text, const LFont& font,
                                 const RCPtr<LGlyphProcessor>& processor, int32_t startTag, float widthLimit,
                                 int32_t flags) = 0;
     // The second processor's measured bounds; all zero without one.

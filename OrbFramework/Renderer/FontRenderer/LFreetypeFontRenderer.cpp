@@ -2,7 +2,7 @@
 
 #include "OrbFramework/Renderer/FontRenderer/LFontFileInfo.h"
 #include "OrbFramework/objectbase/OrbResult.h"
-#include "OrbFramework/Renderer/FontRenderer/LFontStub_p.h"
+#include "OrbFramework/Utilities/Graphics/LFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -90,10 +90,10 @@ void ReleaseFreeType()
 }
 
 // The size object of the font at 96 dpi, or null. May throw the font file table's lookup error.
-FT_Size LookupSize(const ConstRCPtr<LFont>& font)
+FT_Size LookupSize(const LFont& font)
 {
     SharedFreeType& shared = GetSharedFreeType();
-    if (shared.manager == nullptr || !font)
+    if (shared.manager == nullptr)
         return nullptr;
     // A rebuilt table may give the same face id to another file: forget the faces opened before.
     if (shared.tableGeneration != LFontFileInfo::GetTableGeneration())
@@ -102,9 +102,9 @@ FT_Size LookupSize(const ConstRCPtr<LFont>& font)
         shared.tableGeneration = LFontFileInfo::GetTableGeneration();
     }
     FTC_ScalerRec scaler{};
-    scaler.face_id = ToCacheFaceID(LFontFileInfo::GetFileID(font));
+    scaler.face_id = ToCacheFaceID(LFontFileInfo::GetFileID(ConstRCPtr<LFont>(&font)));
     scaler.width = 0;
-    scaler.height = FT_UInt(int32_t(font->GetSize() * 64));
+    scaler.height = FT_UInt(int32_t(font.GetSize() * 64));
     scaler.pixel = 0;
     scaler.x_res = LFreetypeFontRenderer::kDotsPerInch;
     scaler.y_res = LFreetypeFontRenderer::kDotsPerInch;
@@ -129,7 +129,7 @@ RCPtr<LGlyphBitmap> CopyGlyphBitmap(const FT_Bitmap& bitmap)
         // A negative pitch means the rows run bottom-up in memory.
         const unsigned char* source = pitch >= 0 ? bitmap.buffer + size_t(y) * size_t(rowBytes)
                                                  : bitmap.buffer + size_t(rows - 1 - y) * size_t(rowBytes);
-        unsigned char* target = pixels->GetPixelAddress(0, y);
+        unsigned char* target = pixels->GetPixel(0, y);
         if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
         {
             for (int32_t x = 0; x < width; ++x)
@@ -167,7 +167,7 @@ bool LFreetypeFontRenderer::IsLibraryOpen()
     return GetSharedFreeType().manager != nullptr;
 }
 
-int32_t LFreetypeFontRenderer::GetFontMetrics(const ConstRCPtr<LFont>& font, int32_t& height, int32_t& ascent,
+int32_t LFreetypeFontRenderer::GetFontMetrics(const LFont& font, int32_t& height, int32_t& ascent,
                                               int32_t& descent)
 {
     FT_Size size = LookupSize(font);
@@ -175,13 +175,13 @@ int32_t LFreetypeFontRenderer::GetFontMetrics(const ConstRCPtr<LFont>& font, int
         return E_FAIL;
     ascent = -int32_t(size->metrics.ascender >> 6);
     descent = -int32_t(size->metrics.descender >> 6);
-    height = std::max(int32_t(size->metrics.height >> 6), int32_t(96.0 * double(font->GetSize()) / 72.0));
+    height = std::max(int32_t(size->metrics.height >> 6), int32_t(96.0 * double(font.GetSize()) / 72.0));
     if (height < descent - ascent)
         height = descent - ascent;
     return S_OK;
 }
 
-int32_t LFreetypeFontRenderer::ProcessText(const WString& text, const ConstRCPtr<LFont>& font,
+int32_t LFreetypeFontRenderer::ProcessText(const WString& text, const LFont& font,
                                            const RCPtr<LGlyphProcessor>& processor, int32_t startTag, float,
                                            int32_t flags)
 {
@@ -190,8 +190,8 @@ int32_t LFreetypeFontRenderer::ProcessText(const WString& text, const ConstRCPtr
         return 0;
     FT_Face face = size->face;
     const bool kerning = FT_HAS_KERNING(face);
-    const bool smallFont = font->GetSize() < 8.0f;
-    processor->BeginFont(font, flags);
+    const bool smallFont = font.GetSize() < 8.0f;
+    processor->BeginFont(ConstRCPtr<LFont>(&font), flags);
     float penX = 0;
     float penY = 0;
     FT_UInt previous = 0;

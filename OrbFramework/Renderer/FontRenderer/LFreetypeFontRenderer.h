@@ -17,11 +17,9 @@ public:
     LFreetypeFontRenderer(const RCPtr<LGlyphProcessor>& firstProcessor,
                           const RCPtr<LGlyphProcessor>& secondProcessor);
 
-    int32_t GetFontMetrics(const ConstRCPtr<LFont>& font, int32_t& height, int32_t& ascent,
-                           int32_t& descent) override;
-    int32_t ProcessText(const WString& text, const ConstRCPtr<LFont>& font,
-                        const RCPtr<LGlyphProcessor>& processor, int32_t startTag, float widthLimit,
-                        int32_t flags) override;
+    int32_t GetFontMetrics(const LFont& font, int32_t& height, int32_t& ascent, int32_t& descent) override;
+    int32_t ProcessText(const WString& text, const LFont& font, const RCPtr<LGlyphProcessor>& processor,
+                        int32_t startTag, float widthLimit, int32_t flags) override;
 
     // How many renderers share the library now (0: none is open).
     static int32_t GetLibraryUsers();

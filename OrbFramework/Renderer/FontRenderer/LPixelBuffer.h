@@ -2,6 +2,7 @@
 // and the glyph atlases of the GL renderer.
 #pragma once
 
+#include "OrbFramework/Utilities/Graphics/IPixelBuffer.h"
 #include "OrbFramework/objectbase/LRefCountedObject.h"
 #include "OrbFramework/objectbase/OrbResult.h"
 #include "OrbFramework/objectbase/RCPtr.h"
@@ -13,22 +14,7 @@
 namespace Orb
 {
 
-template <class T> class IPixelBuffer
-{
-public:
-    virtual ~IPixelBuffer() = default;
-    virtual int32_t GetWidth() const = 0;
-    virtual int32_t GetHeight() const = 0;
-    virtual int32_t GetStride() const = 0;
-    const T* GetPixelAddress(int32_t x, int32_t y) const
-    {
-        return const_cast<IPixelBuffer*>(this)->GetPixelAddress(x, y);
-    }
-    // The address of pixel x of row y, or null when it lies outside the buffer.
-    virtual T* GetPixelAddress(int32_t x, int32_t y) = 0;
-};
-
-template <class T> class LPixelBuffer : public IPixelBuffer<T>, public virtual LRefCountedObject
+template <class T> class LPixelBuffer : public IPixelBuffer<int32_t>, public virtual LRefCountedObject
 {
 public:
     // A buffer of height x stride pixels: a copy of data when given; else zero-filled, a stride of 0
@@ -49,8 +35,13 @@ public:
     int32_t GetWidth() const override { return mWidth; }
     int32_t GetHeight() const override { return mHeight; }
     int32_t GetStride() const override { return mStride; }
-    using IPixelBuffer<T>::GetPixelAddress;
-    T* GetPixelAddress(int32_t x, int32_t y) override
+    // The address of pixel x of row y, or null when it lies outside the buffer.
+    const void* GetPixelAddress(int32_t x, int32_t y) const override
+    {
+        return const_cast<LPixelBuffer*>(this)->GetWritablePixelAddress(x, y);
+    }
+    void* GetWritablePixelAddress(int32_t x, int32_t y) override { return GetPixel(x, y); }
+    T* GetPixel(int32_t x, int32_t y)
     {
         if (x < 0 || y < 0)
             return nullptr;
@@ -66,6 +57,7 @@ public:
         mHeight = rows;
         return S_OK;
     }
+    const T* GetPixel(int32_t x, int32_t y) const { return const_cast<LPixelBuffer*>(this)->GetPixel(x, y); }
     T* GetData() { return mPixels.empty() ? nullptr : mPixels.data(); }
     const T* GetData() const { return mPixels.empty() ? nullptr : mPixels.data(); }
 

@@ -2,7 +2,7 @@
 
 #include "OrbFramework/Renderer/OpenGL/GLHeaders_p.h"
 #include "OrbFramework/Renderer/OpenGL/GLPixelImage.h"
-#include "OrbFramework/Renderer/FontRenderer/LFontStub_p.h"
+#include "OrbFramework/Utilities/Graphics/LFont.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -59,8 +59,8 @@ void LGLGlyphRenderer::LCachedFont::CopyGlyphBitmap(const LGlyphBitmap& bitmap, 
     const int32_t columns = std::min(width, kAtlasWidth - x);
     for (int32_t i = 0; i < height && columns > 0; ++i)
     {
-        unsigned char* target = mAtlas ? mAtlas->GetPixelAddress(x, y + i) : nullptr;
-        const unsigned char* source = bitmap.GetPixelAddress(0, i);
+        unsigned char* target = mAtlas ? mAtlas->GetPixel(x, y + i) : nullptr;
+        const unsigned char* source = bitmap.GetPixel(0, i);
         if (target == nullptr || source == nullptr)
             break;
         std::memcpy(target, source, size_t(columns));
@@ -176,7 +176,8 @@ void LGLGlyphRenderer::RenderGlyph(const GlyphInfo& info)
     {
         const float ax = float(mCurrentGlyph.atlasX);
         const float ay = float(mCurrentGlyph.atlasY);
-        const float ascent = float(mCurrentFont->GetFont()->GetAscent());
+        // The font caches its metrics on first use; that does not change what it describes.
+        const float ascent = float(const_cast<LFont*>(mCurrentFont->GetFont().Get())->GetAscent());
         const GLQuadRect source{ax, ay, ax + (right - left), ay + (bottom - top)};
         const GLQuadRect destination{left + info.penX, top - (ascent + info.penY), right + info.penX,
                                      bottom - (ascent + info.penY)};

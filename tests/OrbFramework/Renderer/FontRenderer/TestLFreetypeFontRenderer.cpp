@@ -1,9 +1,10 @@
 #include "OrbFramework/Renderer/FontRenderer/LFontFileInfo.h"
-#include "OrbFramework/Renderer/FontRenderer/LFontStub_p.h"
+#include "OrbFramework/Utilities/Graphics/LFont.h"
 #include "OrbFramework/Renderer/FontRenderer/LFreetypeFontRenderer.h"
 #include "OrbFramework/Renderer/OpenGL/LGLGlyphRenderer.h"
 #include "OrbFramework/Renderer/Support/FontFileBuilder.h"
 #include "OrbFramework/Renderer/Support/RecordingGlyphProcessor.h"
+#include "OrbFramework/Renderer/Support/ScopedMeasurementSource.h"
 #include "OrbFramework/Utilities/Storage/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ std::vector<LGlyphProcessor::GlyphInfo> Glyphs(const WString& text, const RCPtr<
 {
     RCPtr<RecordingGlyphProcessor> recorder = RecordingGlyphProcessor::Create();
     RCPtr<LFreetypeFontRenderer> renderer = MakeRenderer(recorder);
-    EXPECT_EQ(renderer->ProcessText(text, font, recorder, 0, 0, 3), int32_t(text.GetLength()));
+    EXPECT_EQ(renderer->ProcessText(text, *font, recorder, 0, 0, 3), int32_t(text.GetLength()));
     return recorder->GetGlyphs();
 }
 
@@ -53,7 +54,7 @@ TEST_F(FreetypeFontRendererTest, MetricsAtNinetySixDots)
     {
         SCOPED_TRACE(size);
         int32_t height = 0, ascent = 0, descent = 0;
-        ASSERT_EQ(renderer->GetFontMetrics(LFont::Get(WString(u"Liberation Sans"), size, 0), height, ascent,
+        ASSERT_EQ(renderer->GetFontMetrics(*LFont::Get(WString(u"Liberation Sans"), size, 0), height, ascent,
                                            descent),
                   0);
         EXPECT_LT(ascent, 0);
@@ -76,7 +77,7 @@ TEST_F(FreetypeFontRendererTest, SmallSizesRenderMonochrome)
             EXPECT_EQ(glyph.bitmap->GetWidth(), glyph.boxRight - glyph.boxLeft);
             for (int y = 0; y < glyph.bitmap->GetHeight(); ++y)
                 for (int x = 0; x < glyph.bitmap->GetWidth(); ++x)
-                    values.insert(*glyph.bitmap->GetPixelAddress(x, y));
+                    values.insert(*glyph.bitmap->GetPixel(x, y));
         }
         const bool grey =
             std::any_of(values.begin(), values.end(), [](int v) { return v != 0 && v != 0xFF; });
@@ -108,7 +109,7 @@ TEST_F(FreetypeFontRendererTest, RenderersShareOneCountedLibrary)
     EXPECT_EQ(LFreetypeFontRenderer::GetLibraryUsers(), 2);
     first = nullptr;
     EXPECT_TRUE(LFreetypeFontRenderer::IsLibraryOpen());
-    EXPECT_EQ(second->GetFontMetrics(font, height, ascent, descent), 0);
+    EXPECT_EQ(second->GetFontMetrics(*font, height, ascent, descent), 0);
     EXPECT_GT(LFontFileInfo::GetFamilyCount(), 0);
     second = nullptr;
     EXPECT_EQ(LFreetypeFontRenderer::GetLibraryUsers(), 0);
@@ -150,11 +151,11 @@ TEST_F(FreetypeFontRendererTest, MissingFamilyAndDefaultFaceThrow)
     LFontFileInfo::SetDefaultFaceProvider([] { return WString(u"No Such Face"); });
     int32_t height = 0, ascent = 0, descent = 0;
     EXPECT_THROW(
-        renderer->GetFontMetrics(LFont::Get(WString(u"Missing Family"), 9, 0), height, ascent, descent),
+        renderer->GetFontMetrics(*LFont::Get(WString(u"Missing Family"), 9, 0), height, ascent, descent),
         std::runtime_error);
     LFontFileInfo::SetDefaultFaceProvider([] { return WString(u"Liberation Sans"); });
-    EXPECT_EQ(renderer->GetFontMetrics(LFont::Get(WString(u"Missing Family"), 9, 0), height, ascent, descent),
-              0);
+    EXPECT_EQ(
+        renderer->GetFontMetrics(*LFont::Get(WString(u"Missing Family"), 9, 0), height, ascent, descent), 0);
 }
 
 // Measuring goes through the glyph atlas's bounds: an empty text is one pixel wide, from the ascent
@@ -163,13 +164,16 @@ TEST_F(FreetypeFontRendererTest, MeasureTextFromGlyphBounds)
 {
     RCPtr<LGLGlyphRenderer> atlas = LGLGlyphRenderer::Create();
     RCPtr<LFreetypeFontRenderer> renderer = MakeRenderer(atlas);
-    RCPtr<LFont> font = LFont::Get(WString(u"Liberation Sans"), 12, 0);
-    int32_t height = 0, ascent = 0, descent = 0;
-    ASSERT_EQ(renderer->GetFontMetrics(font, height, ascent, descent), 0);
-    font->SetMetrics(height, ascent, descent);
-    const RectT<float> empty = renderer->MeasureText(WString(u""), font);
+    // The font measures itself with this renderer, as with the renderer of the application's window.
+    OrbTest::ScopedMeasurementSource measurer(RCPtr<LMeasurementRenderer>(new OrbTest::FunctionMeasurer(
+        [&](const LFont& font, int32_t& height, int32_t& ascent, int32_t& descent)
+        { return renderer->GetFontMetrics(font, height, ascent, descent); })));
+    RCPtr<LFont> font = LFont::Get(WString(u"Liberation Sans"), 12.5f, 0);
+    const int32_t ascent = font->GetAscent();
+    const int32_t descent = font->GetDescent();
+    const RectT<float> empty = renderer->MeasureText(WString(u""), *font);
     EXPECT_EQ(empty, RectT<float>(0, float(ascent), 1, float(descent - ascent)));
-    const RectT<float> word = renderer->MeasureText(WString(u"Hello"), font);
+    const RectT<float> word = renderer->MeasureText(WString(u"Hello"), *font);
     const auto glyphs = Glyphs(WString(u"Hello"), font);
     ASSERT_EQ(glyphs.size(), 5u);
     EXPECT_EQ(word.width, glyphs[4].penX + float(glyphs[4].advanceX >> 6) + 1);

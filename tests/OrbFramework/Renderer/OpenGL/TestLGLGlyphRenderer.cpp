@@ -1,6 +1,7 @@
-#include "OrbFramework/Renderer/FontRenderer/LFontStub_p.h"
+#include "OrbFramework/Utilities/Graphics/LFont.h"
 #include "OrbFramework/Renderer/OpenGL/LGLGlyphRenderer.h"
 #include "OrbFramework/Renderer/Support/GLTestSurface.h"
+#include "OrbFramework/Renderer/Support/ScopedMeasurementSource.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -13,10 +14,12 @@ using Info = LGlyphProcessor::GlyphInfo;
 namespace
 {
 
-RCPtr<LFont> MakeFont(float size)
+// A font of its own face, measured (ascent -size) by the test's measuring renderer.
+RCPtr<LFont> MakeFont(float size, const char16_t* face = u"Atlas")
 {
-    RCPtr<LFont> font = LFont::Get(WString(u"Atlas"), size, 0);
-    font->SetMetrics(int32_t(size * 4 / 3), -int32_t(size), int32_t(size / 4));
+    OrbTest::ScopedMeasurementSource measurer;
+    RCPtr<LFont> font = LFont::Get(WString(face), size, 0);
+    font->GetHeight();
     return font;
 }
 
@@ -98,8 +101,8 @@ TEST(GlyphAtlas, ShelfPackingWrapsAtTheRowEnd)
     Feed(*renderer, 'c', Bitmap(3, 3));
     EXPECT_EQ(renderer->GetCurrentGlyph().atlasX, 13);
     EXPECT_EQ(renderer->GetCurrentGlyph().atlasY, 33);
-    EXPECT_EQ(*font.GetAtlas()->GetPixelAddress(13, 33), 0xFF);
-    EXPECT_EQ(*font.GetAtlas()->GetPixelAddress(12, 33), 0); // the one-pixel border stays empty
+    EXPECT_EQ(*font.GetAtlas()->GetPixel(13, 33), 0xFF);
+    EXPECT_EQ(*font.GetAtlas()->GetPixel(12, 33), 0); // the one-pixel border stays empty
 }
 
 TEST(GlyphAtlas, EmptyGlyphsAndCharacterZero)
@@ -141,14 +144,14 @@ TEST(GlyphAtlas, OversizedGlyphsStayInsideTheAtlas)
     EXPECT_FALSE(renderer->GetCurrentGlyph().placed);
     Feed(*renderer, 'M', Bitmap(510, 4));
     EXPECT_TRUE(renderer->GetCurrentGlyph().placed);
-    EXPECT_EQ(*font.GetAtlas()->GetPixelAddress(510, renderer->GetCurrentGlyph().atlasY), 0xFF);
+    EXPECT_EQ(*font.GetAtlas()->GetPixel(510, renderer->GetCurrentGlyph().atlasY), 0xFF);
 
     const int32_t rowsBefore = font.GetAtlas()->GetHeight();
     font.CopyGlyphBitmap(*Bitmap(20, 4, 0x7F), 500, 0);
-    EXPECT_EQ(*font.GetAtlas()->GetPixelAddress(511, 0), 0x7F);
+    EXPECT_EQ(*font.GetAtlas()->GetPixel(511, 0), 0x7F);
     font.CopyGlyphBitmap(*Bitmap(4, 8, 0x7F), 2, rowsBefore - 2); // rows past the bottom are dropped
     EXPECT_EQ(font.GetAtlas()->GetHeight(), rowsBefore);
-    EXPECT_EQ(*font.GetAtlas()->GetPixelAddress(2, rowsBefore - 1), 0x7F);
+    EXPECT_EQ(*font.GetAtlas()->GetPixel(2, rowsBefore - 1), 0x7F);
 }
 
 TEST(GlyphAtlas, MeasuringUnitesGlyphBoxesWithTheOrigin)
@@ -171,7 +174,7 @@ TEST(GlyphAtlas, SeventeenthFontEvictsTheLeastRecentlyUsed)
     RCPtr<LGLGlyphRenderer> renderer = LGLGlyphRenderer::Create();
     std::vector<RCPtr<LFont>> fonts;
     for (int i = 0; i < 17; ++i)
-        fonts.push_back(MakeFont(10));
+        fonts.push_back(MakeFont(10 + float(i), u"Evicted"));
     std::vector<LGLGlyphRenderer::LCachedFont*> atlases;
     for (int i = 0; i < 16; ++i)
     {
