@@ -2,6 +2,7 @@
 
 #include "OrbFramework/Renderer/OpenGL/GLHeaders_p.h"
 #include "OrbFramework/Renderer/OpenGL/GLPixelImage.h"
+#include "OrbFramework/Utilities/Graphics/LBitmapData.h"
 
 namespace Orb
 {
@@ -14,6 +15,38 @@ LGLTexture::~LGLTexture()
         glDeleteTextures(1, &name);
     }
     mName = kNoName;
+}
+
+RCPtr<LGLTexture> LGLTexture::CreateFromBitmap(const ConstRCPtr<LBitmap>& bitmap)
+{
+    RCPtr<LGLTexture> texture(new LGLTexture());
+    texture->LoadFromBitmap(bitmap);
+    return texture;
+}
+
+bool LGLTexture::LoadFromBitmap(const ConstRCPtr<LBitmap>& bitmap)
+{
+    mSourceBitmap = bitmap;
+    if (!bitmap)
+        return false;
+    // The whole sheet that holds the bitmap: its sub-bitmaps draw their own rectangles of it.
+    const RCPtr<LBitmapData> data = const_cast<LBitmap*>(bitmap.Get())->GetBitmapData();
+    const Platform::ArgbImage* pixels = bitmap->GetPixelImage();
+    if (!data || pixels == nullptr)
+        return false;
+    mSourceGeneration = pixels->GetGeneration();
+    GLPixelImage image;
+    image.Set(static_cast<const uint8_t*>(data->GetPixelAddress(0, 0)), int32_t(data->GetStride()), 4,
+              int32_t(data->GetWidth()), int32_t(data->GetHeight()), GL_BGRA, GL_UNSIGNED_BYTE);
+    Upload(image, GL_RGBA8, 0, 1.0f);
+    image.Clear();
+    return IsLive();
+}
+
+bool LGLTexture::IsStale() const
+{
+    const Platform::ArgbImage* pixels = mSourceBitmap ? mSourceBitmap->GetPixelImage() : nullptr;
+    return pixels != nullptr && pixels->GetGeneration() != mSourceGeneration;
 }
 
 bool LGLTexture::IsLive() const
@@ -49,7 +82,8 @@ void LGLTexture::Upload(GLPixelImage& image, int32_t internalFormat, uint32_t fl
         minFilter = mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
     else if (mipmaps)
         minFilter = GL_LINEAR_MIPMAP_LINEAR;
-    const GLint wrap = (flags & kRepeat) != 0 ? GL_REPEAT : GL_CLAMP;
+    // Clamped edges repeat the edge pixels, so a stretched image does not fade into the border colour.
+    const GLint wrap = (flags & kRepeat) != 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(mTarget, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(mTarget, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(mTarget, GL_TEXTURE_WRAP_S, wrap);

@@ -2,6 +2,7 @@
 // rectangles of itself as quads. Lives in the GL context of the renderer that made it.
 #pragma once
 
+#include "OrbFramework/Utilities/Graphics/Bitmap.h"
 #include "OrbFramework/objectbase/LRefCountedObject.h"
 #include "OrbFramework/objectbase/RCPtr.h"
 
@@ -11,7 +12,6 @@ namespace Orb
 {
 
 struct GLPixelImage;
-class LBitmap;
 
 // (left, top, right, bottom) in single precision.
 struct GLQuadRect
@@ -47,6 +47,9 @@ public:
     // Uploads the bitmap's pixels (the whole sheet that holds it); false when they cannot be read.
     bool LoadFromBitmap(const ConstRCPtr<LBitmap>& bitmap);
 
+    // Whether the pixels the texture was loaded from changed since (a colourised sheet).
+    bool IsStale() const;
+
     uint32_t GetName() const { return mName; }
     // Whether the name is a live texture of the current context.
     bool IsLive() const;
@@ -66,7 +69,8 @@ private:
     float mImageHeight = 0;
     float mScaledWidth = 0;
     float mScaledHeight = 0;
-    // SOURCE_BITMAP_MEMBER
+    ConstRCPtr<LBitmap> mSourceBitmap;
+    uint32_t mSourceGeneration = 0;
 };
 
 } // namespace Orb

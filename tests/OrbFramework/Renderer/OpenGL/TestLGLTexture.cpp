@@ -30,11 +30,12 @@ TEST(LGLTexture, FlagsChooseFiltersAndEdges)
         GLint minFilter, magFilter, wrap;
     };
     const std::vector<Case> cases = {
-        {0, GL_LINEAR, GL_LINEAR, GL_CLAMP},
-        {LGLTexture::kNearest, GL_NEAREST, GL_NEAREST, GL_CLAMP},
+        {0, GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE},
+        {LGLTexture::kNearest, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE},
         {LGLTexture::kRepeat, GL_LINEAR, GL_LINEAR, GL_REPEAT},
-        {LGLTexture::kMipmaps, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP},
-        {LGLTexture::kNearest | LGLTexture::kMipmaps, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST, GL_CLAMP},
+        {LGLTexture::kMipmaps, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE},
+        {LGLTexture::kNearest | LGLTexture::kMipmaps, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST,
+         GL_CLAMP_TO_EDGE},
     };
     std::vector<uint32_t> pixels(6 * 3, 0xFF00FF00u);
     for (const Case& c : cases)
