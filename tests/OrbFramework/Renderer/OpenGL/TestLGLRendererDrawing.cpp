@@ -241,7 +241,7 @@ TEST_F(GLRendererDrawing, DisplayListsFollowTheChangedFlag)
     LGLDisplayList* const fill = CachedList(fills, shape);
     ASSERT_NE(fill, nullptr);
     ASSERT_NE(CachedList(outlines, shape), nullptr);
-    EXPECT_TRUE(fill->IsAllocated());
+    EXPECT_NE(fill->GetFirstList(), -1);
     Pass([&] { mRenderer->FillPolygon(shape, RGBAColor::FromARGB(kRed), {0, 0}, {1, 1}, true); });
     EXPECT_EQ(CachedList(fills, shape), fill); // unchanged: called, not compiled again
     EXPECT_EQ(Pixel(25, 10), kRed);
