@@ -4,7 +4,10 @@
 #include "OrbFramework/Renderer/Support/GLRendererFixture.h"
 #include "OrbFramework/objectbase/OrbResult.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
 
 using namespace Orb;
 using namespace OrbTest;
@@ -207,4 +210,39 @@ TEST_F(GLRendererContexts, PurgesReleaseWhatWasNotUsedSinceThePreviousPurge)
     draw(kept);
     EXPECT_FALSE(cached(dropped));
     EXPECT_TRUE(cached(kept));
+}
+
+// A window pass ends by showing the whole surface in the window: what earlier passes drew is still
+// there after the second present, although GL keeps no back buffer across a swap.
+TEST_F(GLRendererContexts, WindowPassesShowTheWholeSurface)
+{
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, 32, 24, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    RCPtr<LRenderContextInfo> context = MakeContext(32, 24, false, window);
+    SDL_GLContext glContext = nullptr;
+    Pass(context,
+         [&]
+         {
+             glContext = SDL_GL_GetCurrentContext();
+             mRenderer->FillRect(RectT<int32_t>(0, 0, 16, 24), RGBAColor::FromARGB(kRed), true);
+         });
+    EXPECT_FALSE(AnyGLContextCurrent());
+    Pass(context,
+         [&] { mRenderer->FillRect(RectT<int32_t>(16, 0, 16, 12), RGBAColor::FromARGB(kBlue), true); });
+    ASSERT_NE(glContext, nullptr);
+    ASSERT_EQ(SDL_GL_MakeCurrent(window, glContext), 0) << SDL_GetError();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    auto windowPixel = [](int x, int y)
+    {
+        uint32_t pixel = 0;
+        glReadPixels(x, 24 - 1 - y, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &pixel);
+        return pixel & 0x00FFFFFFu; // the window has no alpha channel of its own
+    };
+    EXPECT_EQ(windowPixel(2, 2), kRed & 0x00FFFFFFu);
+    EXPECT_EQ(windowPixel(2, 20), kRed & 0x00FFFFFFu);
+    EXPECT_EQ(windowPixel(20, 2), kBlue & 0x00FFFFFFu);
+    EXPECT_EQ(windowPixel(20, 20), 0u);
+    SDL_GL_MakeCurrent(window, nullptr);
+    context = nullptr;
+    SDL_DestroyWindow(window);
 }
