@@ -135,7 +135,6 @@ void LGLRenderer::FillRect(const RectT<int32_t>& rect, const RGBAColor& color, b
     LGLRenderContextInfo* context = GetTopGLContext();
     if (context == nullptr)
         return;
-    const RenderState& state = context->GetState();
     if (blend)
     {
         SetColor(color);
@@ -150,11 +149,12 @@ void LGLRenderer::FillRect(const RectT<int32_t>& rect, const RGBAColor& color, b
         glEnd();
         return;
     }
-    // The rectangle's pixels (in current coordinates, cut to the surface only) take the colour as it is;
-    // then the clip's scissor box comes back as it was.
+    // The rectangle's pixels take the colour as it is: in the surface's own coordinates (neither the
+    // origin nor the clip applies, as in the raster renderer), cut to the surface. Then the clip's
+    // scissor box comes back as it was.
     GLint clipBox[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_SCISSOR_BOX, clipBox);
-    SetScissor(RectT<double>(rect.x + state.originX, rect.y + state.originY, rect.width, rect.height));
+    SetScissor(RectT<double>(rect.x, rect.y, rect.width, rect.height));
     glClearColor(color.red, color.green, color.blue, color.alpha);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glScissor(clipBox[0], clipBox[1], clipBox[2], clipBox[3]);

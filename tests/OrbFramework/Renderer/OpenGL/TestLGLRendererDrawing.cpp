@@ -160,16 +160,17 @@ TEST_F(GLRendererDrawing, FillRectReplacesOrBlends)
         {
             mRenderer->FillRect(RectT<int32_t>(0, 0, 40, 40), RGBAColor::FromARGB(kBlue), true);
             mRenderer->PushClip(RectT<double>(5, 5, 10, 10), RectT<double>(5, 5, 10, 10), nullptr, false);
-            // Replacing: in current coordinates (moved by the origin), alpha included, not cut by the clip.
+            // Replacing: in surface coordinates (the origin does not apply), alpha included, not cut by the
+            // clip.
             mRenderer->FillRect(RectT<int32_t>(0, 0, 20, 4), RGBAColor::FromARGB(0x80FF0000u), false);
             // Blending: inside the clip only.
             mRenderer->FillRect(RectT<int32_t>(0, 5, 30, 2), RGBAColor::FromARGB(kGreen), true);
             mRenderer->PopState();
         });
-    EXPECT_EQ(Pixel(5, 5), 0x80FF0000u);
-    EXPECT_EQ(Pixel(24, 8), 0x80FF0000u);
-    EXPECT_EQ(Pixel(25, 8), kBlue);
-    EXPECT_EQ(Pixel(4, 5), kBlue);
+    EXPECT_EQ(Pixel(0, 0), 0x80FF0000u);
+    EXPECT_EQ(Pixel(19, 3), 0x80FF0000u);
+    EXPECT_EQ(Pixel(20, 3), kBlue);
+    EXPECT_EQ(Pixel(0, 4), kBlue);
     EXPECT_EQ(Pixel(5, 10), kGreen);
     EXPECT_EQ(Pixel(14, 11), kGreen);
     EXPECT_EQ(Pixel(15, 10), kBlue); // the clip ends at 15
