@@ -175,24 +175,29 @@ TEST(GlyphAtlas, SeventeenthFontEvictsTheLeastRecentlyUsed)
     std::vector<RCPtr<LFont>> fonts;
     for (int i = 0; i < 17; ++i)
         fonts.push_back(MakeFont(10 + float(i), u"Evicted"));
-    std::vector<LGLGlyphRenderer::LCachedFont*> atlases;
-    for (int i = 0; i < 16; ++i)
+    // Whether the font's atlas still knows the glyph it was given.
+    auto knowsGlyph = [&](size_t font)
     {
-        renderer->BeginFont(fonts[size_t(i)], 0);
-        atlases.push_back(renderer->GetCurrentFont().Get());
+        renderer->BeginFont(fonts[font], 0);
+        Info info;
+        info.character = 'a';
+        const bool known = renderer->LookupGlyph(info) == 0;
+        renderer->EndFont();
+        return known;
+    };
+    for (size_t i = 0; i < 16; ++i)
+    {
+        renderer->BeginFont(fonts[i], 0);
+        Feed(*renderer, 'a', Bitmap(3, 3));
         renderer->EndFont();
     }
-    renderer->BeginFont(fonts[0], 0); // font 0 used again: font 1 is now the oldest
-    renderer->EndFont();
+    EXPECT_TRUE(knowsGlyph(0)); // font 0 used again: font 1 is now the oldest
     renderer->BeginFont(fonts[16], 0);
     renderer->EndFont();
-    renderer->BeginFont(fonts[0], 0);
-    EXPECT_EQ(renderer->GetCurrentFont().Get(), atlases[0]);
-    renderer->BeginFont(fonts[2], 0);
-    EXPECT_EQ(renderer->GetCurrentFont().Get(), atlases[2]);
-    renderer->BeginFont(fonts[1], 0);
-    EXPECT_NE(renderer->GetCurrentFont().Get(), atlases[1]); // rebuilt from scratch
-    EXPECT_EQ(renderer->GetCurrentFont()->GetPenX(), 0);
+    EXPECT_TRUE(knowsGlyph(0));
+    EXPECT_TRUE(knowsGlyph(2));
+    EXPECT_FALSE(knowsGlyph(1)); // evicted: its atlas starts again from scratch
+    EXPECT_EQ(renderer->GetCurrentFont(), nullptr);
 }
 
 // Glyphs measured without uploading reach the texture at the next drawing BeginFont, and draw as
