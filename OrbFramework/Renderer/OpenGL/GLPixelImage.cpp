@@ -160,4 +160,32 @@ void GLPixelImage::UploadTo(uint32_t target, int32_t internalFormat, bool mipmap
     DrainGLErrors();
 }
 
+void GLPixelImage::RepeatEdgesInto(uint32_t target, int32_t textureWidth, int32_t textureHeight) const
+{
+    if (data == nullptr || width <= 0 || height <= 0)
+        return;
+    SetUnpackLayout(rowStride, bytesPerPixel);
+    const bool column = width < textureWidth;
+    const bool row = height < textureHeight;
+    if (column)
+    {
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, width - 1);
+        glTexSubImage2D(target, 0, width, 0, 1, height, format, type, data);
+    }
+    if (row)
+    {
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, height - 1);
+        glTexSubImage2D(target, 0, 0, height, width, 1, format, type, data);
+        if (column)
+        {
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, width - 1);
+            glTexSubImage2D(target, 0, width, height, 1, 1, format, type, data);
+        }
+    }
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    DrainGLErrors();
+}
+
 } // namespace Orb

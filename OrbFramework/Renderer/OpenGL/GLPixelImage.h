@@ -34,6 +34,9 @@ struct GLPixelImage
     // Sends the pixels to the texture bound to the target: into its top-left part, or as a full
     // mipmap chain.
     void UploadTo(uint32_t target, int32_t internalFormat, bool mipmaps) const;
+    // Copies the last column and the last row once more just right of and below the image, so that
+    // linear filtering at the image's edges does not reach into the rest of a larger texture.
+    void RepeatEdgesInto(uint32_t target, int32_t textureWidth, int32_t textureHeight) const;
 
     uint32_t format = 0;
     uint32_t type = 0;

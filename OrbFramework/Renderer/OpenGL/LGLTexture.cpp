@@ -104,6 +104,8 @@ void LGLTexture::Upload(GLPixelImage& image, int32_t internalFormat, uint32_t fl
     if (alphaOnly)
         image.ConvertToAlpha();
     image.UploadTo(mTarget, internalFormat, mipmaps);
+    if (!mipmaps && !nearest)
+        image.RepeatEdgesInto(mTarget, int32_t(mTextureWidth), int32_t(mTextureHeight));
 }
 
 int32_t LGLTexture::FitProxySize(int32_t internalFormat, uint32_t format, uint32_t type)
