@@ -11,6 +11,23 @@
 namespace Orb
 {
 
+namespace
+{
+
+// The box, advances and glyph index, between the exchanged record and the glyph table's entry.
+template <class From, class To> void CopyGlyphMetrics(const From& from, To& to)
+{
+    to.boxLeft = from.boxLeft;
+    to.boxTop = from.boxTop;
+    to.boxRight = from.boxRight;
+    to.boxBottom = from.boxBottom;
+    to.advanceX = from.advanceX;
+    to.advanceY = from.advanceY;
+    to.glyphIndex = from.glyphIndex;
+}
+
+} // namespace
+
 RCPtr<LGLGlyphRenderer::LCachedFont> LGLGlyphRenderer::LCachedFont::Create(const ConstRCPtr<LFont>& font)
 {
     return RCPtr<LCachedFont>(new LCachedFont(font));
@@ -119,13 +136,7 @@ int32_t LGLGlyphRenderer::LookupGlyph(GlyphInfo& info)
     mCurrentGlyph = mCurrentFont->GetGlyphTable().Find(info.character, empty);
     if (mCurrentGlyph.character == 0)
         return kNeedIndexAndAdvance | kNeedBox | kNeedBitmap;
-    info.boxLeft = mCurrentGlyph.boxLeft;
-    info.boxTop = mCurrentGlyph.boxTop;
-    info.boxRight = mCurrentGlyph.boxRight;
-    info.boxBottom = mCurrentGlyph.boxBottom;
-    info.advanceX = mCurrentGlyph.advanceX;
-    info.advanceY = mCurrentGlyph.advanceY;
-    info.glyphIndex = mCurrentGlyph.glyphIndex;
+    CopyGlyphMetrics(mCurrentGlyph, info);
     return 0;
 }
 
@@ -156,13 +167,7 @@ void LGLGlyphRenderer::RenderGlyph(const GlyphInfo& info)
     {
         mCurrentGlyph = SCachedGlyph{};
         mCurrentGlyph.character = info.character;
-        mCurrentGlyph.boxLeft = info.boxLeft;
-        mCurrentGlyph.boxTop = info.boxTop;
-        mCurrentGlyph.boxRight = info.boxRight;
-        mCurrentGlyph.boxBottom = info.boxBottom;
-        mCurrentGlyph.advanceX = info.advanceX;
-        mCurrentGlyph.advanceY = info.advanceY;
-        mCurrentGlyph.glyphIndex = info.glyphIndex;
+        CopyGlyphMetrics(info, mCurrentGlyph);
         AddGlyphToAtlas(info.bitmap);
         mCurrentFont->GetGlyphTable().InsertOrReplace(mCurrentGlyph);
     }

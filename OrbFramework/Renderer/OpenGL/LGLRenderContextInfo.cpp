@@ -8,6 +8,24 @@
 namespace Orb
 {
 
+namespace
+{
+
+// A new texture for a surface's pixels, bound: one texel per pixel, so nearest filtering.
+GLuint MakeSurfaceTexture()
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+} // namespace
+
 LGLRenderContextInfo::LGLRenderContextInfo(const RectT<int32_t>& viewport, WindowHandle window,
                                            int32_t offscreen, std::shared_ptr<Platform::GLContext> glContext)
     : LRenderContextInfo(viewport, window, offscreen), mGLContext(std::move(glContext))
@@ -59,12 +77,7 @@ bool LGLRenderContextInfo::EnsureSurface(int32_t width, int32_t height, std::str
     DeleteSurface();
     GLint previousTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    glGenTextures(1, &mTexture);
-    glBindTexture(GL_TEXTURE_2D, mTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    mTexture = MakeSurfaceTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, GLuint(previousTexture));
     glGenFramebuffers(1, &mFramebuffer);
@@ -134,14 +147,7 @@ uint32_t LGLRenderContextInfo::SnapshotSurface()
     GLint previousRead = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
     if (mSnapshotTexture == 0)
-    {
-        glGenTextures(1, &mSnapshotTexture);
-        glBindTexture(GL_TEXTURE_2D, mSnapshotTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
+        mSnapshotTexture = MakeSurfaceTexture();
     glBindTexture(GL_TEXTURE_2D, mSnapshotTexture);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, mSurfaceWidth, mSurfaceHeight, 0);

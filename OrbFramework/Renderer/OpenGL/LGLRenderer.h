@@ -111,6 +111,9 @@ private:
     // A context of this renderer, or null.
     LGLRenderContextInfo* AsOwnContext(const RCPtr<LRenderContextInfo>& context) const;
 
+    // The vertices as GL lines of the mode (GL_LINES or GL_LINE_STRIP), through the given list cache.
+    void DrawLines(PolylineT<float>& polyline, uint32_t mode, DisplayListCache& lists, const RGBAColor& color,
+                   const PointT<float>& offset, const PointT<float>& scale, bool cache);
     // Steps 1 to 5 of every cached shape: transform, then the cached list, a new list or direct drawing.
     template <class Shape, class Commands>
     void DrawCached(Shape& shape, DisplayListCache& own, DisplayListCache* partner,

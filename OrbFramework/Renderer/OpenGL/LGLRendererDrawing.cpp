@@ -196,32 +196,29 @@ void LGLRenderer::DrawLine(const PointT<float>& from, const PointT<float>& to, c
 void LGLRenderer::DrawLineSegments(PolylineT<float>& polyline, const RGBAColor& color,
                                    const PointT<float>& offset, const PointT<float>& scale, bool cache)
 {
-    if (GetTopContext() == nullptr)
-        return;
-    SetColor(color);
-    glDisable(GL_TEXTURE_2D);
-    DrawCached(polyline, mLineSegmentLists, nullptr,
-               PointT<float>(offset.x + kPixelCentre, offset.y + kPixelCentre), &scale, cache,
-               [&]
-               {
-                   glLineWidth(polyline.GetLineWidth());
-                   DrawVertexArray(PackVertices(polyline), GL_LINES);
-               });
+    DrawLines(polyline, GL_LINES, mLineSegmentLists, color, offset, scale, cache);
 }
 
 void LGLRenderer::DrawPolyline(PolylineT<float>& polyline, const RGBAColor& color,
                                const PointT<float>& offset, const PointT<float>& scale, bool cache)
 {
+    DrawLines(polyline, GL_LINE_STRIP, mLineStripLists, color, offset, scale, cache);
+}
+
+void LGLRenderer::DrawLines(PolylineT<float>& polyline, uint32_t mode, DisplayListCache& lists,
+                            const RGBAColor& color, const PointT<float>& offset, const PointT<float>& scale,
+                            bool cache)
+{
     if (GetTopContext() == nullptr)
         return;
     SetColor(color);
     glDisable(GL_TEXTURE_2D);
-    DrawCached(polyline, mLineStripLists, nullptr,
-               PointT<float>(offset.x + kPixelCentre, offset.y + kPixelCentre), &scale, cache,
+    DrawCached(polyline, lists, nullptr, PointT<float>(offset.x + kPixelCentre, offset.y + kPixelCentre),
+               &scale, cache,
                [&]
                {
                    glLineWidth(polyline.GetLineWidth());
-                   DrawVertexArray(PackVertices(polyline), GL_LINE_STRIP);
+                   DrawVertexArray(PackVertices(polyline), mode);
                });
 }
 
