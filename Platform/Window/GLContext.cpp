@@ -8,15 +8,14 @@ namespace Platform
 std::unique_ptr<GLContext> GLContext::Create(std::string& error)
 {
     std::unique_ptr<GLContext> context(new GLContext());
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    // SDL counts the starts of its video subsystem: each context holds one, so the last one to go
+    // (or the window layer, whichever is later) stops it.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        {
-            error = SDL_GetError();
-            return nullptr;
-        }
-        context->mStartedVideo = true;
+        error = SDL_GetError();
+        return nullptr;
     }
+    context->mStartedVideo = true;
     // A 2.1 context is a compatibility one: display lists, glBegin and the rest of the fixed pipeline.
     // Nothing is drawn to the window's own buffers but finished frames, so no depth, stencil or alpha.
     SDL_GL_ResetAttributes();

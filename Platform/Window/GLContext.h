@@ -15,8 +15,8 @@ namespace Platform
 class GLContext
 {
 public:
-    // A new context, or null with the reason in error (no video driver, no GL, ...). Starts SDL's
-    // video subsystem when nobody has yet; it is stopped again when the context goes.
+    // A new context, or null with the reason in error (no video driver, no GL, ...). Holds a start of
+    // SDL's video subsystem for its life (SDL counts them).
     static std::unique_ptr<GLContext> Create(std::string& error);
     ~GLContext();
     GLContext(const GLContext&) = delete;

@@ -225,6 +225,11 @@ TEST(RendererComparison, TextInkLandsInTheSamePlace)
     const Picture rasterPicture = DrawRaster(kWidth, kHeight, drawing);
     if (!DrawGL(kWidth, kHeight, drawing, glPicture))
         GTEST_SKIP() << "no GL context here";
+    if (const char* folder = std::getenv("ORB_RENDER_PICTURES"))
+    {
+        WritePicture(rasterPicture, std::string(folder) + "/text raster.pam");
+        WritePicture(glPicture, std::string(folder) + "/text gl.pam");
+    }
     const Ink a = inkOf(rasterPicture);
     const Ink b = inkOf(glPicture);
     ASSERT_GE(a.right, 0);
