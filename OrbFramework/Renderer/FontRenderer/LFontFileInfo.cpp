@@ -75,7 +75,11 @@ std::function<WString()>& DefaultFaceProvider()
 WString GetDefaultFace()
 {
     const std::function<WString()>& provider = DefaultFaceProvider();
-    return provider ? provider() : GetSystemSansSerifFace();
+    if (provider)
+        return provider();
+    // Asking fontconfig loads its whole configuration: once is enough.
+    static const WString systemFace = GetSystemSansSerifFace();
+    return systemFace;
 }
 
 // The entry of the face, else the entry of the default face, else null.

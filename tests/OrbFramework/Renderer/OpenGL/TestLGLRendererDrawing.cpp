@@ -321,3 +321,23 @@ TEST_F(GLRendererDrawing, TextDrawsInkAndLeavesTheOriginAlone)
     EXPECT_LE(inkRight, 10 + int(box.width));
     EXPECT_EQ(Pixel(inkLeft, inkBottom) & 0x00FFFFFFu, 0x00FF0000u);
 }
+
+// A GL renderer made without a font renderer has no text: nothing drawn, nothing measured, no metrics.
+TEST_F(GLRendererDrawing, NoFontRendererNoText)
+{
+    RCPtr<LGLRenderer> bare(new LGLRenderer(nullptr, nullptr));
+    RCPtr<LRenderContextInfo> context;
+    bare->InitRenderContextInfo(RectT<int32_t>(0, 0, 16, 16), nullptr, 1, context);
+    RCPtr<LFont> font = LFont::Get(WString(u"Liberation Sans"), 12, 0);
+    int32_t height = 7;
+    int32_t ascent = 7;
+    int32_t descent = 7;
+    EXPECT_LT(bare->GetFontMetrics(*font, height, ascent, descent), 0);
+    EXPECT_EQ(height, 7);
+    EXPECT_EQ(bare->MeasureText(WString(u"Hi"), *font), RectT<float>());
+    bare->RenderStart(context);
+    bare->DrawText(WString(u"Hi"), *font, PointT<int32_t>(2, 2), RGBAColor::FromARGB(kRed));
+    bare->RenderFinish(context);
+    for (uint32_t pixel : bare->ReadSurface(context))
+        ASSERT_EQ(pixel, kClear);
+}
