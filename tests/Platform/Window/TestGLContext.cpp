@@ -6,12 +6,18 @@
 #include <memory>
 #include <string>
 
+// A context kept for the whole run keeps the GL driver loaded until the process ends, so the leak
+// checker sees the driver's memory as reachable rather than lost in an unloaded library.
+Platform::GLContext* gDriverKeeper = nullptr;
+
 // Two contexts on one thread: each is current only after its own MakeCurrent, and releasing leaves
 // neither current. Headless under SDL's offscreen driver; skipped where no GL context can be had.
 TEST(GLContext, CurrentOnlyWhenMadeSoAndReleased)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
+    if (gDriverKeeper == nullptr)
+        gDriverKeeper = Platform::GLContext::Create(error).release();
     std::unique_ptr<Platform::GLContext> first = Platform::GLContext::Create(error);
     if (!first)
         GTEST_SKIP() << "no GL context: " << error;

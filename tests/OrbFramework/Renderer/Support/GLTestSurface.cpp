@@ -9,9 +9,19 @@
 namespace OrbTest
 {
 
+// One context kept for the whole run keeps SDL's video and the GL driver loaded until the process
+// ends: the driver's memory stays reachable instead of being reported by the leak checker from a
+// library that is no longer there.
+Platform::GLContext* gDriverKeeper = nullptr;
+
 void UseHeadlessVideoDriver()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (gDriverKeeper == nullptr)
+    {
+        std::string ignored;
+        gDriverKeeper = Platform::GLContext::Create(ignored).release();
+    }
 }
 
 std::unique_ptr<GLTestSurface> GLTestSurface::Create(int width, int height, std::string& why)
