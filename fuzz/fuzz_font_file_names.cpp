@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool collection = size >= 4 && std::memcmp(data, "ttcf", 4) == 0;
     for (const Orb::FontFaceName& name : names)
     {
-        if (name.family.IsEmpty() || name.subfamily.IsEmpty() || !(name.subfamily == name.subfamily.ToLower()))
+        if (name.family.IsEmpty() || name.subfamily.IsEmpty() ||
+            !(name.subfamily == name.subfamily.ToLower()))
             std::abort();
         if (name.faceIndex < 0 || (!collection && name.faceIndex != 0))
             std::abort();

@@ -35,35 +35,34 @@ public:
     static constexpr int32_t kNeedBox = 2;
     static constexpr int32_t kNeedBitmap = 4;
 
-    // One glyph. Box edges and advances are wider than the font files' own limits need, so that a
-    // very large glyph is never wrapped into a wrong position.
-    struct GlyphInfo
+    // What the font file says of a glyph: its bitmap box relative to its origin (pixels, top downwards
+    // from the baseline, negative above it), its advances (26.6 fixed point) and its index. Wider than
+    // the font files' own limits need, so that a very large glyph is never wrapped into a wrong place.
+    struct GlyphMetrics
     {
-        int32_t tag = 0;
-        int32_t character = 0;
-        float penX = 0;
-        float penY = 0;
-        int32_t boxLeft = 0;
-        int32_t boxTop = 0; // downwards from the baseline, negative above it
-        int32_t boxRight = 0;
-        int32_t boxBottom = 0;
-        int32_t advanceX = 0; // 26.6 fixed point
-        int32_t advanceY = 0;
-        int32_t glyphIndex = 0;
-        RCPtr<LGlyphBitmap> bitmap;
-    };
-
-    // The entry of a font's glyph table; character 0 marks the empty record.
-    struct SCachedGlyph
-    {
-        int32_t character = 0;
-        int32_t glyphIndex = 0;
         int32_t boxLeft = 0;
         int32_t boxTop = 0;
         int32_t boxRight = 0;
         int32_t boxBottom = 0;
         int32_t advanceX = 0;
         int32_t advanceY = 0;
+        int32_t glyphIndex = 0;
+    };
+
+    // One glyph as the font renderer hands it over.
+    struct GlyphInfo : GlyphMetrics
+    {
+        int32_t tag = 0;
+        int32_t character = 0;
+        float penX = 0;
+        float penY = 0;
+        RCPtr<LGlyphBitmap> bitmap;
+    };
+
+    // The entry of a font's glyph table; character 0 marks the empty record.
+    struct SCachedGlyph : GlyphMetrics
+    {
+        int32_t character = 0;
         int32_t atlasX = 0; // top-left pixel of the glyph's bitmap in the atlas
         int32_t atlasY = 0;
         // Whether the glyph has a cell in the atlas (a glyph too large for one is measured but not drawn).

@@ -11,23 +11,6 @@
 namespace Orb
 {
 
-namespace
-{
-
-// The box, advances and glyph index, between the exchanged record and the glyph table's entry.
-template <class From, class To> void CopyGlyphMetrics(const From& from, To& to)
-{
-    to.boxLeft = from.boxLeft;
-    to.boxTop = from.boxTop;
-    to.boxRight = from.boxRight;
-    to.boxBottom = from.boxBottom;
-    to.advanceX = from.advanceX;
-    to.advanceY = from.advanceY;
-    to.glyphIndex = from.glyphIndex;
-}
-
-} // namespace
-
 RCPtr<LGLGlyphRenderer::LCachedFont> LGLGlyphRenderer::LCachedFont::Create(const ConstRCPtr<LFont>& font)
 {
     return RCPtr<LCachedFont>(new LCachedFont(font));
@@ -136,7 +119,7 @@ int32_t LGLGlyphRenderer::LookupGlyph(GlyphInfo& info)
     mCurrentGlyph = mCurrentFont->GetGlyphTable().Find(info.character, empty);
     if (mCurrentGlyph.character == 0)
         return kNeedIndexAndAdvance | kNeedBox | kNeedBitmap;
-    CopyGlyphMetrics(mCurrentGlyph, info);
+    static_cast<GlyphMetrics&>(info) = mCurrentGlyph;
     return 0;
 }
 
@@ -167,7 +150,7 @@ void LGLGlyphRenderer::RenderGlyph(const GlyphInfo& info)
     {
         mCurrentGlyph = SCachedGlyph{};
         mCurrentGlyph.character = info.character;
-        CopyGlyphMetrics(info, mCurrentGlyph);
+        static_cast<GlyphMetrics&>(mCurrentGlyph) = info;
         AddGlyphToAtlas(info.bitmap);
         mCurrentFont->GetGlyphTable().InsertOrReplace(mCurrentGlyph);
     }
