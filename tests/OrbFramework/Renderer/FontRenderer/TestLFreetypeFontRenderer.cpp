@@ -179,3 +179,19 @@ TEST_F(FreetypeFontRendererTest, MeasureTextFromGlyphBounds)
     EXPECT_EQ(word.width, glyphs[4].penX + float(glyphs[4].advanceX >> 6) + 1);
     EXPECT_EQ(word.y, float(ascent));
 }
+
+// With a face that has kerning: a kerned pair moves closer, and a first glyph that would start left of
+// the pen is moved right until it does not.
+TEST_F(FreetypeFontRendererTest, KerningMovesGlyphs)
+{
+    const RCPtr<LFont> font = LFont::Get(WString(u"Liberation Sans"), 40, 0);
+    const auto alone = Glyphs(WString(u"A"), font);
+    const auto pair = Glyphs(WString(u"AV"), font);
+    ASSERT_EQ(alone.size(), 1u);
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_LT(pair[1].penX, float(alone[0].advanceX / 64));
+    const auto hook = Glyphs(WString(u"j"), font);
+    ASSERT_EQ(hook.size(), 1u);
+    ASSERT_LT(hook[0].boxLeft, 0);
+    EXPECT_EQ(hook[0].penX, float(-hook[0].boxLeft));
+}
