@@ -202,31 +202,34 @@ TEST(NotificationConcurrency, DistributionOnAWorkerWhileTheUIThreadAddsAndRemove
     permanent->Subscribe(midi, kId);
     RCPtr<CaptureOwner> owner(new CaptureOwner());
 
-    std::latch start(2);
+    // The worker starts distributing once the UI thread's first handler is in, so the two always
+    // overlap however the threads are scheduled.
+    std::latch firstHandlerAdded(1);
     std::atomic<bool> done{false};
     std::thread pool(
         [&]
         {
-            start.arrive_and_wait();
+            firstHandlerAdded.wait();
             for (int i = 0; i < kDistributions; ++i)
                 midi->Distribute(LNotification::Create(kId));
             done.store(true);
         });
-    start.arrive_and_wait();
     int requests = 0;
     const auto deadline = StepDeadline();
-    while (!done.load())
+    do
     {
         if (std::chrono::steady_clock::now() > deadline)
         {
             ADD_FAILURE() << "no end of the distributions in time";
             break;
         }
-        ASSERT_EQ(owner->table->AddHandler(&CaptureOwner::OnCaptured, midi, kId), Orb::S_OK);
+        EXPECT_EQ(owner->table->AddHandler(&CaptureOwner::OnCaptured, midi, kId), Orb::S_OK);
         std::this_thread::yield();
+        if (requests == 0)
+            firstHandlerAdded.count_down();
         owner->Unsubscribe(midi, kId);
         ++requests;
-    }
+    } while (!done.load());
     pool.join();
 
     EXPECT_EQ(permanent->GetReceived(), kDistributions);
