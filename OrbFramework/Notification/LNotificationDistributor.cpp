@@ -63,6 +63,15 @@ int32_t Pool::GetClientCount() const
     return static_cast<int32_t>(mRecords->GetRecords().size());
 }
 
+RCPtr<LNotificationClient> Pool::GetClientAt(int32_t index) const
+{
+    std::lock_guard lock(mLock);
+    const auto& records = mRecords->GetRecords();
+    if (index < 0 || static_cast<size_t>(index) >= records.size())
+        return nullptr;
+    return records[index]->GetClient();
+}
+
 int32_t Pool::AddClient(const RCPtr<LNotificationClient>& client, int32_t flags)
 {
     if (!client)

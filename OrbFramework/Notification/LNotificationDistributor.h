@@ -139,6 +139,9 @@ public:
     // The OR of the flags registered so far (not lowered when a record goes).
     int32_t GetCombinedFlags() const { return mCombinedFlags.load(std::memory_order_acquire); }
     int32_t GetClientCount() const;
+    // The client of the record at index (registration order), null beyond the records; for code that
+    // orders the clients before offering them a notification one at a time.
+    RCPtr<LNotificationClient> GetClientAt(int32_t index) const;
     // Makes the notification the latest of every coalescing record (the queue's Post).
     void RecordLatest(const RCPtr<LNotification>& notification);
 
