@@ -15,6 +15,33 @@ int32_t RoundToInt32(double value)
     return INT32_MAX;
 }
 
+int32_t RoundToInt32(float value)
+{
+    if (!(value >= -2147483648.0f)) // also NaN
+        return INT32_MIN;
+    if (value > 2147483648.0f)
+        return INT32_MAX;
+    return RoundToInt32(static_cast<double>(value));
+}
+
+double RoundThrough64(double value)
+{
+    const double shifted = std::signbit(value) ? value - 0.5 : value + 0.5;
+    if (!(shifted > -9223372036854775808.0 && shifted < 9223372036854775808.0))
+        return static_cast<double>(INT64_MIN);
+    return static_cast<double>(static_cast<int64_t>(shifted));
+}
+
+float ClampToFloatCoordinate(double value)
+{
+    return static_cast<float>(std::clamp(value, -8388608.0, 8388608.0));
+}
+
+double ClampToDoubleCoordinate(double value)
+{
+    return std::clamp(value, -4503599627370496.0, 4503599627370496.0);
+}
+
 namespace GeometryDetail
 {
 
@@ -43,7 +70,43 @@ double Snap(double value)
                       : TruncateThrough64(value - (value * kEpsilon + 1));
 }
 
+constexpr float kFloatEpsilon = 1.1920929e-7f; // 2^-23
+
+// The float form of Snap, in single precision; what an int32 cannot hold saturates.
+float SnapFloat(float value)
+{
+    const float shifted = value >= 0 ? value + value * kFloatEpsilon : value - (value * kFloatEpsilon + 1);
+    if (!(shifted > -2147483648.0f && shifted < 2147483648.0f))
+        return shifted >= 0 ? 2147483648.0f : -2147483648.0f;
+    return static_cast<float>(static_cast<int32_t>(shifted));
+}
+
 } // namespace
+
+float SnapDown(float value)
+{
+    return SnapFloat(value);
+}
+
+void SnapToPixels(RectT<float>& rect)
+{
+    if (rect.width < 0)
+    {
+        rect.x += rect.width;
+        rect.width = -rect.width;
+    }
+    if (rect.height < 0)
+    {
+        rect.y += rect.height;
+        rect.height = -rect.height;
+    }
+    const float right = SnapFloat(rect.x + rect.width);
+    const float bottom = SnapFloat(rect.y + rect.height);
+    rect.x = SnapFloat(rect.x);
+    rect.y = SnapFloat(rect.y);
+    rect.width = right - rect.x;
+    rect.height = bottom - rect.y;
+}
 
 bool Intersect(RectT<int32_t>& out, const RectT<int32_t>& a, const RectT<int32_t>& b)
 {

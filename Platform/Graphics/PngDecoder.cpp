@@ -1,0 +1,228 @@
+#include "Platform/Graphics/PngDecoder.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace Platform
+{
+
+namespace
+{
+
+// What the libpng callbacks share with the decoder. libpng reports errors by longjmp, so everything
+// with a destructor lives here, in a frame above the one that calls setjmp.
+struct ReadContext
+{
+    std::span<const uint8_t> bytes;
+    size_t position = 0;
+    ArgbImage* image = nullptr;
+    std::string error;
+    std::unique_ptr<png_bytep[]> rows;
+};
+
+void OnError(png_structp png, png_const_charp message)
+{
+    auto* context = static_cast<ReadContext*>(png_get_error_ptr(png));
+    context->error = message != nullptr ? message : "PNG error";
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+void ReadBytes(png_structp png, png_bytep destination, size_t length)
+{
+    auto* context = static_cast<ReadContext*>(png_get_io_ptr(png));
+    if (length > context->bytes.size() - context->position)
+        png_error(png, "truncated PNG data");
+    std::memcpy(destination, context->bytes.data() + context->position, length);
+    context->position += length;
+}
+
+// Only plain data lives in this frame, so the longjmp of a libpng error skips no destructor.
+bool ReadImage(png_structp png, png_infop info, ReadContext& context)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_read_fn(png, &context, &ReadBytes);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (width == 0 || height == 0 || width > kMaxPngDimension || height > kMaxPngDimension ||
+        uint64_t(width) * height > kMaxPngPixels)
+    {
+        context.error = "PNG image too large";
+        return false;
+    }
+    const int colorType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    // Every form to 8-bit B, G, R, A in memory: one little-endian 0xAARRGGBB word per pixel, alpha
+    // straight as stored.
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16)
+        png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 4)
+    {
+        context.error = "unexpected PNG row layout";
+        return false;
+    }
+    *context.image = ArgbImage(int32_t(width), int32_t(height));
+    context.rows.reset(new png_bytep[height]);
+    for (png_uint_32 y = 0; y < height; ++y)
+        context.rows[y] = reinterpret_cast<png_bytep>(context.image->GetRow(int32_t(y)));
+    png_read_image(png, context.rows.get());
+    png_read_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+PngDecodeResult DecodePng(std::span<const uint8_t> bytes, ArgbImage& image)
+{
+    PngDecodeResult result;
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+    {
+        result.error = "not a PNG image";
+        return result;
+    }
+    ReadContext context;
+    context.bytes = bytes;
+    ArgbImage decoded;
+    context.image = &decoded;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, &OnError, &OnWarning);
+    if (png == nullptr)
+    {
+        result.error = "cannot start the PNG decoder";
+        return result;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr)
+    {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        result.error = "cannot start the PNG decoder";
+        return result;
+    }
+    png_set_user_limits(png, kMaxPngDimension, kMaxPngDimension);
+    // Ancillary chunks (text, profiles) are not needed; a hostile file must not make us hold them.
+    png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+    result.ok = ReadImage(png, info, context);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (result.ok)
+        image = std::move(decoded);
+    else
+        result.error = context.error.empty() ? "PNG decode failed" : context.error;
+    return result;
+}
+
+PngDecodeResult DecodePngFile(const std::string& path, ArgbImage& image)
+{
+    PngDecodeResult result;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+    {
+        result.error = "cannot open " + path;
+        return result;
+    }
+    std::string bytes;
+    char buffer[65536];
+    size_t read;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    {
+        bytes.append(buffer, read);
+        // Far beyond what the largest accepted image can take compressed or not.
+        if (bytes.size() > size_t(kMaxPngPixels) * 4 + (1u << 20))
+        {
+            result.error = "PNG file too large";
+            return result;
+        }
+    }
+    if (std::ferror(file.get()))
+    {
+        result.error = "cannot read " + path;
+        return result;
+    }
+    return DecodePng(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                     image);
+}
+
+namespace
+{
+
+struct WriteContext
+{
+    std::string error;
+    std::unique_ptr<png_bytep[]> rows;
+};
+
+void OnWriteError(png_structp png, png_const_charp message)
+{
+    auto* context = static_cast<WriteContext*>(png_get_error_ptr(png));
+    context->error = message != nullptr ? message : "PNG error";
+    png_longjmp(png, 1);
+}
+
+bool WriteImage(png_structp png, png_infop info, FILE* file, const ArgbImage& image, WriteContext& context)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(image.GetWidth()), png_uint_32(image.GetHeight()), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    context.rows.reset(new png_bytep[size_t(image.GetHeight())]);
+    for (int32_t y = 0; y < image.GetHeight(); ++y)
+        context.rows[size_t(y)] = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(image.GetRow(y)));
+    png_write_image(png, context.rows.get());
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+PngDecodeResult EncodePngFile(const std::string& path, const ArgbImage& image)
+{
+    PngDecodeResult result;
+    if (image.IsEmpty())
+    {
+        result.error = "empty image";
+        return result;
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file)
+    {
+        result.error = "cannot create " + path;
+        return result;
+    }
+    WriteContext context;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, &OnWriteError, &OnWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr)
+    {
+        png_destroy_write_struct(&png, nullptr);
+        result.error = "cannot start the PNG encoder";
+        return result;
+    }
+    result.ok = WriteImage(png, info, file.get(), image, context);
+    png_destroy_write_struct(&png, &info);
+    if (!result.ok)
+        result.error = context.error;
+    return result;
+}
+
+} // namespace Platform

@@ -1,0 +1,31 @@
+// PNG images from memory or a file, decoded with libpng into straight (not premultiplied) 32-bit ARGB,
+// so that pixel reads and colour blends see the exact stored values. Every failure (not a PNG,
+// truncated, corrupt, larger than the limit) is reported with a text; nothing is thrown.
+#pragma once
+
+#include "Platform/Graphics/ArgbImage.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace Platform
+{
+
+struct PngDecodeResult
+{
+    bool ok = false;
+    std::string error;
+};
+
+// Images wider or taller than this, or with more pixels than kMaxPngPixels, are refused before any
+// pixel memory is taken.
+inline constexpr uint32_t kMaxPngDimension = 16384;
+inline constexpr uint64_t kMaxPngPixels = uint64_t(8192) * 8192;
+
+PngDecodeResult DecodePng(std::span<const uint8_t> bytes, ArgbImage& image);
+PngDecodeResult DecodePngFile(const std::string& path, ArgbImage& image);
+// Writes an image as an 8-bit RGBA PNG (for checks by eye and generated fixtures).
+PngDecodeResult EncodePngFile(const std::string& path, const ArgbImage& image);
+
+} // namespace Platform
