@@ -5,13 +5,21 @@
 #pragma once
 
 #include "OrbFramework/Application/FrameworkAppInterface.h"
+#include "OrbFramework/ControlBase/Control/IMenuDescription.h"
 #include "OrbFramework/ControlBase/Control/LConditionsParam.h"
 #include "OrbFramework/ControlBase/Control/LKeyParam.h"
 #include "OrbFramework/ControlBase/Control/LPointParam.h"
+#include "OrbFramework/ControlBase/Control/LMenuItemUpdater.h"
 #include "OrbFramework/ControlBase/Control/UITarget.h"
+#include "OrbFramework/ControlBase/ControlFactory/LControlDescriptor.h"
+#include "OrbFramework/ControlBase/ControlFactory/LLayoutDescriptor.h"
+#include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
+#include "OrbFramework/ControlBase/Look/Look.h"
 #include "OrbFramework/Notification/LNotificationClient.h"
 #include "OrbFramework/Notification/LNotificationDistributor.h"
 #include "OrbFramework/Notification/NotificationHandler.h"
+#include "OrbFramework/System/Keys/HotKeyMap.h"
+#include "OrbFramework/Utilities/Graphics/LFont.h"
 #include "OrbFramework/Utilities/Geometry/Geometry.h"
 #include "OrbFramework/Utilities/Storage/RCPtrArray.h"
 #include "OrbFramework/Utilities/Storage/String.h"
@@ -30,7 +38,7 @@ class LControlDescriptor;
 class LFont;
 class LLayoutDescriptor;
 class LLook;
-class LMenuDescriptor;
+class IMenuDescription;
 class LMenuItemUpdater;
 class LRenderer;
 class LStringTable;
@@ -140,6 +148,10 @@ public:
     bool AreNotificationsEnabled() const { return mNotificationsEnabled; }
     const RCPtr<Handler>& GetNotificationHandler() const { return mHandler; }
     bool IsCreated() const { return mCreated; }
+    // The creator's sequence after construction: ApplyDescriptor, CreateChildren, Initialize, OnCreated,
+    // then notifications on and the created mark. A step that throws takes the control out of its
+    // parent's list before the exception goes on.
+    int32_t CompleteCreation(const RCPtr<LControlDescriptor>& descriptor);
     void SetCreated(bool created) { mCreated = created; }
 
     // ---- Geometry ----
@@ -189,12 +201,14 @@ public:
     float GetOpacity() const { return mOpacity; }
     void SetLabelTextScrolls(bool scrolls) { mLabelTextScrolls = scrolls; }
     bool IsContentCacheOn() const { return mContentCacheOn; }
-    int32_t PaintFullyDockedChildren(LRenderer& renderer, const RectRegion& region,
-                                     RCPtrArray<LControl>& floating, uint32_t& index);
-    int32_t PaintPartlyDockedChildren(LRenderer& renderer, const RectRegion& region,
-                                      RCPtrArray<LControl>& floating, const RectD& clip, uint32_t& index);
+    // The three runs of clipped children in paint order, each advancing index past its run.
     int32_t PaintUndockedChildren(LRenderer& renderer, const RectRegion& region, RCPtrArray<LControl>& floating,
-                                  const RectD& clip, uint32_t& index);
+                                  const RectD& origin, const RectD& clip, uint32_t& index);
+    int32_t PaintPartlyDockedChildren(LRenderer& renderer, const RectRegion& region,
+                                      RCPtrArray<LControl>& floating, const RectD& origin, const RectD& clip,
+                                      uint32_t& index);
+    int32_t PaintFullyDockedChildren(LRenderer& renderer, const RectRegion& region,
+                                     RCPtrArray<LControl>& floating, const PointD& translation, uint32_t& index);
 
     // ---- Value, text, fonts ----
     double GetNormalizedValue() const { return mNormalizedValue; }
@@ -269,11 +283,11 @@ public:
     void SetDeceleration(double pixelsPerSecondSquared) { mDeceleration = pixelsPerSecondSquared; }
 
     // ---- Tooltips and context menus ----
-    int32_t ShowContextMenu(const RCPtr<LMenuDescriptor>& menu);
-    int32_t SetContextMenu(const RCPtr<LMenuDescriptor>& menu);
-    int32_t UpdateMenuHotKeys(const LMenuDescriptor* menu, bool registerKeys);
+    int32_t ShowContextMenu(const RCPtr<IMenuDescription>& menu);
+    int32_t SetContextMenu(const RCPtr<IMenuDescription>& menu);
+    int32_t UpdateMenuHotKeys(const IMenuDescription* menu, bool registerKeys);
     int32_t OnMenuHotKey(const RCPtr<LNotificationDistributor>& sender, const RCPtr<LNotification>& notification);
-    int32_t GetContextMenuDescriptors(RCPtrArray<LMenuDescriptor>& out);
+    int32_t GetContextMenuDescriptors(RCPtrArray<IMenuDescription>& out);
     void SetToolTipText(const WString& text) { mToolTipText = text; }
 
     // ---- Dragging ----
@@ -325,9 +339,9 @@ public:
     virtual bool SetVisible(bool visible);
     virtual bool IsTransparentAt(const PointI& point);
     virtual int32_t GetLookColorAt(uint32_t& color, const PointI& point, int32_t lookIndex);
-    virtual int32_t IsCommandEnabled(const LMenuDescriptor* menu, int32_t itemIndex, const WString& notificationId,
+    virtual int32_t IsCommandEnabled(const IMenuDescription* menu, int32_t itemIndex, const WString& notificationId,
                                      int32_t& itemState);
-    virtual const RCPtr<LMenuDescriptor>& GetContextMenu() const;
+    virtual const RCPtr<IMenuDescription>& GetContextMenu() const;
     virtual int32_t OnContextMenuPopup(LControl* popupMenu);
     virtual int32_t ShowLook(int32_t index);
     virtual int32_t AddLook(const RCPtr<LLook>& look);
@@ -455,6 +469,11 @@ protected:
     // "Expand"); size is the proposed size.
     double TextGrowthMinimum(int32_t axis, double minimum, const PointD& size);
     void ResizeLooks();
+    void PaintChildren(LRenderer& renderer, const RectRegion& region, int32_t lookIndex,
+                       RCPtrArray<LControl>& floating);
+    int32_t PaintDockedRun(LRenderer& renderer, const RectRegion& region, RCPtrArray<LControl>& floating,
+                           const RectD& origin, const RectD& clip, int32_t dockedAxes, uint32_t& index);
+    static RectD LayoutRoundRect(const RectD& rect);
     // Every look, from the last to the first, gets the control's text.
     void PassTextToLooks();
     int32_t ApplyMinMaxAgainstControl(int32_t axis, bool maximum, PointD& position, PointD& size, bool& usable);
@@ -537,7 +556,7 @@ protected:
     float mRelativeSizeFactor = 0.0f;
     RCPtr<LFont> mFont;
     WString mText;
-    RCPtr<LMenuDescriptor> mContextMenu;
+    RCPtr<IMenuDescription> mContextMenu;
     WString mToolTipText;
 
     bool mCreated = false;

@@ -68,7 +68,7 @@ int32_t LControl::BeginDrag()
                 if (!position.docked)
                 {
                     position.docked = true;
-                    position.abs = mRect[axis] - (mParent ? mParent->mScrollOffset[axis] : 0.0);
+                    position.abs = (axis == 0 ? mRect.x : mRect.y) - (mParent ? mParent->mScrollOffset[axis] : 0.0);
                     SetLayout(axis, position, size);
                 }
             }

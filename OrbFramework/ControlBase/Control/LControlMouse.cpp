@@ -329,7 +329,7 @@ int32_t LControl::OnRightClick(const ConstRCPtr<LMouseButtonParam>& param)
         return E_INVALIDARG;
     OnRightClickHook(param);
     DistributeNotification(u"NID_RIGHT_CLICK", param);
-    if (const RCPtr<LMenuDescriptor> menu = GetContextMenu())
+    if (const RCPtr<IMenuDescription> menu = GetContextMenu())
         ShowContextMenu(menu);
     return S_OK;
 }

@@ -422,7 +422,7 @@ RCPtr<LMenuItemUpdater> LControl::GetMenuItemUpdater()
     return mMenuItemUpdater;
 }
 
-int32_t LControl::IsCommandEnabled(const LMenuDescriptor*, int32_t, const WString&, int32_t&)
+int32_t LControl::IsCommandEnabled(const IMenuDescription*, int32_t, const WString&, int32_t&)
 {
     return 1;
 }

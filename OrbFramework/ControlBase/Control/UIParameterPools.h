@@ -4,16 +4,13 @@
 // framework core's globals in the global order and have no lock: the UI thread alone uses them.
 #pragma once
 
+#include "OrbFramework/ControlBase/Control/LConditionsParam.h"
+#include "OrbFramework/ControlBase/Control/LPointParam.h"
+#include "OrbFramework/ControlBase/Control/LValueParam.h"
 #include "OrbFramework/Utilities/Storage/ReuseAllocator.h"
 
 namespace Orb
 {
-
-class LMouseButtonParam;
-class LMouseWheelParam;
-class LConditionsParam;
-class LValueParam;
-class LPointWithModifiersParam;
 
 struct UIParameterPools
 {

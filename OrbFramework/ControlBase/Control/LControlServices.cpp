@@ -1,0 +1,64 @@
+#include "OrbFramework/ControlBase/Control/LControlServices_p.h"
+
+#include "OrbFramework/Application/FrameworkAppInterface.h"
+#include "OrbFramework/ControlBase/Control/LControl.h"
+#include "OrbFramework/ControlBase/ControlFactory/LControlDescriptor.h"
+#include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
+#include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
+#include "OrbFramework/Notification/NotificationHandler.h"
+
+namespace Orb
+{
+
+RCPtr<LStringTable> LookUpControlStringTable(LControl* parent, const WString& name)
+{
+    IFrameworkApp* app = GetFrameworkApp();
+    if (app == nullptr)
+        return nullptr;
+    const RCPtr<LControlFactory> factory = app->GetControlFactory();
+    if (!factory)
+        return nullptr;
+    return factory->GetControlStringTable(parent, name);
+}
+
+WString LookUpString(const LStringTable* table, const WString& id)
+{
+    WString text;
+    if (table == nullptr || !table->GetString(id.GetData(), text))
+        return WString();
+    return text;
+}
+
+RCPtr<LControlDescriptor> FindTopLevelDescriptor(const WString& name)
+{
+    IFrameworkApp* app = GetFrameworkApp();
+    if (app == nullptr)
+        return nullptr;
+    const RCPtr<LControlFactory> factory = app->GetControlFactory();
+    if (!factory)
+        return nullptr;
+    return factory->FindSubControlDescriptor(name);
+}
+
+RCPtr<LControl> CreateControlFromDescriptor(const RCPtr<LControlDescriptor>& descriptor, LControl* parent)
+{
+    IFrameworkApp* app = GetFrameworkApp();
+    if (app == nullptr || !descriptor)
+        return nullptr;
+    const RCPtr<LControlFactory> factory = app->GetControlFactory();
+    if (!factory)
+        return nullptr;
+    RCPtr<LControl> control;
+    factory->CreateControl(control, descriptor, parent);
+    return control;
+}
+
+void ReportRefusedChild(const LControl& parent, const LControl& child)
+{
+    const std::string text = "LControl: \"" + std::string(parent.GetName().ToUTF8().GetData()) +
+                             "\" already has a child named \"" +
+                             std::string(child.GetName().ToUTF8().GetData()) + "\"; the new one stays detached";
+    ReportNotificationFailure(text);
+}
+
+} // namespace Orb

@@ -1,0 +1,31 @@
+// What the control base asks of the control factory, the string tables and the debug output, kept in
+// one place for the control's sources.
+#pragma once
+
+#include "OrbFramework/Utilities/Storage/String.h"
+#include "OrbFramework/objectbase/RCPtr.h"
+
+namespace Orb
+{
+
+class LControl;
+class LControlDescriptor;
+class LStringTable;
+struct PositionSpec;
+struct SizeSpec;
+
+// The control's own table from the application's factory; null without an application or factory.
+RCPtr<LStringTable> LookUpControlStringTable(LControl* parent, const WString& name);
+// The text of the id, empty when the table or the id is missing.
+WString LookUpString(const LStringTable* table, const WString& id);
+// The current skin's top-level SubControl of that name; null when there is none.
+RCPtr<LControlDescriptor> FindTopLevelDescriptor(const WString& name);
+// A control of the descriptor's class under the parent, through the factory; null when none is made.
+RCPtr<LControl> CreateControlFromDescriptor(const RCPtr<LControlDescriptor>& descriptor, LControl* parent);
+// A child refused by its parent's list (its name is taken): said on the debug output.
+void ReportRefusedChild(const LControl& parent, const LControl& child);
+
+bool SamePositionSpec(const PositionSpec& a, const PositionSpec& b);
+bool SameSizeSpec(const SizeSpec& a, const SizeSpec& b);
+
+} // namespace Orb
