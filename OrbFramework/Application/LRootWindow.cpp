@@ -1,7 +1,7 @@
 #include "OrbFramework/Application/LRootWindow.h"
 
-#include "OrbFramework/Application/RootControlFactory.h"
 #include "OrbFramework/ControlBase/Control/LControl.h"
+#include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/ControlBase/ControlFactory/LLayoutDescriptor.h"
 #include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
 #include "OrbFramework/System/Keys/KeyCode.h"
@@ -41,7 +41,8 @@ void LRootWindow::SetDialogCloser(DialogCloser closer)
     gDialogCloser = closer;
 }
 
-LRootWindow::LRootWindow(const RCPtr<LRenderer>& renderer, IWindowOSServices* os) : mRenderer(renderer), mOS(os)
+LRootWindow::LRootWindow(const RCPtr<LRenderer>& renderer, IWindowOSServices* os)
+    : mRenderer(renderer), mOS(os)
 {
     // A bound key posts its notification into this window's own queue.
     mHotKeys = RCPtr<LGlobalHotKeyManager>(new LGlobalHotKeyManager(GetPostingReceiver()));
@@ -74,8 +75,16 @@ int32_t LRootWindow::ReleaseInternalReferences()
 int32_t LRootWindow::CreateRootControl(const WString& name)
 {
     RCPtr<LControl> control;
-    if (!name.IsEmpty())
-        control = CreateRootControlByName(name, this);
+    IFrameworkApp* app = GetFrameworkApp();
+    if (!name.IsEmpty() && app)
+        if (const RCPtr<LControlFactory> factory = app->GetControlFactory())
+            if (const RCPtr<LControlDescriptor> descriptor = factory->PrepareTopLevelControl(name))
+                if (const ControlCreateFunction create = descriptor->GetCreateFunction())
+                {
+                    create(control, nullptr, descriptor);
+                    if (control)
+                        control->SetRootWindow(this);
+                }
     return SetRootControl(control.Get());
 }
 
@@ -207,7 +216,8 @@ void LRootWindow::OnMouseMove(const PointI& point, uint32_t modifiers, uint32_t 
     }
     const RCPtr<LControl> target = HitTest(point, local, true);
     if (target)
-        static_cast<UITarget*>(target.Get())->OnMouseMove(LPointWithModifiersParam::Create(local, modifiers, extra));
+        static_cast<UITarget*>(target.Get())
+            ->OnMouseMove(LPointWithModifiersParam::Create(local, modifiers, extra));
 }
 
 void LRootWindow::OnMouseWheel(const PointI& point, uint32_t modifiers, uint32_t direction)
@@ -224,7 +234,8 @@ void LRootWindow::OnMouseWheel(const PointI& point, uint32_t modifiers, uint32_t
         return;
     const ConstRCPtr<LMouseWheelParam> param = LMouseWheelParam::Create(point, modifiers, direction);
     const bool vertical = direction == 0 || direction == 1;
-    auto deliver = [&](LControl* control) {
+    auto deliver = [&](LControl* control)
+    {
         UITarget* t = static_cast<UITarget*>(control);
         return vertical ? t->OnVerticalMouseWheel(param) : t->OnHorizontalMouseWheel(param);
     };

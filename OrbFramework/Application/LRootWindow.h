@@ -7,6 +7,7 @@
 
 #include "OrbFramework/Application/IWindowOSServices.h"
 #include "OrbFramework/ControlBase/Control/IRootWindowServices.h"
+#include "OrbFramework/ControlBase/Control/LControl.h"
 #include "OrbFramework/ControlBase/Control/LKeyParam.h"
 #include "OrbFramework/Notification/LNotificationQueue.h"
 #include "OrbFramework/Renderer/RectRegion.h"
@@ -17,8 +18,6 @@
 
 namespace Orb
 {
-
-class LControl;
 
 // Mouse actions of OnMouseButton.
 enum RootMouseAction : int32_t
@@ -47,7 +46,8 @@ public:
     int32_t SetRootControl(LControl* control);
 
     // ---- Events from the OS window ----
-    void OnMouseButton(int32_t action, uint32_t button, uint32_t modifiers, const PointI& point, uint32_t extra);
+    void OnMouseButton(int32_t action, uint32_t button, uint32_t modifiers, const PointI& point,
+                       uint32_t extra);
     void OnMouseMove(const PointI& point, uint32_t modifiers, uint32_t extra);
     void OnMouseWheel(const PointI& point, uint32_t modifiers, uint32_t direction);
     void OnKey(const ConstRCPtr<LKeyParam>& key);

@@ -61,7 +61,8 @@ void LRootWindow::Paint(const RectRegion& region)
     if (!mRootControl || region.IsEmpty())
         return;
     const RCPtr<LRootWindow> hold(this);
-    if (LRenderContextInfo* context = mRenderer->GetTopContext(); context && !context->GetSavedStates().empty())
+    if (LRenderContextInfo* context = mRenderer->GetTopContext();
+        context && !context->GetSavedStates().empty())
     {
         // A scope is still open on the context: normally a paint from inside another one, which a later
         // paint redoes. When the next paint finds the scope again, it was left open for good; the
