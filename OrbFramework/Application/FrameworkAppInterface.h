@@ -41,7 +41,8 @@ public:
     virtual CursorHandle GetCursor(const WString& name) = 0;
 
     // The application's members the framework reads.
-    virtual RCPtr<LControlFactory> GetControlFactory() = 0;
+    // The factory the application owns for its whole life; null before it exists.
+    virtual LControlFactory* GetControlFactory() = 0;
     virtual RCPtr<IRootWindowServices> GetActiveRootWindow() = 0;
     virtual uint32_t GetRootWindowCount() = 0;
     // Null for an index at or beyond the count.
