@@ -94,7 +94,7 @@ public:
     virtual int32_t RunApplicationShutdown();
 
     // ---- IFrameworkApp members ----
-    RCPtr<LControlFactory> GetControlFactory() override { return mControlFactory; }
+    LControlFactory* GetControlFactory() override { return mControlFactory.Get(); }
     RCPtr<IRootWindowServices> GetActiveRootWindow() override;
     uint32_t GetRootWindowCount() override { return mRootWindows.GetCount(); }
     RCPtr<IRootWindowServices> GetRootWindow(uint32_t index) override;

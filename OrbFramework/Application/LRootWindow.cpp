@@ -77,7 +77,7 @@ int32_t LRootWindow::CreateRootControl(const WString& name)
     RCPtr<LControl> control;
     IFrameworkApp* app = GetFrameworkApp();
     if (!name.IsEmpty() && app)
-        if (const RCPtr<LControlFactory> factory = app->GetControlFactory())
+        if (LControlFactory* factory = app->GetControlFactory())
             if (const RCPtr<LControlDescriptor> descriptor = factory->PrepareTopLevelControl(name))
                 if (const ControlCreateFunction create = descriptor->GetCreateFunction())
                 {

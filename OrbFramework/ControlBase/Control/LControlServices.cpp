@@ -18,7 +18,7 @@ RCPtr<LStringTable> LookUpControlStringTable(LControl* parent, const WString& na
     const RCPtr<LControlFactory> factory = app->GetControlFactory();
     if (!factory)
         return nullptr;
-    return factory->GetControlStringTable(parent, name);
+    return factory->GetControlStringTable(parent ? parent->GetDescriptor().Get() : nullptr, name);
 }
 
 WString LookUpString(const LStringTable* table, const WString& id)
