@@ -11,6 +11,27 @@
 namespace Orb
 {
 
+namespace
+{
+// Set once by the application during start-up; UI thread only. Built on first use and never destroyed
+// (windows may read it at exit); UI-layer global, after the framework core's globals.
+WString& MainWindowClassName()
+{
+    static auto* name = new WString();
+    return *name;
+}
+} // namespace
+
+const WString& GetMainWindowClassName()
+{
+    return MainWindowClassName();
+}
+
+void SetMainWindowClassName(const WString& name)
+{
+    MainWindowClassName() = name;
+}
+
 OSWindow::OSWindow(Platform::EventLoop& loop, std::unique_ptr<Platform::NativeWindow> native)
     : WindowHost(loop, std::move(native))
 {

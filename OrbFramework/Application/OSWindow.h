@@ -16,6 +16,11 @@
 namespace Orb
 {
 
+// The class name of the program's main window, set by the application before its first window; also
+// the profile section of the main window's saved placement.
+const WString& GetMainWindowClassName();
+void SetMainWindowClassName(const WString& name);
+
 class OSWindow : public Platform::WindowHost, public Platform::WindowHostClient, public IWindowOSServices
 {
 public:
