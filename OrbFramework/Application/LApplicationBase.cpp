@@ -54,8 +54,8 @@ constexpr NamedCursor kCursors[] = {
 } // namespace
 
 LDesktopApplication::LDesktopApplication(const RCPtr<LControlFactory>& factory,
-                                         const RCPtr<LStringTable>& frameworkStrings, const NString& commandLine,
-                                         Services services)
+                                         const RCPtr<LStringTable>& frameworkStrings,
+                                         const NString& commandLine, Services services)
     : LFrameworkApp(factory, frameworkStrings, commandLine), mServices(std::move(services))
 {
     if (!mServices.eventSource || !mServices.makeWindow || !mServices.messageBox)
@@ -77,11 +77,13 @@ LDesktopApplication::LDesktopApplication(const RCPtr<LControlFactory>& factory,
     }
     if (!mServices.profile)
     {
-        mOwnProfile = std::make_unique<Platform::Profile>(Platform::Profile::DefaultPath("TavikRededazeEditor"));
+        mOwnProfile =
+            std::make_unique<Platform::Profile>(Platform::Profile::DefaultPath("TavikRededazeEditor"));
         mServices.profile = mOwnProfile.get();
     }
     if (!mServices.makeWindow)
-        mServices.makeWindow = [](const WindowOptions& options) -> std::unique_ptr<Platform::NativeWindow> {
+        mServices.makeWindow = [](const WindowOptions& options) -> std::unique_ptr<Platform::NativeWindow>
+        {
             Platform::SdlNativeWindow::Options sdl;
             sdl.title = options.title;
             sdl.clientRect = {options.clientRect.x, options.clientRect.y, options.clientRect.width,
@@ -93,7 +95,8 @@ LDesktopApplication::LDesktopApplication(const RCPtr<LControlFactory>& factory,
 }
 
 LDesktopApplication::LDesktopApplication(const RCPtr<LControlFactory>& factory,
-                                         const RCPtr<LStringTable>& frameworkStrings, const NString& commandLine)
+                                         const RCPtr<LStringTable>& frameworkStrings,
+                                         const NString& commandLine)
     : LDesktopApplication(factory, frameworkStrings, commandLine, Services())
 {
 }
@@ -166,11 +169,18 @@ WString LDesktopApplication::GetFolder(int32_t folderId)
     Platform::KnownFolder folder;
     switch (folderId)
     {
-    case kFolderDocuments: folder = Platform::KnownFolder::Documents; break;
-    case kFolderLocalData: folder = Platform::KnownFolder::LocalApplicationData; break;
+    case kFolderDocuments:
+        folder = Platform::KnownFolder::Documents;
+        break;
+    case kFolderLocalData:
+        folder = Platform::KnownFolder::LocalApplicationData;
+        break;
     case kFolderRoamingData:
-    case kFolderCommonData: folder = Platform::KnownFolder::CommonApplicationData; break;
-    default: return WString();
+    case kFolderCommonData:
+        folder = Platform::KnownFolder::CommonApplicationData;
+        break;
+    default:
+        return WString();
     }
     return WString(Platform::GetKnownFolder(folder).c_str());
 }
@@ -241,7 +251,8 @@ OSWindow* LDesktopApplication::MakeWindow(const WindowOptions& options)
     std::unique_ptr<Platform::NativeWindow> native = mServices.makeWindow(options);
     if (!native)
         return nullptr;
-    auto* window = static_cast<OSWindow*>(mLoop->AddWindow(std::make_unique<OSWindow>(*mLoop, std::move(native))));
+    auto* window =
+        static_cast<OSWindow*>(mLoop->AddWindow(std::make_unique<OSWindow>(*mLoop, std::move(native))));
     window->InitializeWindow(GetRendererType());
     return window;
 }
@@ -255,7 +266,8 @@ OSWindow* LDesktopApplication::CreateWindowFor(const RCPtr<LControl>& control)
     const RectI work = GetWorkArea();
     const int32_t width = control->GetWidth() >= 1 ? RoundToInt32(control->GetWidth()) : 400;
     const int32_t height = control->GetHeight() >= 1 ? RoundToInt32(control->GetHeight()) : 300;
-    options.clientRect = RectI(work.x + (work.width - width) / 2, work.y + (work.height - height) / 2, width, height);
+    options.clientRect =
+        RectI(work.x + (work.width - width) / 2, work.y + (work.height - height) / 2, width, height);
     OSWindow* window = MakeWindow(options);
     if (!window)
         return nullptr;
@@ -306,7 +318,8 @@ int32_t LDesktopApplication::CreateMainWindow(int32_t rendererKind)
     std::unique_ptr<Platform::NativeWindow> native = mServices.makeWindow(options);
     if (!native)
         return E_FAIL;
-    auto* window = static_cast<OSWindow*>(mLoop->AddWindow(std::make_unique<OSWindow>(*mLoop, std::move(native))));
+    auto* window =
+        static_cast<OSWindow*>(mLoop->AddWindow(std::make_unique<OSWindow>(*mLoop, std::move(native))));
     window->InitializeWindow(rendererKind);
     if (!window->GetRootWindow())
         return E_FAIL;
@@ -326,7 +339,8 @@ void LDesktopApplication::RestorePlacement(OSWindow& window)
         placement->normalBottom <= placement->normalTop)
         return;
     Platform::WindowPlacement restored = *placement;
-    Platform::WindowRect frame{restored.normalLeft, restored.normalTop, restored.normalRight - restored.normalLeft,
+    Platform::WindowRect frame{restored.normalLeft, restored.normalTop,
+                               restored.normalRight - restored.normalLeft,
                                restored.normalBottom - restored.normalTop};
     window.ConstrainSizingRect(frame, Platform::SizingEdge::BottomRight);
     // A placement saved on a larger or another display is brought back onto this one.

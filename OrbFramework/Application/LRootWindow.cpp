@@ -306,7 +306,8 @@ RCPtr<LControl> LRootWindow::HitTest(const PointI& clientPoint, PointI& localPoi
         return nullptr;
     const RCPtr<LControl> root = mRootControl;
     const PointI p(clientPoint.x - RoundToInt32(root->GetX()), clientPoint.y - RoundToInt32(root->GetY()));
-    int32_t level = 0;
+    // No Z level met yet.
+    int32_t level = INT32_MIN;
     RCPtr<LControl> found = root->HitTest(p, true, localPoint, level);
     if (trackHover)
         SetHoverControl(found.Get());

@@ -84,6 +84,8 @@ public:
     const RCPtr<LControl>& GetToolTipOwner() const { return mToolTipOwner; }
     const RCPtr<LControl>& GetLastFocusControl() const { return mLastFocus; }
     int32_t SetTextInputFocus(bool focused, LControl* control, int32_t value);
+    // The OS window is going: nothing reaches it from here on.
+    void DetachOSServices() { mOS = nullptr; }
 
     // IRootWindowServices.
     int32_t InvalidateRect(const RectI& rect) override;

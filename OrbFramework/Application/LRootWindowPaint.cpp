@@ -46,8 +46,11 @@ void LRootWindow::TakeUpdateRegion(RectRegion& out)
 {
     if (mRepaintAll)
     {
+        // Only the region: the paint that takes it is under way, and asking the OS window again would
+        // paint everything a second time.
         const RectI client = GetClientRect();
-        InvalidateRect(RectI(0, 0, client.width, client.height));
+        if (client.width > 0 && client.height > 0)
+            mDirtyRegion.AddRect(0, 0, client.width, client.height);
         mRepaintAll = false;
     }
     mDirtyRegion.Normalize();

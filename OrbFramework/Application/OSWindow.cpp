@@ -42,8 +42,12 @@ OSWindow::~OSWindow()
 {
     SetClient(nullptr);
     if (mRootWindow)
+    {
         if (LFrameworkApp* app = GetApplication())
             app->RemoveRootWindow(mRootWindow);
+        // Whoever still holds the root window must not reach this object through it.
+        mRootWindow->DetachOSServices();
+    }
     mContext.Reset();
     mRenderer.Reset();
     mRootWindow.Reset();
