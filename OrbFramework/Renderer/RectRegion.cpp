@@ -169,6 +169,10 @@ void RectRegion::AddRect(const RectT<double>& rect)
 
 void RectRegion::SubtractRect(int32_t left, int32_t top, int32_t right, int32_t bottom, Node** collector)
 {
+    // An empty rectangle covers nothing. The overlap test alone would let it cut nodes into empty
+    // pieces, which break the region's invariant (and the normalisation's banding).
+    if (left >= right || top >= bottom)
+        return;
     Node* predecessor = nullptr;
     Node* node = mHead;
     while (node != nullptr)

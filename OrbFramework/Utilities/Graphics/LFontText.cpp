@@ -23,6 +23,17 @@ int32_t Length(const WString& text)
     return int32_t(text.GetLength());
 }
 
+// Index of the first character at or after start that is not a blank, tab or line break.
+int32_t SkipBlanks(const WString& text, int32_t start)
+{
+    const char16_t* characters = text.GetData();
+    const int32_t length = Length(text);
+    while (start < length && (characters[start] == u' ' || characters[start] == u'\t' ||
+                              characters[start] == u'\r' || characters[start] == u'\n'))
+        ++start;
+    return start;
+}
+
 } // namespace
 
 LFontText::LFontText(const WString& text, const RCPtr<LFont>& font) : mText(text), mFont(font) {}
@@ -142,10 +153,12 @@ void LFontText::WrapText(LMeasurementRenderer& renderer, const LFont& font, cons
         int32_t consumed = count;
         while (consumed < length)
         {
-            rest = rest.SubString(count).TrimLeft(u" \t\r\n");
-            // Only blanks were left: they end the paragraph (and its last line) here.
-            if (rest.IsEmpty())
+            // Only blanks left: they end the paragraph (and its last line) here, rather than being wrapped
+            // into lines of their own.
+            const int32_t next = SkipBlanks(rest, count);
+            if (next >= Length(rest))
                 break;
+            rest = rest.SubString(next);
             lines.Append(pending);
             count = GetFitCount(renderer, font, rest, width);
             pending = count >= Length(rest) ? rest : rest.Left(count);

@@ -120,3 +120,65 @@ TEST(RectT, SnapToPixelsOfValuesNoIntegerHolds)
     EXPECT_EQ(rect.x, -9223372036854775808.0);
     EXPECT_EQ(rect.y, -9223372036854775808.0);
 }
+
+TEST(PointT, FloatAndDoubleConversionsSaturate)
+{
+    const float nanF = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        float value;
+        int32_t expected;
+    } floats[] = {
+        {2.5f, 3}, {-2.5f, -3}, {0.49f, 0}, {2147483648.0f, 2147483647}, {3e9f, 2147483647},
+        {-2147483648.0f, -2147483647 - 1}, {-3e9f, -2147483647 - 1}, {nanF, -2147483647 - 1},
+    };
+    for (const auto& c : floats)
+        EXPECT_EQ(Orb::PointF(c.value, 0.0f).ToInt().x, c.expected) << c.value;
+
+    EXPECT_EQ(PointD(3e9, std::numeric_limits<double>::quiet_NaN()).ToInt(), PointI(2147483647, -2147483647 - 1));
+    EXPECT_EQ(PointD(1e10, -1e10).ToFloat(), Orb::PointF(8388608.0f, -8388608.0f));
+    EXPECT_EQ(PointD(1.25, -7.5).ToFloat(), Orb::PointF(1.25f, -7.5f));
+    EXPECT_EQ(Orb::PointF(1e30f, -1e30f).ToDouble(), PointD(4503599627370496.0, -4503599627370496.0));
+    EXPECT_EQ(Orb::PointF(0.5f, -3.0f).ToDouble(), PointD(0.5, -3.0));
+}
+
+TEST(PointT, RoundKeepsDoublesAndSendsHalvesAwayFromZero)
+{
+    const struct
+    {
+        double value;
+        double expected;
+    } cases[] = {{2.5, 3.0}, {-2.5, -3.0}, {2.4999, 2.0}, {-0.4, 0.0}, {1e15 + 0.5, 1e15 + 1}, {-0.0, 0.0}};
+    for (const auto& c : cases)
+    {
+        PointD point(c.value, c.value);
+        point.Round();
+        EXPECT_EQ(point.x, c.expected) << c.value;
+        EXPECT_EQ(point.y, c.expected) << c.value;
+    }
+}
+
+TEST(RectT, FloatAndIntegerRectanglesConvertFieldByField)
+{
+    const RectI fromFloat = Orb::RectF(0.5f, -0.5f, 10.49f, 3e9f);
+    EXPECT_EQ(fromFloat, RectI(1, -1, 10, 2147483647));
+    const Orb::RectF toFloat = RectI(1, -2, 20000000, -20000000);
+    EXPECT_EQ(toFloat, Orb::RectF(1.0f, -2.0f, 8388608.0f, -8388608.0f));
+    const RectD toDouble = RectI(2147483647, -2147483647 - 1, 5, 6);
+    EXPECT_EQ(toDouble, RectD(2147483647.0, -2147483648.0, 5.0, 6.0));
+}
+
+TEST(RectT, FloatSnapUsesTheSinglePrecisionTolerance)
+{
+    Orb::RectF rect(1.5f, 2.0f, -1.0f, 3.7f);
+    rect.SnapToPixels();
+    EXPECT_EQ(rect, Orb::RectF(0, 2, 1, 3));
+
+    Orb::RectF nearlyWhole(1.0f - 5e-8f, 0.0f, 2.0f, 1.0f);
+    nearlyWhole.SnapToPixels();
+    EXPECT_EQ(nearlyWhole.x, 1.0f) << "within 2^-23 below a whole number counts as it";
+
+    Orb::PointF corner(2.99f, -0.5f);
+    corner.SnapToPixels();
+    EXPECT_EQ(corner, Orb::PointF(2.0f, -1.0f));
+}

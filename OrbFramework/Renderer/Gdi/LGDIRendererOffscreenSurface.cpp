@@ -1,0 +1,32 @@
+#include "OrbFramework/Renderer/Gdi/LGDIRendererOffscreenSurface.h"
+
+#include <algorithm>
+
+namespace Orb
+{
+
+LGDIRendererOffscreenSurface::LGDIRendererOffscreenSurface(const void* window, int32_t width, int32_t height)
+    : mWindow(window)
+{
+    Recreate(width, height);
+}
+
+void LGDIRendererOffscreenSurface::Recreate(int32_t width, int32_t height)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (mImage && mImage->GetWidth() == width && mImage->GetHeight() == height)
+    {
+        // The same size: clearing the pixels and the canvas state gives the same fresh surface
+        // without taking new memory on every full repaint.
+        mImage->Clear();
+        mCanvas->ResetState();
+        return;
+    }
+    // The canvas goes first: it draws into the image it was made for.
+    mCanvas.reset();
+    mImage = std::make_shared<Platform::ImageSurface>(width, height);
+    mCanvas = std::make_unique<Platform::Canvas>(*mImage);
+}
+
+} // namespace Orb

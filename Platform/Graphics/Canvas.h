@@ -1,0 +1,97 @@
+// Drawing into an image: a translate-only transform, one rectangular clip, aliased shapes blended
+// source-over, image blits and one-line text. Stroked shapes follow the convention that pixel centres
+// lie on whole coordinates, so the outline of (x, y, w, h) covers columns x to x + w and rows y to
+// y + h; fills cover x to x + w - 1.
+#pragma once
+
+#include "Platform/Graphics/ImageSurface.h"
+
+#include <cstdint>
+#include <string_view>
+
+struct _cairo;
+
+namespace Platform
+{
+
+class TextFont;
+class VectorPath;
+
+// A rectangle in drawing coordinates.
+struct DrawRect
+{
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+enum class ImageFilter
+{
+    Nearest,
+    // Bilinear over the source rectangle alone, its edge pixels repeated outwards: no neighbouring
+    // pixels of a shared sheet bleed in and the edges do not fade.
+    Bilinear,
+};
+
+class Canvas
+{
+public:
+    explicit Canvas(ImageSurface& target);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    ImageSurface& GetTarget() const { return mTarget; }
+    // false once a drawing call failed (out of memory, an invalid argument); failures are kept.
+    bool IsValid() const;
+
+    // The transform becomes a translation by (x, y) (replacing the one before).
+    void SetTranslation(double x, double y);
+    double GetTranslationX() const { return mTranslationX; }
+    double GetTranslationY() const { return mTranslationY; }
+    // Replaces the clip by the rectangle, given in the coordinates of the translation in force.
+    void SetClip(const DrawRect& clip);
+    void ResetClip();
+    // No translation and no clip.
+    void ResetState();
+    // The same translation and the same clip on the image as the other canvas has.
+    void CopyStateFrom(const Canvas& other);
+
+    // Colours are straight ARGB.
+    void FillRect(const DrawRect& rect, uint32_t argb);
+    void StrokeRect(const DrawRect& rect, uint32_t argb, double lineWidth);
+    void DrawLine(double x1, double y1, double x2, double y2, uint32_t argb, double lineWidth);
+    // The path's points are scaled by (scaleX, scaleY); the pen is not. Fills use the even-odd rule.
+    void StrokePath(const VectorPath& path, uint32_t argb, double lineWidth, double scaleX = 1,
+                    double scaleY = 1);
+    void FillPath(const VectorPath& path, uint32_t argb, double scaleX = 1, double scaleY = 1);
+
+    // The source rectangle of the image, unscaled, with its top-left corner at (x, y).
+    void DrawImage(const ImageSurface& image, const PixelRect& source, double x, double y);
+    // The source rectangle stretched onto the destination rectangle.
+    void DrawImageScaled(const ImageSurface& image, const DrawRect& source, const DrawRect& destination,
+                         ImageFilter filter);
+    // The destination rectangle filled with copies of the source rectangle, the first copy at its
+    // top-left corner.
+    void DrawImageTiled(const ImageSurface& image, const PixelRect& source, const DrawRect& destination);
+
+    // Every pixel inside the clip becomes the colour, replacing what was there.
+    void Clear(uint32_t argb);
+
+    // One line of text with the top of its line box at (x, y).
+    void DrawText(const TextFont& font, std::u16string_view text, double x, double y, uint32_t argb);
+
+private:
+    void SetColor(uint32_t argb);
+
+    ImageSurface& mTarget;
+    _cairo* mCairo;
+    double mTranslationX = 0;
+    double mTranslationY = 0;
+    // The clip in image pixels (a clip stays where it was set when the translation changes later).
+    bool mHasClip = false;
+    DrawRect mDeviceClip;
+};
+
+} // namespace Platform

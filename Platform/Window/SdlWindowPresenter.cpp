@@ -1,0 +1,87 @@
+#include "Platform/Window/SdlWindowPresenter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace Platform
+{
+namespace
+{
+
+// Source over from a premultiplied pixel onto an opaque framebuffer pixel.
+inline uint32_t BlendOver(uint32_t source, uint32_t target)
+{
+    const uint32_t alpha = source >> 24;
+    if (alpha == 255)
+        return source;
+    if (alpha == 0)
+        return target;
+    const uint32_t inverse = 255 - alpha;
+    auto channel = [&](int shift)
+    {
+        const uint32_t value =
+            ((source >> shift) & 0xFF) + (((target >> shift) & 0xFF) * inverse + 127) / 255;
+        return std::min<uint32_t>(value, 255) << shift;
+    };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
+} // namespace
+
+SdlWindowPresenter::SdlWindowPresenter(SDL_Window* window) : mWindow(window) {}
+
+void SdlWindowPresenter::PrepareFramebufferHint()
+{
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+void SdlWindowPresenter::OnExposed()
+{
+    if (!mPicture)
+        return;
+    const PixelRect whole = mPicture->GetBounds();
+    Present(mPicture, std::span<const PixelRect>(&whole, 1));
+}
+
+void SdlWindowPresenter::Present(const std::shared_ptr<const ImageSurface>& picture,
+                                 std::span<const PixelRect> rects)
+{
+    mPicture = picture;
+    // Fetched every time: a resize frees the framebuffer SDL handed out before.
+    SDL_Surface* framebuffer = mWindow != nullptr ? SDL_GetWindowSurface(mWindow) : nullptr;
+    if (!picture || framebuffer == nullptr || rects.empty())
+        return;
+    // Framebuffers are 32-bit XRGB on every driver this runs on; another format is not drawn into.
+    if (framebuffer->format->BytesPerPixel != 4 || framebuffer->format->Rmask != 0x00FF0000u)
+        return;
+    const PixelRect window{0, 0, framebuffer->w, framebuffer->h};
+    std::vector<SDL_Rect> shown;
+    shown.reserve(rects.size());
+    if (SDL_MUSTLOCK(framebuffer))
+        SDL_LockSurface(framebuffer);
+    picture->BeginDirectAccess();
+    for (const PixelRect& rect : rects)
+    {
+        const PixelRect area = rect.Intersect(window).Intersect(picture->GetBounds());
+        if (area.IsEmpty())
+            continue;
+        for (int32_t y = area.y; y < area.y + area.height; ++y)
+        {
+            const uint32_t* source = picture->GetPremultipliedRow(y) + area.x;
+            auto* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(framebuffer->pixels) +
+                                                       int64_t(y) * framebuffer->pitch) +
+                           area.x;
+            for (int32_t x = 0; x < area.width; ++x)
+                target[x] = BlendOver(source[x], target[x]);
+        }
+        shown.push_back({area.x, area.y, area.width, area.height});
+    }
+    if (SDL_MUSTLOCK(framebuffer))
+        SDL_UnlockSurface(framebuffer);
+    if (!shown.empty())
+        SDL_UpdateWindowSurfaceRects(mWindow, shown.data(), int(shown.size()));
+}
+
+} // namespace Platform

@@ -1,0 +1,288 @@
+#include "OrbFramework/Renderer/Gdi/Support/RasterTestKit.h"
+
+#include "OrbFramework/Utilities/Graphics/LFont.h"
+#include "OrbFramework/objectbase/Exception.h"
+#include "Platform/Graphics/Canvas.h"
+
+#include <stdexcept>
+
+namespace
+{
+
+using Orb::PointT;
+using Orb::RCPtr;
+using Orb::RectT;
+using Orb::RGBAColor;
+using OrbTest::MakeBitmap;
+using OrbTest::Rows;
+
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kBlue = 0xFF0000FFu;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+const std::map<uint32_t, char> kLegend{{kRed, 'r'}, {kBlue, 'b'}, {kGreen, 'g'}};
+
+// A source whose every pixel tells where it came from: (x, y) -> 0xFF00xxyy.
+uint32_t Coordinates(int x, int y)
+{
+    return 0xFF000000u | (uint32_t(x) << 8) | uint32_t(y);
+}
+
+class LGDIRendererDrawingTest : public OrbTest::RasterTest
+{
+protected:
+    LGDIRendererDrawingTest() : mContext(MakeOffscreenContext(40, 40)) { mRenderer->RenderStart(mContext); }
+    ~LGDIRendererDrawingTest() override
+    {
+        if (mRenderer->GetActiveContext() != nullptr)
+            mRenderer->RenderFinish(mContext);
+    }
+    const Platform::ImageSurface& Picture() const { return PictureOf(mContext); }
+
+    RCPtr<Orb::LRenderContextInfo> mContext;
+};
+
+TEST_F(LGDIRendererDrawingTest, WithoutAContextDrawingDoesNothingAndABitmapThrows)
+{
+    mRenderer->RenderFinish(mContext);
+    Orb::PolylineT<float> line;
+    line.AddVertex({0, 0});
+    line.AddVertex({5, 5});
+    Orb::ColorRectListT<float> list;
+    list.Add({0, 0, 5, 5}, kRed);
+    mRenderer->FillRect({0, 0, 5, 5}, RGBAColor::FromARGB(kRed), true);
+    mRenderer->FillRect({0, 0, 5, 5}, RGBAColor::FromARGB(kRed), false);
+    mRenderer->StrokeRect({0, 0, 5, 5}, RGBAColor::FromARGB(kRed), 1);
+    mRenderer->DrawLine({0, 0}, {5, 5}, RGBAColor::FromARGB(kRed), 1);
+    mRenderer->DrawPolyline(line, RGBAColor::FromARGB(kRed), {0, 0}, {1, 1}, true);
+    mRenderer->DrawColorRectList(list, {0, 0}, false);
+    mRenderer->DrawText(u"x", *Orb::LFont::Get(u"Arial", 9, 0), {0, 0}, RGBAColor::FromARGB(kRed));
+    EXPECT_EQ(0u, Picture().GetPixel(0, 0));
+
+    auto bitmap = MakeBitmap(2, 2, [](int, int) { return kRed; });
+    try
+    {
+        mRenderer->DrawBitmap(bitmap, {0, 0, 2, 2}, 0);
+        FAIL() << "no exception";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_EQ(0, std::string(error.what()).rfind("Runtime Error : Orb::LGDIRenderer::DrawBitmap : ", 0))
+            << error.what();
+    }
+}
+
+TEST_F(LGDIRendererDrawingTest, AnUnknownResizeTypeThrowsUnlessTheSizesAgree)
+{
+    auto bitmap = MakeBitmap(4, 4, Coordinates);
+    try
+    {
+        mRenderer->DrawBitmap(bitmap, {0, 0, 8, 8}, 3);
+        FAIL() << "no exception";
+    }
+    catch (const std::invalid_argument& error)
+    {
+        EXPECT_EQ(0, std::string(error.what())
+                         .rfind("Invalid Argument : Invalid ResizeType passed to DrawBitmap. : "
+                                "Orb::LGDIRenderer::DrawBitmap : ",
+                                0))
+            << error.what();
+    }
+    for (int32_t type : {0, 1, 2, 3, -7})
+    {
+        Picture(); // the same picture for every type: the bitmap once, unscaled
+        mRenderer->FillRect({0, 0, 40, 40}, RGBAColor(), false);
+        mRenderer->DrawBitmap(bitmap, {10, 20, 4, 4}, type);
+        EXPECT_EQ(Coordinates(0, 0), Picture().GetPixel(10, 20)) << type;
+        EXPECT_EQ(Coordinates(3, 3), Picture().GetPixel(13, 23)) << type;
+        EXPECT_EQ(0u, Picture().GetPixel(14, 24)) << type;
+    }
+}
+
+TEST_F(LGDIRendererDrawingTest, TilesCopiesFromTheCornerAndCutsThemAtTheEdge)
+{
+    auto bitmap = MakeBitmap(10, 10, Coordinates);
+    // 25 x 25 uses single copies (ratio 2.5), 30 x 30 the repeating fill (ratio 3): the same picture.
+    for (int32_t size : {25, 30})
+    {
+        mRenderer->FillRect({0, 0, 40, 40}, RGBAColor(), false);
+        mRenderer->DrawBitmap(bitmap, {2, 3, size, size}, Orb::kResizeTile);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+            {
+                const bool inside = x >= 2 && y >= 3 && x < 2 + size && y < 3 + size;
+                ASSERT_EQ(inside ? Coordinates((x - 2) % 10, (y - 3) % 10) : 0u, Picture().GetPixel(x, y))
+                    << size << ": " << x << "," << y;
+            }
+    }
+}
+
+TEST_F(LGDIRendererDrawingTest, CentresTheMiddleOfALargerBitmap)
+{
+    auto bitmap = MakeBitmap(20, 20, Coordinates);
+    mRenderer->DrawBitmap(bitmap, {0, 0, 10, 10}, Orb::kResizeCenter);
+    EXPECT_EQ(Coordinates(5, 5), Picture().GetPixel(0, 0));
+    EXPECT_EQ(Coordinates(14, 14), Picture().GetPixel(9, 9));
+    EXPECT_EQ(0u, Picture().GetPixel(10, 10));
+
+    // A smaller bitmap sits in the middle (an odd margin leaves the extra pixel right and below).
+    auto small = MakeBitmap(2, 2, Coordinates);
+    mRenderer->DrawBitmap(small, {20, 20, 5, 5}, Orb::kResizeCenter);
+    EXPECT_EQ(0u, Picture().GetPixel(20, 20));
+    EXPECT_EQ(Coordinates(0, 0), Picture().GetPixel(21, 21));
+    EXPECT_EQ(Coordinates(1, 1), Picture().GetPixel(22, 22));
+    EXPECT_EQ(0u, Picture().GetPixel(23, 23));
+}
+
+TEST_F(LGDIRendererDrawingTest, ABitmapAtOneSizeKeepsThePictureOfItsFirstResizeType)
+{
+    auto bitmap = MakeBitmap(4, 4, Coordinates);
+    mRenderer->DrawBitmap(bitmap, {0, 0, 8, 8}, Orb::kResizeStretch);
+    const Platform::ArgbImage stretched = Picture().ToArgbImage();
+    mRenderer->FillRect({0, 0, 40, 40}, RGBAColor(), false);
+    mRenderer->DrawBitmap(bitmap, {0, 0, 8, 8}, Orb::kResizeTile);
+    EXPECT_EQ(Rows(stretched, {}), Rows(Picture(), {}));
+    EXPECT_NE(Coordinates(0, 0), Picture().GetPixel(4, 4)); // not a tiled copy
+}
+
+TEST_F(LGDIRendererDrawingTest, ATintedSheetIsResizedAgain)
+{
+    auto bitmap = MakeBitmap(2, 2, [](int, int) { return kRed; });
+    mRenderer->DrawBitmap(bitmap, {0, 0, 4, 4}, Orb::kResizeStretch);
+    bitmap->GetPixelImage()->SetPixel(0, 0, kBlue);
+    bitmap->GetPixelImage()->MarkChanged();
+    mRenderer->DrawBitmap(bitmap, {0, 0, 4, 4}, Orb::kResizeStretch);
+    EXPECT_EQ(kBlue, Picture().GetPixel(0, 0));
+}
+
+TEST_F(LGDIRendererDrawingTest, StretchesSubBitmapsWithoutTheirNeighboursAgainstTheReference)
+{
+    // A sheet of four 4 x 4 cells; the red-blue cell is stretched, its green neighbours must not bleed in.
+    auto sheet = MakeBitmap(8, 8,
+                            [](int x, int y)
+                            {
+                                if (x >= 4 || y >= 4)
+                                    return kGreen;
+                                return x < 2 ? (y < 2 ? kRed : 0x80FF0000u) : (y < 2 ? kBlue : 0xFFFFFFFFu);
+                            });
+    auto cell = sheet->CreateSubBitmap(0, 0, 4, 4);
+    mRenderer->DrawBitmap(cell, {2, 2, 36, 20}, Orb::kResizeStretch);
+    mRenderer->DrawBitmap(cell, {2, 26, 12, 12}, Orb::kResizeTile);
+    mRenderer->DrawBitmap(sheet->CreateSubBitmap(2, 0, 2, 4), {20, 26, 3, 12}, Orb::kResizeStretch);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_NE(kGreen, Picture().GetPixel(x, y)) << x << "," << y;
+    EXPECT_TRUE(OrbTest::MatchesReference(Picture(), "bitmaps", 2));
+}
+
+TEST_F(LGDIRendererDrawingTest, UnblendedFillsReplaceSurfacePixelsOutsideOriginAndClipButNeverPastTheSurface)
+{
+    mRenderer->FillRect({0, 0, 40, 40}, RGBAColor::FromARGB(kGreen), true);
+    mRenderer->PushClip({10, 10, 5, 5}, {10, 10, 5, 5}, nullptr, false);
+    mRenderer->FillRect({0, 0, 2, 1}, RGBAColor::FromARGB(0x40FF0000u), false);
+    mRenderer->PopState();
+    EXPECT_EQ(0x40FF0000u, Picture().GetPixel(0, 0)); // at the untranslated place, alpha included
+    EXPECT_EQ(0x40FF0000u, Picture().GetPixel(1, 0));
+    EXPECT_EQ(kGreen, Picture().GetPixel(10, 10));
+
+    // Rectangles reaching past any edge write only the surface's own pixels.
+    const RectT<int32_t> rects[] = {
+        {-10, -10, 15, 15}, {35, 35, 100, 100}, {-5, 20, 1000, 1}, {2147483000, 0, 2000, 5}, {0, 0, -3, 40}};
+    for (const RectT<int32_t>& rect : rects)
+        mRenderer->FillRect(rect, RGBAColor::FromARGB(kBlue), false);
+    EXPECT_EQ(kBlue, Picture().GetPixel(4, 4));
+    EXPECT_EQ(kGreen, Picture().GetPixel(5, 5));
+    EXPECT_EQ(kBlue, Picture().GetPixel(39, 39));
+    EXPECT_EQ(kBlue, Picture().GetPixel(0, 20));
+    EXPECT_EQ(kBlue, Picture().GetPixel(39, 20));
+    EXPECT_EQ(kGreen, Picture().GetPixel(20, 21));
+}
+
+TEST_F(LGDIRendererDrawingTest, ShapesLinesPolygonsAndColourListsAgainstTheReference)
+{
+    mRenderer->FillAndStrokeRect({2, 2, 10, 6}, RGBAColor::FromARGB(0xFF808080u), RGBAColor::FromARGB(kRed),
+                                 1);
+    mRenderer->StrokeRect({15, 2, 8, 8}, RGBAColor::FromARGB(kBlue), 2);
+    mRenderer->DrawLine({25, 2}, {37, 12}, RGBAColor::FromARGB(kGreen), 1);
+
+    Orb::PolylineT<float> triangle;
+    for (PointT<float> vertex : {PointT<float>(0, 0), PointT<float>(8, 0), PointT<float>(4, 8)})
+        triangle.AddVertex(vertex);
+    mRenderer->FillPolygon(triangle, RGBAColor::FromARGB(kBlue), {2, 14}, {1, 1}, true);
+    Orb::PolylineT<float> outline = triangle;
+    mRenderer->DrawPolygon(outline, RGBAColor::FromARGB(kRed), {14, 14}, {1, 1}, true);
+    Orb::PolylineT<float> open = triangle;
+    mRenderer->DrawPolyline(open, RGBAColor::FromARGB(kRed), {26, 14}, {1.5f, 1}, true);
+
+    Orb::ColorRectListT<float> list;
+    list.Add({0, 0, 4, 4}, kRed); // the first is drawn last, on top
+    list.Add({2, 2, 4, 4}, kBlue);
+    list.SetScale(2, 2);
+    mRenderer->DrawColorRectList(list, {2, 26}, false);
+    EXPECT_EQ(kRed, Picture().GetPixel(2 + 5, 26 + 5));
+    EXPECT_EQ(kBlue, Picture().GetPixel(2 + 9, 26 + 9));
+    EXPECT_EQ(PointT<double>(0, 0), mContext->GetState().GetOrigin());
+
+    EXPECT_TRUE(OrbTest::MatchesReference(Picture(), "shapes", 0));
+}
+
+TEST_F(LGDIRendererDrawingTest, LineSegmentsJoinVertexPairsAndIgnoreAnOddLastVertex)
+{
+    Orb::PolylineT<float> segments;
+    for (PointT<float> vertex : {PointT<float>(0, 0), PointT<float>(3, 0), PointT<float>(0, 2),
+                                 PointT<float>(3, 2), PointT<float>(0, 4)})
+        segments.AddVertex(vertex);
+    mContext->SetViewport({0, 0, 40, 40});
+    mRenderer->DrawLineSegments(segments, RGBAColor::FromARGB(kRed), {1, 1}, {1, 1}, true);
+    Platform::ImageSurface corner(5, 6);
+    Platform::Canvas(corner).DrawImage(Picture(), {0, 0, 5, 6}, 0, 0);
+    EXPECT_EQ((std::vector<std::string>{".....", ".rrr.", ".....", ".rrr.", ".....", "....."}),
+              Rows(corner, kLegend));
+}
+
+TEST_F(LGDIRendererDrawingTest, APolylinesPathIsRebuiltOnlyWhenChangedOrNotCached)
+{
+    Orb::PolylineT<float> line;
+    line.AddVertex({0, 0});
+    line.AddVertex({4, 0});
+    // Moving a vertex without marking the list changed: a cached path still draws the old line.
+    auto drawAndMove = [&](bool cache, float y)
+    {
+        mRenderer->FillRect({0, 0, 40, 40}, RGBAColor(), false);
+        mRenderer->DrawPolyline(line, RGBAColor::FromARGB(kRed), {0, 0}, {1, 1}, cache);
+        line.GetVertices().GetAt(1) = PointT<float>(4, y);
+        line.GetVertices().GetAt(0) = PointT<float>(0, y);
+    };
+    drawAndMove(true, 5);
+    EXPECT_EQ(kRed, Picture().GetPixel(2, 0));
+    drawAndMove(true, 10);
+    EXPECT_EQ(kRed, Picture().GetPixel(2, 0)); // the cached path, unchanged
+    line.SetChanged(true);
+    drawAndMove(false, 15);
+    EXPECT_EQ(kRed, Picture().GetPixel(2, 10)); // rebuilt after the change
+    drawAndMove(false, 20);
+    EXPECT_EQ(kRed, Picture().GetPixel(2, 15)); // not cached: rebuilt on every call
+}
+
+TEST_F(LGDIRendererDrawingTest, DrawingFollowsNestedClipsAndTranslations)
+{
+    mRenderer->PushClip({10, 10, 20, 20}, {0, 0, 40, 40}, nullptr, true);
+    mRenderer->PushClip({5, 5, 5, 5}, {0, 0, 40, 40}, nullptr, true);
+    mRenderer->FillRect({-100, -100, 300, 300}, RGBAColor::FromARGB(kRed), true);
+    mRenderer->PopState();
+    mRenderer->PushStateTranslate({2.5, -2.5});
+    mRenderer->FillRect({0, 3, 1, 1}, RGBAColor::FromARGB(kBlue), true);
+    mRenderer->PopState();
+    mRenderer->PopState();
+    mRenderer->FillRect({0, 0, 1, 1}, RGBAColor::FromARGB(kBlue), true);
+    int red = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            red += Picture().GetPixel(x, y) == kRed;
+    EXPECT_EQ(25, red);
+    EXPECT_EQ(kRed, Picture().GetPixel(15, 15));
+    EXPECT_EQ(kRed, Picture().GetPixel(19, 19));
+    EXPECT_EQ(kBlue, Picture().GetPixel(13, 10)); // (10, 10) + (3, -3) + (0, 3)
+    EXPECT_EQ(kBlue, Picture().GetPixel(0, 0));
+}
+
+} // namespace
