@@ -54,13 +54,14 @@ const RCPtr<LVisualPart>& LVisualPartDescriptor::GetVisualPart()
     if (mVisualPart)
         return mVisualPart;
     const RCPtr<LBitmap> mask = LoadSubBitmap(mMask);
-    RCPtr<LVisualPart> part;
+    // Built straight into the cache: a passing extra reference would, when released, count as the last
+    // outside one and drop the cache again.
     if (!mImage.path.IsEmpty())
-        part = LVisualPart::Create(mName, LoadSubBitmap(mImage), mResizeType, mColorizer, mAlphaModulation,
-                                   mask);
+        mVisualPart = LVisualPart::Create(mName, LoadSubBitmap(mImage), mResizeType, mColorizer,
+                                          mAlphaModulation, mask);
     else
-        part = CreateColorizerVisualPart(mName, mColorizer, mSize, mResizeType, mAlphaModulation, mask);
-    mVisualPart = part;
+        mVisualPart =
+            CreateColorizerVisualPart(mName, mColorizer, mSize, mResizeType, mAlphaModulation, mask);
     if (mVisualPart)
         mVisualPart->SetDescriptor(this);
     return mVisualPart;

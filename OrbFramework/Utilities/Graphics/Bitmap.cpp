@@ -206,10 +206,8 @@ void LBitmap::ApplyColorizer(const RCPtr<LBitmap>& bitmap, const RCPtr<LColorize
     auto blend = [keep](uint32_t byte, float tinted) -> uint32_t
     {
         const float value = (float(byte) / 255.0f * keep + tinted) * 255.0f + 0.5f;
-        // A byte: colours or modulations outside 0..1 must not wrap around.
-        if (!(value >= 0.0f))
-            return 0;
-        return value >= 255.0f ? 255 : uint32_t(value);
+        // A byte: colours or modulations outside 0..1 must not wrap around (NaN gives 0).
+        return uint32_t(std::min(std::max(0.0f, value), 255.0f));
     };
     for (int32_t y = area.y; y < area.y + area.height; ++y)
     {
