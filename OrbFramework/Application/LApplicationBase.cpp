@@ -5,6 +5,7 @@
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "OrbFramework/Notification/NotificationId.h"
+#include "OrbFramework/Renderer/Gdi/LGDIRenderer.h"
 #include "Platform/Kernel/KnownFolders.h"
 #include "Platform/Window/Sdl/SdlEventSource.h"
 #include "Platform/Window/Sdl/SdlMessageBox.h"
@@ -82,6 +83,9 @@ LDesktopApplication::LDesktopApplication(const RCPtr<LControlFactory>& factory,
         mServices.profile = mOwnProfile.get();
     }
     if (!mServices.makeWindow)
+    {
+        // Real windows draw with the raster renderer.
+        LGDIRenderer::RegisterRendererKind();
         mServices.makeWindow = [](const WindowOptions& options) -> std::unique_ptr<Platform::NativeWindow>
         {
             Platform::SdlNativeWindow::Options sdl;
@@ -91,6 +95,7 @@ LDesktopApplication::LDesktopApplication(const RCPtr<LControlFactory>& factory,
             sdl.resizable = options.resizable;
             return Platform::SdlNativeWindow::Create(sdl);
         };
+    }
     mLoop = std::make_unique<Platform::EventLoop>(*mServices.eventSource, *mServices.clock);
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/Window/Sdl/SdlNativeWindow.h"
 
 #include "Platform/Window/Sdl/SdlVirtualKeys.h"
+#include "Platform/Window/SdlWindowPresenter.h"
 #include "Platform/Window/VirtualKeys.h"
 
 #include <SDL2/SDL.h>
@@ -21,6 +22,9 @@ std::unique_ptr<SdlNativeWindow> SdlNativeWindow::Create(const Options& options)
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), r.x, r.y, r.width, r.height, flags);
     if (!window)
         return nullptr;
+    // What the raster renderer draws for this window is shown through the window's framebuffer.
+    if (!options.openGl)
+        RegisterPresenter(window, std::make_shared<SdlWindowPresenter>(window));
     return std::unique_ptr<SdlNativeWindow>(new SdlNativeWindow(window));
 }
 
@@ -210,6 +214,7 @@ void SdlNativeWindow::Destroy()
 {
     if (!mWindow)
         return;
+    RegisterPresenter(mWindow, nullptr);
     SDL_DestroyWindow(mWindow);
     mWindow = nullptr;
 }
