@@ -542,7 +542,10 @@ void WindowHost::Paint()
     mInvalid = {};
     mNeedsPaint = false;
     if (mClient && !mDestroyed)
+    {
+        ++mPaintCount;
         mClient->OnPaint(update);
+    }
 }
 
 int32_t WindowHost::RunModalLoop()

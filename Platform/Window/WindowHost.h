@@ -53,6 +53,8 @@ public:
     bool NeedsPaint() const { return mNeedsPaint; }
     // Paints what is invalid now.
     void Paint();
+    // Paints handed to the framework side so far (what idle-cost measurements look at).
+    uint64_t GetPaintCount() const { return mPaintCount; }
 
     // A disabled window takes no input (a modal window or box is open over it).
     bool IsEnabled() const { return mEnabled; }
@@ -156,6 +158,7 @@ private:
     WindowRect mInvalid;
     WindowRect mLastClientRect;
     int mDispatchDepth = 0;
+    uint64_t mPaintCount = 0;
 };
 
 } // namespace Platform
