@@ -154,15 +154,7 @@ WindowPoint SdlNativeWindow::GetPointerPosition() const
 
 uint32_t SdlNativeWindow::GetMouseButtonsDown() const
 {
-    const uint32_t mask = SDL_GetGlobalMouseState(nullptr, nullptr);
-    uint32_t buttons = 0;
-    if (mask & SDL_BUTTON_LMASK)
-        buttons |= MouseButton::Left;
-    if (mask & SDL_BUTTON_MMASK)
-        buttons |= MouseButton::Middle;
-    if (mask & SDL_BUTTON_RMASK)
-        buttons |= MouseButton::Right;
-    return buttons;
+    return MouseButtonsFromSdl(SDL_GetGlobalMouseState(nullptr, nullptr));
 }
 
 uint32_t SdlNativeWindow::GetModifierKeysDown() const
