@@ -10,15 +10,21 @@
 namespace Orb
 {
 
-RCPtr<LStringTable> LookUpControlStringTable(LControl* parent, const WString& name)
+namespace
+{
+LControlFactory* Factory()
 {
     IFrameworkApp* app = GetFrameworkApp();
-    if (app == nullptr)
+    return app == nullptr ? nullptr : app->GetControlFactory();
+}
+} // namespace
+
+RCPtr<LStringTable> LookUpControlStringTable(LControl* parent, const WString& name)
+{
+    LControlFactory* factory = Factory();
+    if (factory == nullptr)
         return nullptr;
-    const RCPtr<LControlFactory> factory = app->GetControlFactory();
-    if (!factory)
-        return nullptr;
-    return factory->GetControlStringTable(parent ? parent->GetDescriptor().Get() : nullptr, name);
+    return factory->GetControlStringTable(parent == nullptr ? nullptr : parent->GetDescriptor().Get(), name);
 }
 
 WString LookUpString(const LStringTable* table, const WString& id)
@@ -31,25 +37,19 @@ WString LookUpString(const LStringTable* table, const WString& id)
 
 RCPtr<LControlDescriptor> FindTopLevelDescriptor(const WString& name)
 {
-    IFrameworkApp* app = GetFrameworkApp();
-    if (app == nullptr)
-        return nullptr;
-    const RCPtr<LControlFactory> factory = app->GetControlFactory();
-    if (!factory)
+    LControlFactory* factory = Factory();
+    if (factory == nullptr)
         return nullptr;
     return factory->FindSubControlDescriptor(name);
 }
 
 RCPtr<LControl> CreateControlFromDescriptor(const RCPtr<LControlDescriptor>& descriptor, LControl* parent)
 {
-    IFrameworkApp* app = GetFrameworkApp();
-    if (app == nullptr || !descriptor)
-        return nullptr;
-    const RCPtr<LControlFactory> factory = app->GetControlFactory();
-    if (!factory)
+    LControlFactory* factory = Factory();
+    if (factory == nullptr || !descriptor)
         return nullptr;
     RCPtr<LControl> control;
-    factory->CreateControl(control, descriptor, parent);
+    factory->CreateControl<LControl>(control, descriptor, RCPtr<LControl>(parent));
     return control;
 }
 
@@ -57,7 +57,8 @@ void ReportRefusedChild(const LControl& parent, const LControl& child)
 {
     const std::string text = "LControl: \"" + std::string(parent.GetName().ToUTF8().GetData()) +
                              "\" already has a child named \"" +
-                             std::string(child.GetName().ToUTF8().GetData()) + "\"; the new one stays detached";
+                             std::string(child.GetName().ToUTF8().GetData()) +
+                             "\"; the new one stays detached";
     ReportNotificationFailure(text);
 }
 

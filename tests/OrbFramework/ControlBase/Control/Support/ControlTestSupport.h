@@ -9,6 +9,8 @@
 #include "OrbFramework/Notification/LNotificationClient.h"
 #include "OrbFramework/System/Keys/LGlobalHotKeyManager.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -47,7 +49,7 @@ public:
         return 0;
     }
     CursorHandle GetCursor(const WString& name) override;
-    LControlFactory* GetControlFactory() override { return nullptr; }
+    LControlFactory* GetControlFactory() override { return mFactory; }
     RCPtr<IRootWindowServices> GetActiveRootWindow() override { return nullptr; }
     uint32_t GetRootWindowCount() override { return uint32_t(mRootWindows.size()); }
     RCPtr<IRootWindowServices> GetRootWindow(uint32_t index) override
@@ -65,6 +67,7 @@ public:
     uint32_t mMilliseconds = 1000;
     double mSeconds = 1.0;
     RCPtr<LFont> mDefaultFont;
+    LControlFactory* mFactory = nullptr;
     RCPtr<LGlobalHotKeyManager> mHotKeys;
     std::vector<RCPtr<IRootWindowServices>> mRootWindows;
 
@@ -231,6 +234,13 @@ public:
     int32_t AdjustDragRect(RectD& rect) override;
     int32_t OnTick() override;
 
+    // The control's own string table, as the factory would have given it.
+    void UseStringTable(const RCPtr<LStringTable>& table) { mStringTable = table; }
+    void UseDescriptor(const RCPtr<LControlDescriptor>& descriptor) { mDescriptor = descriptor; }
+    // Records "got <name>" in mEvents when the notification reaches the control's direct handlers.
+    void RecordDirect(const char16_t* name);
+    int32_t Record(const RCPtr<LNotificationDistributor>& sender, const RCPtr<LNotification>& notification);
+
     using LControl::mConditions;
     using LControl::mPressForwarding;
 };
@@ -246,5 +256,23 @@ SizeSpec SelfSize(double abs);
 
 // The control's name.
 std::string NameOf(const LControl* control);
+
+// The common set-up of the control tests: an application, a window with a client area of the size
+// at (0, 0), and a root control filling it.
+class ControlTreeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { BuildTree(400, 300); }
+    void TearDown() override
+    {
+        if (mRoot)
+            mRoot->Close();
+    }
+    void BuildTree(int32_t width, int32_t height);
+
+    ManualApp mApp;
+    RCPtr<FakeRootWindow> mWindow;
+    RCPtr<TestControl> mRoot;
+};
 
 } // namespace OrbTest
