@@ -100,21 +100,21 @@ int32_t LRootWindow::SetRootControl(LControl* control)
         control->SetRootWindow(this);
 
     // The root control fills the client area, whatever its descriptor says.
+    PositionSpec positions[2];
+    SizeSpec sizes[2];
     for (int32_t axis = 0; axis < 2; ++axis)
     {
-        PositionSpec position;
-        SizeSpec size;
         if (const RCPtr<LLayoutDescriptor>& layout = control->GetLayout())
-            layout->GetLayout(axis, position, size);
-        position.anchor = 0.0f;
-        position.referenceKind = PositionToClient;
-        position.rel = 0.0f;
-        position.abs = 0.0;
-        size.referenceKind = SizeToClient;
-        size.rel = 1.0f;
-        size.abs = 0.0;
-        control->SetLayout(axis, position, size);
+            layout->GetLayout(axis, positions[axis], sizes[axis]);
+        positions[axis].anchor = 0.0f;
+        positions[axis].referenceKind = PositionToClient;
+        positions[axis].rel = 0.0f;
+        positions[axis].abs = 0.0;
+        sizes[axis].referenceKind = SizeToClient;
+        sizes[axis].rel = 1.0f;
+        sizes[axis].abs = 0.0;
     }
+    control->SetLayoutBothAxes(positions[0], sizes[0], positions[1], sizes[1]);
 
     if (!mFocus)
     {
