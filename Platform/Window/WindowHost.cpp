@@ -110,7 +110,7 @@ void WindowHost::HandleMessage(const HostMessage& message)
         OnMove();
         break;
     case HostMessageKind::Exposed:
-        InvalidateAll();
+        OnExposed();
         break;
     case HostMessageKind::CloseBox:
         OnCloseBox();
@@ -208,6 +208,7 @@ void WindowHost::Paint()
     {
         ++mPaintCount;
         mClient->OnPaint(update);
+        mPictureCurrent = true;
     }
 }
 

@@ -224,9 +224,22 @@ void WindowHost::OnFocusLost()
         mClient->OnKillFocus();
 }
 
+void WindowHost::OnExposed()
+{
+    // Uncovered parts that no control invalidated are shown again, not painted again.
+    if (mPictureCurrent)
+        mNative->ShowAgain();
+    else
+        InvalidateAll();
+}
+
 void WindowHost::OnSize(const HostMessage& m)
 {
     mLastClientRect = mNative->GetClientRect();
+    // The picture no longer fits: the window is drawn anew at its new size.
+    mPictureCurrent = false;
+    if (m.sizeType != SizeType::Minimized)
+        InvalidateAll();
     if (!mClient)
         return;
     if (m.sizeType == SizeType::Restored || m.sizeType == SizeType::Maximized)
