@@ -34,6 +34,7 @@ namespace Orb
 {
 
 class IRootWindowServices;
+class LBitmap;
 class LControlDescriptor;
 class LFont;
 class LLayoutDescriptor;
@@ -200,6 +201,9 @@ public:
     int32_t ClearLookRegion(int32_t index);
     int32_t SetLookRegion(int32_t index, const RectRegion& region);
     int32_t SetLookRegionExcluding(int32_t index, int32_t excludedIndex);
+    // The look's extra image (null clears it): 1 when clearing an image that was not there, E_FAIL
+    // without such a look; the control repaints when the look is the shown one.
+    int32_t SetLookImage(const RCPtr<LBitmap>& bitmap, int32_t resizeType, int32_t lookIndex, bool replace);
     bool IsTextTruncated() const;
     void InvalidateFloatingDescendants();
     float GetOpacity() const { return mOpacity; }

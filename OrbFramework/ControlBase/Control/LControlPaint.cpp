@@ -95,7 +95,8 @@ int32_t LControl::Paint(LRenderer& renderer, const RectRegion& region, RCPtrArra
     }
     const uint32_t lookCount = mLooks.GetCount();
     // All client parts of the shown looks before any non-client part, each look at its weight.
-    const auto drawLooks = [&](int32_t (LLook::*draw)(LRenderer&, const RectRegion&)) {
+    const auto drawLooks = [&](int32_t (LLook::*draw)(LRenderer&, const RectRegion&))
+    {
         for (uint32_t i = 0; i < lookCount; ++i)
         {
             const RCPtr<LLook>& look = mLooks.GetAt(i);

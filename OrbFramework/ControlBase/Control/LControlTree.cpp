@@ -39,7 +39,17 @@ LControl::LControl(LControl* parent, const WString& name) : mName(name), mChildr
     mStringTable = LookUpControlStringTable(parent, name);
 }
 
-LControl::~LControl() = default;
+LControl::~LControl()
+{
+    // Only a derived constructor that throws destroys a control that is still in its parent's list
+    // (otherwise the list's reference keeps it alive): take it out without letting that reference
+    // delete it a second time.
+    if (mParent)
+    {
+        AddRef();
+        mParent->mChildren.Remove(this);
+    }
+}
 
 int32_t LControl::ReleaseInternalReferences()
 {

@@ -321,8 +321,7 @@ TEST_F(ControlCreation, MenuCommandsBoundToKeysGetHandlersThatAMenuReplacementRe
     EXPECT_EQ(second->GetNotificationHandler()->GetEntryCount(), before + 2)
         << "bound commands, submenus too";
     DeliverNotification(RCPtr<LNotificationReceiver>(second.Get()), u"NID_SAVE_REQ");
-    EXPECT_EQ(queue->Names(), (std::vector<std::string>{"NID_SAVE_REQ"}))
-        << "as if its key had been pressed";
+    EXPECT_EQ(queue->Names(), (std::vector<std::string>{"NID_SAVE_REQ"})) << "as if its key had been pressed";
     second->SetContextMenu(nullptr);
     EXPECT_EQ(second->GetNotificationHandler()->GetEntryCount(), before);
     EXPECT_EQ(second->UpdateMenuHotKeys(nullptr, true), E_INVALIDARG);

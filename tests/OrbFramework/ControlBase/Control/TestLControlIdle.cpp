@@ -68,7 +68,9 @@ TEST_F(ControlIdle, RequestsMadeWhileDetachedTakeEffectWhenTheTreeGetsItsWindow)
     second->SetRootControl(top.Get());
     second->Idle();
     EXPECT_EQ(child->mTicks, 1);
+    child->ReleaseIdle();
     top->Close();
+    second->mRootControl.Reset();
 }
 
 TEST_F(ControlIdle, AKineticMotionMovesBySpeedTimesTheTickUntilStopped)

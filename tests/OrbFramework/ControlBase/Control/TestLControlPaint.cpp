@@ -128,6 +128,10 @@ TEST_F(ControlPaint, LookWeightsShowLooksAndChangesRepaint)
     EXPECT_EQ(button->GetLook(-1).Get(), first.Get()) << "no weight: the first look there is";
     EXPECT_EQ(button->GetShownLookIndex(), -1);
 
+    EXPECT_EQ(button->SetLookImage(nullptr, 0, 1, false), 1) << "no image to clear";
+    EXPECT_TRUE(mWindow->TakeInvalidated().empty());
+    EXPECT_EQ(button->SetLookImage(nullptr, 0, 0, false), E_FAIL) << "look 0 is empty";
+
     button->ShowLook(2);
     EXPECT_EQ(button->GetLook(-1).Get(), second.Get());
     EXPECT_EQ(button->GetShownLookIndex(), 2);

@@ -260,6 +260,19 @@ TEST_F(ControlTree, AttachingARootWindowSetsTheTitleAndCloseDetaches)
     EXPECT_FALSE(child->IsVisible());
 }
 
+TEST_F(ControlTree, AControlWhoseConstructorThrowsLeavesNoTraceInItsParent)
+{
+    struct Refusing : TestControl
+    {
+        Refusing(LControl* parent) : TestControl(parent, u"refusing") { throw std::runtime_error("no"); }
+    };
+    MakeControl(mRoot.Get(), u"kept", 0, 0, 10, 10);
+    EXPECT_THROW(RCPtr<Refusing>(new Refusing(mRoot.Get())), std::runtime_error);
+    EXPECT_EQ(mRoot->GetChildCount(), 1u);
+    EXPECT_FALSE(mRoot->FindChildByName(u"refusing"));
+    EXPECT_EQ(mRoot->GetInternalReferenceCount(), 1);
+}
+
 TEST_F(ControlTree, PerformEditMustBeOverridden)
 {
     EXPECT_THROW(mRoot->PerformEdit(0), std::logic_error);
