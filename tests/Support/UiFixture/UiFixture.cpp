@@ -12,6 +12,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <sstream>
 
 namespace OrbTest
@@ -69,10 +72,26 @@ void UiFixture::SetWindowSize(int32_t width, int32_t height)
     if (mFactory->ParseXml(skinXml.data(), uint32_t(skinXml.size())) < 0)
         return ::testing::AssertionFailure() << "skin: " << mFactory->GetLastParseError().ToUTF8().GetData()
                                              << " at line " << mFactory->GetLastParseErrorLine();
-    if (!stringsXml.empty() && mFactory->ParseXml(stringsXml.data(), uint32_t(stringsXml.size())) < 0)
-        return ::testing::AssertionFailure()
-               << "strings: " << mFactory->GetLastParseError().ToUTF8().GetData() << " at line "
-               << mFactory->GetLastParseErrorLine();
+    if (!stringsXml.empty())
+    {
+        // The string tables are read the way the application reads its documents: from a file, in
+        // English.
+        static int documents = 0;
+        const std::filesystem::path file =
+            std::filesystem::temp_directory_path() /
+            ("uifixture-strings-" + std::to_string(::getpid()) + "-" + std::to_string(++documents) + ".xml");
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << stringsXml;
+        }
+        const WString path(file.string().c_str());
+        const int32_t loaded = mFactory->LoadStringTables(path, path, 9);
+        std::filesystem::remove(file);
+        if (loaded < 0)
+            return ::testing::AssertionFailure()
+                   << "strings: " << mFactory->GetLastParseError().ToUTF8().GetData() << " at line "
+                   << mFactory->GetLastParseErrorLine();
+    }
     mApp = RCPtr<UiFixtureApplication>(new UiFixtureApplication(mParts, mFactory));
     if (mApp->RunApplicationStartup() < 0)
         return ::testing::AssertionFailure() << "the application's start-up failed";
@@ -264,6 +283,48 @@ void UiFixture::Advance(uint32_t milliseconds)
         milliseconds -= step;
         Pump();
     }
+}
+
+OSWindow* UiFixture::TopWindow() const
+{
+    OSWindow* top = mWindow;
+    const RCPtrArray<LRootWindow>& windows = mApp->GetRootWindows();
+    if (windows.GetCount() > 0)
+        if (OSWindow* last = mApp->FindOSWindow(windows.GetAt(windows.GetCount() - 1).Get()))
+            top = last;
+    return top;
+}
+
+void UiFixture::SendTo(OSWindow* window, Platform::HostMessage message)
+{
+    message.windowId = window->GetId();
+    window->HandleMessage(message);
+}
+
+PointI UiFixture::CenterInWindow(const LControl& control)
+{
+    const PointD origin = control.GetRootPosition();
+    return PointI(int32_t(origin.x + control.GetWidth() / 2), int32_t(origin.y + control.GetHeight() / 2));
+}
+
+void UiFixture::ClickIn(OSWindow* window, PointI point)
+{
+    auto& state = const_cast<Platform::FakeNativeWindow::State&>(
+        mParts.states[std::min<size_t>(window->GetId() - 1, mParts.states.size() - 1)]);
+    state.pointer = {state.client.x + point.x, state.client.y + point.y};
+    state.pointerOver = true;
+    SendTo(window, Platform::MakeMoveMessage(0, {point.x, point.y}));
+    state.buttonsDown = 1;
+    SendTo(window,
+           Platform::MakeButtonMessage(Platform::HostMessageKind::ButtonDown, 0, 1, {point.x, point.y}));
+    state.buttonsDown = 0;
+    SendTo(window,
+           Platform::MakeButtonMessage(Platform::HostMessageKind::ButtonUp, 0, 1, {point.x, point.y}));
+}
+
+void UiFixture::After(uint32_t milliseconds, std::function<void()> step)
+{
+    mParts.source.CallAt(mParts.clock.NowMilliseconds() + milliseconds, std::move(step));
 }
 
 RCPtr<UiNotificationRecorder> UiFixture::Record(const std::string& path,

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -98,6 +99,19 @@ public:
     void Pump();
     // Moves the clock on in steps of at most 33 ms (the window's idle period), pumping after each.
     void Advance(uint32_t milliseconds);
+
+    // ---- Other windows (modal ones run their own loop: schedule the steps inside it with After) ----
+    // The window made last (a modal or modeless window once one is open); the main window otherwise.
+    Orb::OSWindow* TopWindow() const;
+    // A host message to the window, handled at once.
+    void SendTo(Orb::OSWindow* window, Platform::HostMessage message);
+    // Left click at a client point of the window (its pointer and buttons kept in its fake window).
+    void ClickIn(Orb::OSWindow* window, Orb::PointI point);
+    // The middle of a control of any window, in that window's client coordinates.
+    static Orb::PointI CenterInWindow(const Orb::LControl& control);
+    // Runs the step once the manual clock is milliseconds on from now, from inside whatever loop then
+    // waits (a modal window's loop moves the clock while it waits).
+    void After(uint32_t milliseconds, std::function<void()> step);
 
     // ---- Notifications ----
     // A recorder subscribed to the ids on the control at the path (or, for "", the root control).
