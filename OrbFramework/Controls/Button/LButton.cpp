@@ -129,11 +129,11 @@ int32_t LButton::SetEnabled(bool enabled)
     return result;
 }
 
-int32_t LButton::OnClick(const ConstRCPtr<LMouseButtonParam>& param)
+int32_t LButton::OnLeftClickHook(const ConstRCPtr<LMouseButtonParam>& param)
 {
     if (mAutoValueSet)
         SetNormalizedValue((!mRadio && IsOn()) ? 0.0 : 1.0);
-    return LControl::OnClick(param);
+    return LControl::OnLeftClickHook(param);
 }
 
 bool LButton::ContainsPoint(const PointI& point) const

@@ -43,7 +43,8 @@ public:
     int32_t OnValueChanged() override;
     int32_t OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     int32_t SetEnabled(bool enabled) override;
-    int32_t OnClick(const ConstRCPtr<LMouseButtonParam>& param) override;
+    // The toggle and radio value change, before "NID_LEFT_CLICK" goes out.
+    int32_t OnLeftClickHook(const ConstRCPtr<LMouseButtonParam>& param) override;
     bool ContainsPoint(const PointI& point) const override;
     int32_t OnKeyHook(const ConstRCPtr<LKeyParam>& key) override;
     int32_t OnTick() override;

@@ -6,7 +6,8 @@
 // (one look, kPanelColor), "Fixture.Channel" (three looks: kChannelColors), "Fixture.Back" (the root's
 // background, kBackColor), "Fixture.ToolTip" (one look with text, kToolTipColor). Every look with text
 // draws it in white, 4 pixels in from the sides. Class "Fixture.Panel" is a plain control, registered
-// by the fixture, for containers.
+// by the fixture, for containers; give it a look list ("Fixture.Panel"), since a control without looks
+// is transparent to the pointer, and so are its children.
 #pragma once
 
 #include <cstdint>
