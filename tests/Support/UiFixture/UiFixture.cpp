@@ -7,9 +7,8 @@
 #include "OrbFramework/Renderer/Gdi/LGDIRenderer.h"
 #include "OrbFramework/System/Keys/KeyCode.h"
 #include "OrbFramework/System/Keys/KeyNames.h"
+#include "Platform/Graphics/PngDecoder.h"
 #include "Platform/Window/VirtualKeys.h"
-
-#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -365,14 +364,7 @@ uint32_t UiFixture::Pixel(int32_t x, int32_t y)
 bool UiFixture::SavePng(const std::string& path)
 {
     PaintAll();
-    const Platform::ArgbImage image = WindowImage().ToArgbImage();
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = uint32_t(image.GetWidth());
-    png.height = uint32_t(image.GetHeight());
-    // 0xAARRGGBB words in memory order on a little-endian machine.
-    png.format = PNG_FORMAT_BGRA;
-    return png_image_write_to_file(&png, path.c_str(), 0, image.GetPixels(), image.GetStride(), nullptr) != 0;
+    return Platform::EncodePngFile(path, WindowImage().ToArgbImage()).ok;
 }
 
 } // namespace OrbTest

@@ -22,9 +22,11 @@ class Canceller : public LNotificationClient
 {
 public:
     bool armed = true;
-    int32_t ReceiveNotification(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification) override
+    int32_t ReceiveNotification(const RCPtr<LNotificationDistributor>&,
+                                const RCPtr<LNotification>& notification) override
     {
-        if (auto* args = dynamic_cast<LCancelArgs*>(const_cast<LRefCountedObject*>(notification->GetParameter().Get())))
+        if (auto* args = dynamic_cast<LCancelArgs*>(
+                const_cast<LRefCountedObject*>(notification->GetParameter().Get())))
             args->cancel = armed;
         return 0;
     }
@@ -35,8 +37,8 @@ protected:
 
 std::string Button(const std::string& name, int x, int y)
 {
-    return "<SubControl Class=\"Framework.Button\" Name=\"" + name + "\" XPositionAbs=\"" + std::to_string(x) +
-           "\" YPositionAbs=\"" + std::to_string(y) +
+    return "<SubControl Class=\"Framework.Button\" Name=\"" + name + "\" XPositionAbs=\"" +
+           std::to_string(x) + "\" YPositionAbs=\"" + std::to_string(y) +
            "\" XSizeAbs=\"60\" YSizeAbs=\"24\"><Skin Name=\"b\" LookList=\"Fixture.Button\"/></SubControl>";
 }
 
@@ -48,7 +50,8 @@ const std::string kSkin = UiSkinDocument(
     Button("buttonOK", 10, 10) + Button("buttonClose", 80, 10) + Button("buttonCancel", 150, 10) +
     Button("buttonAbort", 220, 10) + Button("buttonRetry", 10, 40) + Button("buttonIgnore", 80, 40) +
     Button("buttonYes", 150, 40) + Button("buttonNo", 220, 40) + Button("ButtonOK", 10, 70) +
-    "<SubControl Class=\"Fixture.Panel\" Name=\"inner\" XPositionAbs=\"80\" YPositionAbs=\"70\" XSizeAbs=\"200\" "
+    "<SubControl Class=\"Fixture.Panel\" Name=\"inner\" XPositionAbs=\"80\" YPositionAbs=\"70\" "
+    "XSizeAbs=\"200\" "
     "YSizeAbs=\"60\"><Skin Name=\"i\" LookList=\"Fixture.Panel\"/>" +
     Button("buttonOK", 10, 10) + "</SubControl></SubControl>");
 
@@ -90,8 +93,9 @@ TEST_F(DialogTest, EachStandardButtonEndsTheModalWindowWithItsResult)
         const char16_t* button;
         int32_t result;
     };
-    const Case cases[] = {{u"buttonOK", 1},    {u"buttonClose", 1},  {u"buttonCancel", 2}, {u"buttonAbort", 3},
-                          {u"buttonRetry", 4}, {u"buttonIgnore", 5}, {u"buttonYes", 6},    {u"buttonNo", 7}};
+    const Case cases[] = {{u"buttonOK", 1},    {u"buttonClose", 1}, {u"buttonCancel", 2},
+                          {u"buttonAbort", 3}, {u"buttonRetry", 4}, {u"buttonIgnore", 5},
+                          {u"buttonYes", 6},   {u"buttonNo", 7}};
     for (const Case& c : cases)
     {
         const RCPtr<LDialog> dialog = MakeDialog();
@@ -134,7 +138,9 @@ TEST_F(DialogTest, AClosingListenerKeepsTheDialogOpenUntilACloseItLetsThrough)
     closed->Watch(dialog.Get(), u"NID_DIALOG_CLOSED");
     ClickLater(dialog, {u"buttonYes"});
     // The window's close box asks the same way, with the result 2.
-    ui.After(100, [&] { ui.SendTo(ui.TopWindow(), Platform::MakeWindowMessage(Platform::HostMessageKind::CloseBox, 0)); });
+    ui.After(
+        100, [&]
+        { ui.SendTo(ui.TopWindow(), Platform::MakeWindowMessage(Platform::HostMessageKind::CloseBox, 0)); });
     ui.After(150,
              [&]
              {
@@ -152,7 +158,9 @@ TEST_F(DialogTest, AClosingListenerKeepsTheDialogOpenUntilACloseItLetsThrough)
 TEST_F(DialogTest, TheCloseBoxClosesWithTwo)
 {
     const RCPtr<LDialog> dialog = MakeDialog();
-    ui.After(50, [&] { ui.SendTo(ui.TopWindow(), Platform::MakeWindowMessage(Platform::HostMessageKind::CloseBox, 0)); });
+    ui.After(
+        50, [&]
+        { ui.SendTo(ui.TopWindow(), Platform::MakeWindowMessage(Platform::HostMessageKind::CloseBox, 0)); });
     EXPECT_EQ(dialog->ShowModal(), 2);
 }
 

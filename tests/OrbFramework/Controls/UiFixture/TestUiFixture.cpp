@@ -4,6 +4,11 @@
 #include "Support/UiFixture/UiSkin.h"
 
 #include "OrbFramework/Controls/Button/LButton.h"
+#include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
+#include "Platform/Graphics/PngDecoder.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <gmock/gmock.h>
 
@@ -48,6 +53,67 @@ TEST_F(UiTest, ClickByPathReachesTheControlAndItsLooksShowInThePixels)
     EXPECT_THAT(recorder->Lines(), ElementsAre("getProgram1:NID_LEFT_CLICK"));
     EXPECT_EQ(ui.Pixel(5, 5), kBackColor);
     EXPECT_EQ(ui.Pixel(15, 15), kPanelColor);
+}
+
+const std::string kGallery = UiSkinDocument(R"(
+<SubControl Class="Fixture.Panel" Name="mainControl" XSizeAbs="320" YSizeAbs="200">
+  <Skin Name="main" LookList="Fixture.Back"/>
+  <SubControl Class="Framework.Button" Name="plain" XPositionAbs="10" YPositionAbs="10" XSizeAbs="90" YSizeAbs="30">
+    <Skin Name="b" LookList="Fixture.Button"/>
+  </SubControl>
+  <SubControl Class="Framework.Button" Name="toggle" XPositionAbs="110" YPositionAbs="10" XSizeAbs="90" YSizeAbs="30">
+    <Skin Name="b" LookList="Fixture.Button"/>
+    <CreateParamList><CreateParam ID="AUTO_VALUE_SET" Type="Boolean">True</CreateParam></CreateParamList>
+  </SubControl>
+  <SubControl Class="Framework.Button" Name="off" XPositionAbs="210" YPositionAbs="10" XSizeAbs="90" YSizeAbs="30">
+    <Skin Name="b" LookList="Fixture.Button"/>
+  </SubControl>
+  <SubControl Class="Framework.ScrollBar" Name="bar" XPositionAbs="290" YPositionAbs="50" XSizeAbs="16" YSizeAbs="140">
+    <Skin Name="s" LookList="Fixture.Panel"/>
+    <SubControl Class="Framework.Button" Name="dec" XSizeAbs="16" YSizeAbs="16"><Skin Name="b" LookList="Fixture.Button"/></SubControl>
+    <SubControl Class="Fixture.Panel" Name="channel" YPositionAbs="16" XSizeAbs="16" YSizeAbs="108">
+      <Skin Name="c" LookList="Fixture.Channel"/>
+      <SubControl Class="Framework.Button" Name="thumb" XSizeAbs="16" YSizeAbs="16"><Skin Name="b" LookList="Fixture.Button"/></SubControl>
+    </SubControl>
+    <SubControl Class="Framework.Button" Name="inc" YPositionAbs="124" XSizeAbs="16" YSizeAbs="16"><Skin Name="b" LookList="Fixture.Button"/></SubControl>
+  </SubControl>
+</SubControl>
+<SubControl Class="Framework.ToolTip" Name="toolTip" Z_Order="9999" ClipToParent="False" XSizeAbs="0" YSizeAbs="18"
+            TextOverflowXType="Expand"><Skin Name="t" LookList="Fixture.ToolTip"/></SubControl>)");
+
+TEST_F(UiTest, TheWindowIsWrittenAsAPngThatReadsBackPixelForPixel)
+{
+    ui.SetWindowSize(320, 200);
+    ASSERT_TRUE(ui.Start(
+        kGallery, UiStringsDocument(UiStringTable("Fixture.Panel|toggle", {{"TOOLTIP", "Switches it"}}))));
+    ui.Find("plain")->SetText(u"Plain");
+    ui.Find("toggle")->SetText(u"Toggle");
+    ui.Find("off")->SetText(u"Disabled");
+    ui.Find("off")->SetEnabled(false);
+    ui.Click("toggle");
+    ui.FindAs<LScrollbar>("bar")->SetNormalizedValue(0.4);
+    // The click took the tooltip away; it comes back when the pointer comes back.
+    ui.MoveTo("plain");
+    ui.MoveTo(PointI(130, 20));
+    ui.Advance(528);
+    EXPECT_TRUE(ui.Find("toggle/toolTip"));
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "ui_fixture_gallery.png";
+    ASSERT_TRUE(ui.SavePng(file.string()));
+    Platform::ArgbImage image;
+    ASSERT_TRUE(Platform::DecodePngFile(file.string(), image).ok);
+    ASSERT_EQ(image.GetWidth(), 320);
+    ASSERT_EQ(image.GetHeight(), 200);
+    for (const PointI at : {PointI(12, 12), PointI(112, 12), PointI(212, 12), PointI(5, 150),
+                            PointI(298, 100), PointI(135, 45)})
+        EXPECT_EQ(image.GetPixel(at.x, at.y), ui.Pixel(at.x, at.y)) << at.x << "," << at.y;
+    EXPECT_EQ(ButtonLookOfColor(image.GetPixel(112, 12)), 7 + 3 + 1) << "on, focused, under the pointer";
+    EXPECT_EQ(ButtonLookOfColor(image.GetPixel(212, 12)), 6);
+    EXPECT_EQ(image.GetPixel(131, 41), kToolTipColor);
+    // Keep the picture for a look when asked to.
+    if (const char* keep = std::getenv("ORB_KEEP_SNAPSHOTS"))
+        std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(file);
 }
 
 } // namespace
