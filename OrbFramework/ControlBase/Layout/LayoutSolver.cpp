@@ -43,8 +43,8 @@ void SolveLayoutAxis(const PositionSpec& position, const SizeSpec& size, const L
         point = LayoutRound(double(position.rel) * boxes.client.extent) + position.abs;
         break;
     default:
-        point = LayoutRound(double(position.rel) * boxes.positionSibling.extent) + boxes.positionSibling.origin +
-                position.abs;
+        point = LayoutRound(double(position.rel) * boxes.positionSibling.extent) +
+                boxes.positionSibling.origin + position.abs;
         break;
     }
     double s = 0.0;

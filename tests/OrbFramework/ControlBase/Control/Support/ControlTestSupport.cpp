@@ -92,7 +92,8 @@ void FakeRootWindow::Release(uint32_t button, PointI clientPoint, uint32_t modif
         return;
     const RCPtr<LControl> target = mCapture;
     static_cast<UITarget*>(target.Get())
-        ->OnMouseUp(LMouseButtonParam::Create(button, RelativeTo(target.Get(), clientPoint), modifiers, 0, mButtons));
+        ->OnMouseUp(
+            LMouseButtonParam::Create(button, RelativeTo(target.Get(), clientPoint), modifiers, 0, mButtons));
 }
 
 void FakeRootWindow::Move(PointI clientPoint, uint32_t modifiers)
@@ -104,7 +105,8 @@ void FakeRootWindow::Move(PointI clientPoint, uint32_t modifiers)
     {
         const RCPtr<LControl> target = mCapture;
         static_cast<UITarget*>(target.Get())
-            ->OnMouseMove(LPointWithModifiersParam::Create(RelativeTo(target.Get(), clientPoint), modifiers, 0));
+            ->OnMouseMove(
+                LPointWithModifiersParam::Create(RelativeTo(target.Get(), clientPoint), modifiers, 0));
         return;
     }
     if (hit)
@@ -211,8 +213,8 @@ RCPtr<LControl> FakeRootWindow::HitTest(const PointI& clientPoint, PointI& local
         return nullptr;
     const PointI origin = PointD(mRootControl->GetX(), mRootControl->GetY()).ToInt();
     int32_t level = INT32_MIN;
-    const RCPtr<LControl> found =
-        mRootControl->HitTest(PointI(clientPoint.x - origin.x, clientPoint.y - origin.y), true, localPoint, level);
+    const RCPtr<LControl> found = mRootControl->HitTest(
+        PointI(clientPoint.x - origin.x, clientPoint.y - origin.y), true, localPoint, level);
     if (trackHover)
         SetHoverControl(found.Get());
     return found;
@@ -395,6 +397,15 @@ RCPtr<TestControl> MakeControl(LControl* parent, const char16_t* name, double x,
     // As applying a descriptor does: the conditions start from the control's state.
     control->UpdateConditions();
     return control;
+}
+
+void ControlTreeTest::BuildTree(int32_t width, int32_t height)
+{
+    mWindow = RCPtr<FakeRootWindow>(new FakeRootWindow());
+    mWindow->mClientRect = RectI(0, 0, width, height);
+    mRoot = MakeControl(nullptr, u"root", 0, 0, width, height);
+    mWindow->SetRootControl(mRoot.Get());
+    mRoot->UpdateLayout();
 }
 
 } // namespace OrbTest

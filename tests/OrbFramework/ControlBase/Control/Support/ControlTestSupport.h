@@ -9,6 +9,8 @@
 #include "OrbFramework/Notification/LNotificationClient.h"
 #include "OrbFramework/System/Keys/LGlobalHotKeyManager.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -254,5 +256,23 @@ SizeSpec SelfSize(double abs);
 
 // The control's name.
 std::string NameOf(const LControl* control);
+
+// The common set-up of the control tests: an application, a window with a client area of the size
+// at (0, 0), and a root control filling it.
+class ControlTreeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { BuildTree(400, 300); }
+    void TearDown() override
+    {
+        if (mRoot)
+            mRoot->Close();
+    }
+    void BuildTree(int32_t width, int32_t height);
+
+    ManualApp mApp;
+    RCPtr<FakeRootWindow> mWindow;
+    RCPtr<TestControl> mRoot;
+};
 
 } // namespace OrbTest
