@@ -150,10 +150,7 @@ PointI UiFixture::CenterOf(const std::string& path) const
 {
     const RCPtr<LControl> control = Find(path);
     EXPECT_TRUE(control) << "no control at \"" << path << "\"";
-    if (!control)
-        return PointI(0, 0);
-    const PointD origin = control->GetRootPosition();
-    return PointI(int32_t(origin.x + control->GetWidth() / 2), int32_t(origin.y + control->GetHeight() / 2));
+    return control ? CenterInWindow(*control) : PointI(0, 0);
 }
 
 void UiFixture::SendToWindow(Platform::HostMessage message)
@@ -179,24 +176,25 @@ void UiFixture::MoveTo(PointI point)
         Platform::MakeMoveMessage(0, {point.x, point.y}, mButtons & Platform::MouseButton::Left ? 1u : 0u));
 }
 
-void UiFixture::Press(PointI point, uint32_t button)
+void UiFixture::SendButton(PointI point, uint32_t button, bool down)
 {
     if (point != mPointer)
         MoveTo(point);
-    mButtons |= button;
+    mButtons = down ? (mButtons | button) : (mButtons & ~button);
     SetPointer(point);
-    SendToWindow(
-        Platform::MakeButtonMessage(Platform::HostMessageKind::ButtonDown, 0, button, {point.x, point.y}));
+    SendToWindow(Platform::MakeButtonMessage(down ? Platform::HostMessageKind::ButtonDown
+                                                  : Platform::HostMessageKind::ButtonUp,
+                                             0, button, {point.x, point.y}));
+}
+
+void UiFixture::Press(PointI point, uint32_t button)
+{
+    SendButton(point, button, true);
 }
 
 void UiFixture::Release(PointI point, uint32_t button)
 {
-    if (point != mPointer)
-        MoveTo(point);
-    mButtons &= ~button;
-    SetPointer(point);
-    SendToWindow(
-        Platform::MakeButtonMessage(Platform::HostMessageKind::ButtonUp, 0, button, {point.x, point.y}));
+    SendButton(point, button, false);
 }
 
 void UiFixture::Click(PointI point, uint32_t button)

@@ -130,6 +130,7 @@ public:
 private:
     void SendToWindow(Platform::HostMessage message);
     void SetPointer(Orb::PointI point);
+    void SendButton(Orb::PointI point, uint32_t button, bool down);
     void SendKey(const std::string& combination, bool down);
 
     UiFixtureApplication::Parts mParts;

@@ -75,26 +75,23 @@ std::string UiSkinDocument(const std::string& subControls)
         "TextTopRel=\"0\" TextBottomRel=\"1\" TextLeftAbs=\"4\" TextRightAbs=\"-4\" TextTopAbs=\"2\" "
         "TextBottomAbs=\"-2\" TextHAlign=\"0\" TextVAlign=\"0.5\" TextForegroundPart=\"fixtureInk\"/></Look>";
     parts += Part("fixtureInk", "fixtureInk");
-    std::string buttonList = "<LookList Name=\"Fixture.Button\" NumLooks=\"14\">";
-    for (int32_t i = 0; i < 14; ++i)
+    // A list of plain looks, one colour each.
+    const auto plainList = [&](const std::string& list, const std::string& prefix, const uint32_t* colors,
+                               int32_t count, bool text)
     {
-        const std::string name = "fixtureButton" + std::to_string(i);
-        colorizers += Colorizer(name, kButtonLookColors[i]);
-        parts += Part(name, name);
-        looks += Look(name, name, true);
-        buttonList += "<Look Name=\"" + name + "\" Index=\"" + std::to_string(i) + "\"/>";
-    }
-    buttonList += "</LookList>";
-    std::string channelList = "<LookList Name=\"Fixture.Channel\" NumLooks=\"3\">";
-    for (int32_t i = 0; i < 3; ++i)
-    {
-        const std::string name = "fixtureChannel" + std::to_string(i);
-        colorizers += Colorizer(name, kChannelColors[i]);
-        parts += Part(name, name);
-        looks += Look(name, name, false);
-        channelList += "<Look Name=\"" + name + "\" Index=\"" + std::to_string(i) + "\"/>";
-    }
-    channelList += "</LookList>";
+        std::string element = "<LookList Name=\"" + list + "\" NumLooks=\"" + std::to_string(count) + "\">";
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const std::string name = prefix + std::to_string(i);
+            colorizers += Colorizer(name, colors[i]);
+            parts += Part(name, name);
+            looks += Look(name, name, text);
+            element += "<Look Name=\"" + name + "\" Index=\"" + std::to_string(i) + "\"/>";
+        }
+        return element + "</LookList>";
+    };
+    const std::string buttonList = plainList("Fixture.Button", "fixtureButton", kButtonLookColors, 14, true);
+    const std::string channelList = plainList("Fixture.Channel", "fixtureChannel", kChannelColors, 3, false);
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Orb_Skin_Definitions>\n<Application "
            "Name=\"UiFixture\"/>\n"
            "<Colorizers>" +
