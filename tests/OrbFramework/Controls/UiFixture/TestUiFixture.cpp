@@ -3,6 +3,7 @@
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
 
+#include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/Controls/Button/LButton.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
 #include "Platform/Graphics/PngDecoder.h"
@@ -53,6 +54,40 @@ TEST_F(UiTest, ClickByPathReachesTheControlAndItsLooksShowInThePixels)
     EXPECT_THAT(recorder->Lines(), ElementsAre("getProgram1:NID_LEFT_CLICK"));
     EXPECT_EQ(ui.Pixel(5, 5), kBackColor);
     EXPECT_EQ(ui.Pixel(15, 15), kPanelColor);
+}
+
+// Logs the key words that reach it while it has the focus.
+class KeyLog : public LControl
+{
+public:
+    KeyLog(LControl* parent, const WString& name) : LControl(parent, name) {}
+    int32_t OnKeyHook(const ConstRCPtr<LKeyParam>& key) override
+    {
+        words.push_back(key->GetKeyWord());
+        return 0;
+    }
+    std::vector<uint32_t> words;
+
+protected:
+    ~KeyLog() override = default;
+};
+
+TEST_F(UiTest, KeysByNameAndTypedTextReachTheFocusedControl)
+{
+    ui.AddClass(u"Test.KeyLog", &CreateFrameworkControl<KeyLog>);
+    ASSERT_TRUE(ui.Start(UiSkinDocument(R"(
+<SubControl Class="Fixture.Panel" Name="mainControl" XSizeAbs="100" YSizeAbs="100">
+  <SubControl Class="Test.KeyLog" Name="field" XSizeAbs="50" YSizeAbs="20"/>
+</SubControl>)")));
+    const RCPtr<KeyLog> field = ui.FindAs<KeyLog>("field");
+    ASSERT_TRUE(field);
+    ASSERT_GE(field->SetFocus(true), 0);
+    ui.Key("Ctrl+VKEY_S");
+    ui.Type(u"120");
+    ui.Key("Shift+VKEY_TAB");
+    // Presses carry bit 29, releases come without it; characters are plain UTF-16 units.
+    EXPECT_THAT(field->words,
+                ElementsAre(0x21530000u, 0x01530000u, u'1', u'2', u'0', 0x22090000u, 0x02090000u));
 }
 
 const std::string kGallery = UiSkinDocument(R"(
