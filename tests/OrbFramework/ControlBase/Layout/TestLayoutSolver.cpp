@@ -34,24 +34,12 @@ struct AxisCase
 PositionSpec Position(int32_t kind, float rel, double abs, float anchor, bool docked = false,
                       const char16_t* name = u"")
 {
-    PositionSpec spec;
-    spec.referenceKind = kind;
-    spec.rel = rel;
-    spec.abs = abs;
-    spec.anchor = anchor;
-    spec.docked = docked;
-    spec.referenceName = name;
-    return spec;
+    return PositionOf(kind, rel, abs, anchor, docked, name);
 }
 
 SizeSpec Size(int32_t kind, float rel, double abs, const char16_t* name = u"")
 {
-    SizeSpec spec;
-    spec.referenceKind = kind;
-    spec.rel = rel;
-    spec.abs = abs;
-    spec.referenceName = name;
-    return spec;
+    return SizeOf(kind, rel, abs, name);
 }
 
 LayoutAxisBoxes Boxes(double clientExtent, double scroll = 0.0, LayoutBox sibling = {})

@@ -361,23 +361,36 @@ int32_t TestControl::OnTick()
 
 // ---------------------------------------------------------------------------------------------------
 
-PositionSpec ClientPosition(double abs, float rel, float anchor, bool docked)
+PositionSpec PositionOf(int32_t kind, float rel, double abs, float anchor, bool docked, const char16_t* name)
 {
     PositionSpec spec;
-    spec.anchor = anchor;
-    spec.referenceKind = PositionToClient;
+    spec.referenceKind = kind;
     spec.rel = rel;
     spec.abs = abs;
+    spec.anchor = anchor;
     spec.docked = docked;
+    spec.referenceName = name;
     return spec;
+}
+
+SizeSpec SizeOf(int32_t kind, float rel, double abs, const char16_t* name)
+{
+    SizeSpec spec;
+    spec.referenceKind = kind;
+    spec.rel = rel;
+    spec.abs = abs;
+    spec.referenceName = name;
+    return spec;
+}
+
+PositionSpec ClientPosition(double abs, float rel, float anchor, bool docked)
+{
+    return PositionOf(PositionToClient, rel, abs, anchor, docked);
 }
 
 SizeSpec SelfSize(double abs)
 {
-    SizeSpec spec;
-    spec.referenceKind = SizeToSelf;
-    spec.abs = abs;
-    return spec;
+    return SizeOf(SizeToSelf, 0.0f, abs);
 }
 
 RCPtr<TestControl> MakeControl(LControl* parent, const char16_t* name, double x, double y, double width,

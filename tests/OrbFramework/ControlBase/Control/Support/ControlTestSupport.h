@@ -250,7 +250,11 @@ public:
 RCPtr<TestControl> MakeControl(LControl* parent, const char16_t* name, double x, double y, double width,
                                double height);
 
-// A position spec against the parent's client area and a fixed size, per axis.
+// Layout specs of one axis.
+PositionSpec PositionOf(int32_t kind, float rel, double abs, float anchor, bool docked = false,
+                        const char16_t* name = u"");
+SizeSpec SizeOf(int32_t kind, float rel, double abs, const char16_t* name = u"");
+// A position against the parent's client area and a fixed size.
 PositionSpec ClientPosition(double abs, float rel = 0.0f, float anchor = 0.0f, bool docked = false);
 SizeSpec SelfSize(double abs);
 
