@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -27,8 +28,21 @@ class LLookDescriptor;
 class LSkinReader;
 class LVisualPartDescriptor;
 
+// Ordinal order of wide names that also compares with plain UTF-16 text, so that a name can be looked
+// up without making a string of it.
+struct OrdinalNameLess
+{
+    using is_transparent = void;
+    bool operator()(const WString& a, const WString& b) const { return a < b; }
+    bool operator()(const WString& a, std::u16string_view b) const { return View(a) < b; }
+    bool operator()(std::u16string_view a, const WString& b) const { return a < View(b); }
+
+private:
+    static std::u16string_view View(const WString& text) { return {text.GetData(), text.GetLength()}; }
+};
+
 // The attributes of one element, by name.
-using XmlAttributes = std::map<WString, WString>;
+using XmlAttributes = std::map<WString, WString, OrdinalNameLess>;
 
 class LControlFactory : public virtual LRefCountedObject
 {

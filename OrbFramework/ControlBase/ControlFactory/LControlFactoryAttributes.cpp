@@ -12,7 +12,7 @@ namespace
 
 const WString* FindAttribute(const XmlAttributes& attributes, const char16_t* name)
 {
-    const auto found = attributes.find(WString(name));
+    const auto found = attributes.find(std::u16string_view(name));
     return found == attributes.end() ? nullptr : &found->second;
 }
 

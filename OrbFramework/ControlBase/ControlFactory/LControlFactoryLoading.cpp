@@ -127,17 +127,18 @@ int32_t LControlFactory::LoadStringTables(const WString& applicationPath, const 
         return mReader->GetMatchCount();
     };
 
+    Document application;
+    Document framework;
+    const int32_t applicationRead = ReadDocument(applicationPath, application);
+    const int32_t frameworkRead = ReadDocument(frameworkPath, framework);
+    if (applicationRead == E_OUTOFMEMORY || frameworkRead == E_OUTOFMEMORY)
+        return E_OUTOFMEMORY;
+    if (applicationRead < 0 || frameworkRead < 0)
+        result = E_FAIL;
+
     // The application's texts in the user's locale, else its primary language, else English.
     int32_t settled = lcid;
-    Document application;
-    const int32_t applicationRead = ReadDocument(applicationPath, application);
-    if (applicationRead == E_OUTOFMEMORY)
-        return E_OUTOFMEMORY;
-    if (applicationRead < 0)
-    {
-        result = E_FAIL;
-    }
-    else if (pass(application, lcid) == 0)
+    if (applicationRead == 0 && pass(application, lcid) == 0)
     {
         const bool traditionalChinese = lcid == 0x0404 || lcid == 0x0C04 || lcid == 0x1404;
         settled = traditionalChinese ? 0x7C04 : (lcid & 0xFF);
@@ -149,13 +150,7 @@ int32_t LControlFactory::LoadStringTables(const WString& applicationPath, const 
     }
 
     // The framework's texts in the locale the application's settled on, else English.
-    Document framework;
-    const int32_t frameworkRead = ReadDocument(frameworkPath, framework);
-    if (frameworkRead == E_OUTOFMEMORY)
-        return E_OUTOFMEMORY;
-    if (frameworkRead < 0)
-        result = E_FAIL;
-    else if (pass(framework, settled) == 0)
+    if (frameworkRead == 0 && pass(framework, settled) == 0)
         pass(framework, 9);
     return result;
 }

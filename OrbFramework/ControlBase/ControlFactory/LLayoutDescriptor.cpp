@@ -27,36 +27,25 @@ int32_t LLayoutDescriptor::SetLayout(int32_t axis, const PositionSpec& position,
     return 0;
 }
 
+// The limits are copied only for a real axis (any other axis reaches Y through the accessors).
 int32_t LLayoutDescriptor::GetMinSize(int32_t axis, SizeLimitSpec& limit) const
 {
-    if (!IsAxis(axis))
-        return E_INVALIDARG;
-    limit = MinSize(axis);
-    return 0;
+    return IsAxis(axis) ? (limit = MinSize(axis), 0) : E_INVALIDARG;
 }
 
 int32_t LLayoutDescriptor::SetMinSize(int32_t axis, const SizeLimitSpec& limit)
 {
-    if (!IsAxis(axis))
-        return E_INVALIDARG;
-    MinSize(axis) = limit;
-    return 0;
+    return IsAxis(axis) ? (MinSize(axis) = limit, 0) : E_INVALIDARG;
 }
 
 int32_t LLayoutDescriptor::GetMaxSize(int32_t axis, SizeLimitSpec& limit) const
 {
-    if (!IsAxis(axis))
-        return E_INVALIDARG;
-    limit = MaxSize(axis);
-    return 0;
+    return IsAxis(axis) ? (limit = MaxSize(axis), 0) : E_INVALIDARG;
 }
 
 int32_t LLayoutDescriptor::SetMaxSize(int32_t axis, const SizeLimitSpec& limit)
 {
-    if (!IsAxis(axis))
-        return E_INVALIDARG;
-    MaxSize(axis) = limit;
-    return 0;
+    return IsAxis(axis) ? (MaxSize(axis) = limit, 0) : E_INVALIDARG;
 }
 
 RCPtr<LLayoutDescriptor> LLayoutDescriptor::Clone() const

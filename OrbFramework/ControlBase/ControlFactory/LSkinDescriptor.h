@@ -2,6 +2,7 @@
 // default-font overrides), as the skin document gives it.
 #pragma once
 
+#include "OrbFramework/ControlBase/Look/LLookDescriptor.h"
 #include "OrbFramework/Utilities/Storage/LRCPtrArray.h"
 #include "OrbFramework/Utilities/Storage/String.h"
 #include "OrbFramework/objectbase/LRefCountedObject.h"
@@ -12,7 +13,6 @@
 namespace Orb
 {
 
-class LLookDescriptor;
 // Entry i is the look of look index i; null entries mean no look for that index.
 using LLookList = LRCPtrArray<LLookDescriptor>;
 

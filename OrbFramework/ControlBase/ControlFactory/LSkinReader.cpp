@@ -107,6 +107,8 @@ int32_t LSkinReader::Parse(const void* bytes, uint32_t count)
     if (bytes == nullptr)
         return E_INVALIDARG;
     mSkipRoot = true;
+    // Elements left open by an earlier parse that stopped are not this document's.
+    mSubControlAccepted.clear();
     const char* data = static_cast<const char*>(bytes);
     size_t remaining = count != 0 ? count : std::strlen(data);
 

@@ -10,6 +10,9 @@ namespace
 
 using Factory = LControlFactory;
 
+// Far deeper than any user interface nests its controls.
+constexpr size_t kMaxSubControlDepth = 256;
+
 int32_t PositionReferenceFrom(const WString& text)
 {
     if (text == u"Parent" || text == u"Screen")
@@ -70,46 +73,53 @@ constexpr AxisNames kAxes[2] = {
      {u"YMinSizeAbs", u"YMaxSizeAbs"}},
 };
 
+// A reference attribute: its kind, and the sibling's name when it names one.
+template <class Spec>
+void ReadReference(const XmlAttributes& attributes, const char16_t* name, int32_t (*kindOf)(const WString&),
+                   int32_t siblingKind, Spec& spec)
+{
+    WString reference;
+    if (!Factory::GetStringAttribute(attributes, name, reference))
+        return;
+    spec.referenceKind = kindOf(reference);
+    if (spec.referenceKind == siblingKind)
+        spec.referenceName = reference;
+}
+
+// Whole pixels ("16.9" is 16), kept as a double.
+void ReadPixels(const XmlAttributes& attributes, const char16_t* name, double& value)
+{
+    int32_t pixels = 0;
+    if (Factory::GetDecimalAttribute(attributes, name, pixels))
+        value = pixels;
+}
+
 void ReadAxis(const XmlAttributes& attributes, const AxisNames& names, LLayoutDescriptor& layout,
               int32_t axis)
 {
     PositionSpec& position = layout.Position(axis);
     Factory::GetFloatAttribute(attributes, names.placementAnchor, position.anchor);
     Factory::GetBoolAttribute(attributes, names.isDocked, position.docked);
-    WString reference;
-    if (Factory::GetStringAttribute(attributes, names.positionToControl, reference))
-    {
-        position.referenceKind = PositionReferenceFrom(reference);
-        if (position.referenceKind == PositionToSibling)
-            position.referenceName = reference;
-    }
+    ReadReference(attributes, names.positionToControl, PositionReferenceFrom, PositionToSibling, position);
     Factory::GetFloatAttribute(attributes, names.positionRel, position.rel);
-    int32_t pixels = 0;
-    if (Factory::GetDecimalAttribute(attributes, names.positionAbs, pixels))
-        position.abs = pixels;
+    ReadPixels(attributes, names.positionAbs, position.abs);
 
     SizeSpec& size = layout.Size(axis);
-    if (Factory::GetStringAttribute(attributes, names.sizeToControl, reference))
-    {
-        size.referenceKind = SizeReferenceFrom(reference);
-        if (size.referenceKind == SizeToSibling)
-            size.referenceName = reference;
-    }
+    ReadReference(attributes, names.sizeToControl, SizeReferenceFrom, SizeToSibling, size);
     Factory::GetFloatAttribute(attributes, names.sizeRel, size.rel);
-    if (Factory::GetDecimalAttribute(attributes, names.sizeAbs, pixels))
-        size.abs = pixels;
+    ReadPixels(attributes, names.sizeAbs, size.abs);
 
     for (int limitIndex = 0; limitIndex < 2; ++limitIndex)
     {
         SizeLimitSpec& limit = limitIndex == 0 ? layout.MinSize(axis) : layout.MaxSize(axis);
+        WString reference;
         if (Factory::GetStringAttribute(attributes, names.limitToControl[limitIndex], reference))
         {
             limit.hasReference = reference != u"Self";
             limit.referenceName = limit.hasReference ? reference : WString();
         }
         Factory::GetFloatAttribute(attributes, names.limitRel[limitIndex], limit.rel);
-        if (Factory::GetDecimalAttribute(attributes, names.limitAbs[limitIndex], pixels))
-            limit.abs = pixels;
+        ReadPixels(attributes, names.limitAbs[limitIndex], limit.abs);
     }
 }
 
@@ -122,6 +132,9 @@ void LSkinReader::OnSubControl(const XmlAttributes& attributes)
     if (!Factory::GetStringAttribute(attributes, u"Class", className) ||
         !Factory::GetStringAttribute(attributes, u"Name", name))
         ORB_THROW_RUNTIME_ERROR("Bad Subcontrol Element");
+    // Descriptors own their children, so a deeper tree would be torn down by an equally deep recursion.
+    if (mSubControlAccepted.size() >= kMaxSubControlDepth)
+        ORB_THROW_RUNTIME_ERROR("SubControls nested too deeply");
     if (!mCurrentControl)
     {
         mSubControlAccepted.push_back(false);

@@ -47,8 +47,8 @@ int32_t LGDIRenderer::RenderStart(const RCPtr<LRenderContextInfo>& context)
     if (!mActiveContext)
         return 0;
     const bool recreated = mActiveContext->UpdateSurfaceSize();
-    // Drawing surfaces are 96 dpi, so text is drawn at its own size.
-    mTextScale = 1.0f;
+    // Drawing surfaces have the fixed screen resolution, so text is drawn at its own size.
+    mTextScale = 96.0f / float(Platform::kScreenDpi);
     // A kept surface's canvas already follows the context's state (every change of the origin or the
     // clip reached it), so the origin is not applied again on top; new surfaces take the state here.
     if (recreated)

@@ -10,6 +10,7 @@
 #include "OrbFramework/Utilities/Storage/HashedList.h"
 #include "OrbFramework/Utilities/Storage/PurgableObjectCache.h"
 #include "Platform/Graphics/ImageSurface.h"
+#include "Platform/Graphics/ScreenMetrics.h"
 #include "Platform/Graphics/TextFont.h"
 #include "Platform/Graphics/VectorPath.h"
 
@@ -38,9 +39,7 @@ public:
         // The bucket: the address of the pixels the bitmap shows.
         static uint32_t GetHashBits(const CashableBitmapDescriptor& key)
         {
-            const auto address =
-                reinterpret_cast<uintptr_t>(key.bitmap ? key.bitmap->GetPixelImage() : nullptr);
-            return GetBits<Bits, 4, uintptr_t>(address);
+            return GetBits<Bits, 4, uintptr_t>(key.bitmap ? LBitmap::GetHandle(*key.bitmap) : 0);
         }
         static const CashableBitmapDescriptor& Identity(const CashableBitmapDescriptor& key) { return key; }
     };
@@ -153,8 +152,8 @@ private:
     MillisecondClock mClock;
     float mTextScale = 1.0f;
     RCPtr<LGDIRenderContextInfo> mActiveContext;
-    // The screen is 96 dpi on this platform, so measured widths need no conversion.
-    int32_t mScreenDpi = 96;
+    // Fixed on this platform, so measured widths need no conversion.
+    int32_t mScreenDpi = Platform::kScreenDpi;
     BitmapCache mBitmapCache;
     PathCache mPathCache;
     uint32_t mLastPurgeTime = 0;

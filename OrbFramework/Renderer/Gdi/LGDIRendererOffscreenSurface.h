@@ -2,6 +2,7 @@
 // draws into it. A context keeps two, the one drawn into and the previous picture kept for scrolling.
 #pragma once
 
+#include "OrbFramework/Utilities/Geometry/Geometry.h"
 #include "OrbFramework/objectbase/LRefCountedObject.h"
 #include "Platform/Graphics/Canvas.h"
 #include "Platform/Graphics/ImageSurface.h"
@@ -21,6 +22,7 @@ public:
     // A new transparent picture of the size; the translation and clip start afresh.
     void Recreate(int32_t width, int32_t height);
     // (width, height) of the picture.
+    PointT<int32_t> GetSize() const { return PointT<int32_t>(GetWidth(), GetHeight()); }
     int32_t GetWidth() const { return mImage->GetWidth(); }
     int32_t GetHeight() const { return mImage->GetHeight(); }
 

@@ -5,6 +5,7 @@
 #include "OrbFramework/Renderer/Gdi/GdiFontMetrics.h"
 #include "OrbFramework/Utilities/Graphics/LFont.h"
 #include "Platform/Graphics/Canvas.h"
+#include "Platform/Graphics/ScreenMetrics.h"
 
 #include <string_view>
 
@@ -13,8 +14,8 @@ namespace Orb
 namespace
 {
 
-// Font sizes are points; drawing surfaces are 96 dpi.
-constexpr float kPixelsPerPoint = 96.0f / 72.0f;
+// Font sizes are points; drawing surfaces have the platform's fixed resolution.
+constexpr float kPixelsPerPoint = float(Platform::kScreenDpi) / 72.0f;
 
 std::u16string_view TextOf(const WString& text)
 {

@@ -41,6 +41,12 @@ public:
     RCPtr<LBitmap> CreateSubBitmap(int32_t x, int32_t y, int32_t width, int32_t height);
     // The pixels this bitmap shows: its own, or its root's; null after a failed load.
     Platform::ArgbImage* GetPixelImage() const;
+    // The cache key of the pixels a bitmap shows (its sheet's address, pointer-wide): sub-bitmaps of one
+    // sheet share it; 0 without pixels.
+    static uintptr_t GetHandle(const LBitmap& bitmap)
+    {
+        return reinterpret_cast<uintptr_t>(bitmap.GetPixelImage());
+    }
     // The pixel at (x, y) of the area; all channels 0 outside the pixel sheet.
     RGBAColor GetPixel(int32_t x, int32_t y) const;
     uint32_t GetPixelARGB(int32_t x, int32_t y) const;

@@ -219,6 +219,10 @@ TEST(SkinReading, SeveralTopLevelSkinsAndLoadsAddUp)
     EXPECT_EQ(factory->FindSubControlDescriptor(WString(u"x"))->GetClassName(), u"C");
     ASSERT_EQ(factory->SetCurrentSkinIndex(3), 0);
     EXPECT_EQ(factory->FindSubControlDescriptor(WString(u"x"))->GetClassName(), u"D");
+
+    // A count of 0 reads a zero-terminated text.
+    EXPECT_EQ(factory->ParseXml("<R><Skin Name=\"Five\"/></R>", 0), 0);
+    EXPECT_EQ(factory->GetSkinCount(), 5u);
 }
 
 TEST(SkinReading, RootApplicationAndUnknownElements)
@@ -274,6 +278,25 @@ TEST(SkinReading, BadDocumentsFailWithoutCrashing)
     EXPECT_EQ(factory->LoadSkins(WString((testing::TempDir() + "no-such-skin.xml").c_str())), E_FAIL);
     EXPECT_EQ(factory->LoadSkins(Testing::WriteTemporaryDocument("")), E_FAIL);
     EXPECT_EQ(factory->ParseXml(nullptr, 4), E_INVALIDARG);
+}
+
+TEST(SkinReading, NestingDeeperThanAnyInterfaceIsRefused)
+{
+    const auto nested = [](int depth)
+    {
+        std::string document = "<R><Skin Name=\"S\">";
+        for (int i = 0; i < depth; ++i)
+            document += "<SubControl Class=\"C\" Name=\"n\">";
+        for (int i = 0; i < depth; ++i)
+            document += "</SubControl>";
+        return document + "</Skin></R>";
+    };
+    RCPtr<LControlFactory> factory = NewFactory();
+    EXPECT_EQ(ParseSkin(*factory, nested(200)), 0);
+    EXPECT_EQ(ParseSkin(*factory, nested(1000000)), E_FAIL);
+    // The stopped parse leaves nothing open for the next document.
+    EXPECT_EQ(factory->LoadSkins(Testing::WriteTemporaryDocument(nested(256))), 0);
+    EXPECT_EQ(factory->GetSkinCount(), 3u);
 }
 
 } // namespace

@@ -52,8 +52,7 @@ TEST_F(LGDIRendererTest, MakesContextsOfItsOwnClassWithSurfacesOfTheViewportSize
         RCPtr<Orb::LRenderContextInfo> context;
         ASSERT_EQ(0, mRenderer->InitRenderContextInfo(c.viewport, nullptr, 1, context));
         LGDIRenderContextInfo& raster = Raster(context);
-        EXPECT_EQ(c.width, raster.GetCurrentSurface()->GetWidth());
-        EXPECT_EQ(c.height, raster.GetCurrentSurface()->GetHeight());
+        EXPECT_EQ(Orb::PointT<int32_t>(c.width, c.height), raster.GetCurrentSurface()->GetSize());
         EXPECT_EQ(c.width, raster.GetSpareSurface()->GetWidth());
         EXPECT_EQ(Orb::PointT<int32_t>(4096, 4096), raster.GetMaxSurfaceSize());
     }

@@ -1,5 +1,6 @@
 #include "OrbFramework/Renderer/Gdi/Support/RasterTestKit.h"
 
+#include "OrbFramework/Renderer/MeasurementRendererSource.h"
 #include "OrbFramework/Utilities/Graphics/LFont.h"
 
 namespace
@@ -41,6 +42,30 @@ TEST_F(LGDIRendererTextTest, LineMetricsOfKnownAndMissingFacesAlike)
         EXPECT_EQ(c.ascent, ascent) << c.size;
         EXPECT_EQ(c.descent, descent) << c.size;
     }
+}
+
+// The renderer as the program's measuring renderer: fonts take their cached line metrics from it.
+class RendererAsMeasurementSource : public Orb::IMeasurementRendererSource
+{
+public:
+    explicit RendererAsMeasurementSource(const Orb::RCPtr<Orb::LGDIRenderer>& renderer) : mRenderer(renderer)
+    {
+        Orb::SetMeasurementRendererSource(this);
+    }
+    ~RendererAsMeasurementSource() { Orb::SetMeasurementRendererSource(nullptr); }
+    Orb::RCPtr<Orb::LMeasurementRenderer> GetMeasurementRenderer() override { return mRenderer; }
+
+private:
+    Orb::RCPtr<Orb::LGDIRenderer> mRenderer;
+};
+
+TEST_F(LGDIRendererTextTest, FontsMeasureTheirLinesThroughIt)
+{
+    RendererAsMeasurementSource source(mRenderer);
+    const auto font = LFont::Get(u"Arial", 11, LFont::kBold);
+    EXPECT_EQ(17, font->GetHeight());
+    EXPECT_EQ(-14, font->GetAscent());
+    EXPECT_EQ(4, font->GetDescent());
 }
 
 TEST_F(LGDIRendererTextTest, MeasuresOneLineWithItsTrailingSpacesInTheLineBox)

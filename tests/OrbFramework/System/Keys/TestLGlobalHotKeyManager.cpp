@@ -2,6 +2,7 @@
 
 #include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
 #include "OrbFramework/Notification/LNotificationDistributor.h"
+#include "OrbFramework/Notification/LNotificationQueue.h"
 #include "OrbFramework/Notification/LNotificationReceiver.h"
 #include "OrbFramework/System/Keys/KeyNames.h"
 
@@ -51,6 +52,19 @@ TEST(LGlobalHotKeyManager, BoundKeyDeliversItsNotificationToTheReceiver)
     EXPECT_EQ(manager->OnKey(KeyCode(47, true, 0, 0)), 1);
     EXPECT_EQ(receiver->received, std::vector<std::string>{"NID_EDIT_DELETE_REQ"});
     EXPECT_FALSE(receiver->sawSender);
+}
+
+TEST(LGlobalHotKeyManager, BoundToAQueueABoundKeyWaitsForTheNextPump)
+{
+    RCPtr<LNotificationQueue> queue(new LNotificationQueue);
+    ASSERT_EQ(queue->AttachDistributor(RCPtr<LNotificationDistributor>(new LNotificationDistributor)), 0);
+    {
+        RCPtr<LGlobalHotKeyManager> manager(new LGlobalHotKeyManager(queue->GetPostingReceiver()));
+        manager->LoadFromStringTable(TableWith(u"GHK.NID_EDIT_DELETE_REQ", u"VKEY_DELETE"), WString(u"GHK"));
+        EXPECT_EQ(manager->OnKey(KeyCode(46, true, 0, 0)), 0);
+        EXPECT_EQ(queue->GetCount(), 1);
+    }
+    queue->Shutdown();
 }
 
 TEST(LGlobalHotKeyManager, WithoutReceiverABoundKeyIsSwallowed)

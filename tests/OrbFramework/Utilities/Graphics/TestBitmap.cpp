@@ -113,6 +113,10 @@ TEST(LBitmap, SubBitmapsPointAtTheRootAndStayInsideTheSheet)
     EXPECT_EQ(pixel.ToARGB(), SheetPixel(4, 3));
     EXPECT_EQ(pixel.red, 120.0f / 255.0f) << "each byte divided by 255";
 
+    EXPECT_EQ(LBitmap::GetHandle(*inner), LBitmap::GetHandle(*sheet)) << "one sheet, one cache key";
+    EXPECT_EQ(LBitmap::GetHandle(*inner), reinterpret_cast<uintptr_t>(sheet->GetPixelImage()));
+    EXPECT_EQ(LBitmap::GetHandle(LBitmap()), 0u);
+
     const RCPtr<LBitmap> whole = part->CreateSubBitmap(5, 5, 0, 3);
     EXPECT_EQ(whole->GetArea(), part->GetArea())
         << "no width: the whole area of the bitmap asked, at offset 0";
