@@ -57,15 +57,6 @@ Node* FindPredecessor(Node* head, const Node* node)
     return nullptr;
 }
 
-int32_t TruncateToInt32(double value)
-{
-    if (!(value > -2147483649.0))
-        return INT32_MIN;
-    if (!(value < 2147483648.0))
-        return INT32_MAX;
-    return int32_t(value);
-}
-
 } // namespace
 
 RectRegion::RectRegion(RectRegion&& other) noexcept : mHead(std::exchange(other.mHead, nullptr)) {}

@@ -24,10 +24,10 @@ struct ReadContext
     std::unique_ptr<png_bytep[]> rows;
 };
 
+// The error pointer of both the reader and the writer is the text that receives the message.
 void OnError(png_structp png, png_const_charp message)
 {
-    auto* context = static_cast<ReadContext*>(png_get_error_ptr(png));
-    context->error = message != nullptr ? message : "PNG error";
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message != nullptr ? message : "PNG error";
     png_longjmp(png, 1);
 }
 
@@ -103,7 +103,7 @@ PngDecodeResult DecodePng(std::span<const uint8_t> bytes, ArgbImage& image)
     context.bytes = bytes;
     ArgbImage decoded;
     context.image = &decoded;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, &OnError, &OnWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context.error, &OnError, &OnWarning);
     if (png == nullptr)
     {
         result.error = "cannot start the PNG decoder";
@@ -168,13 +168,6 @@ struct WriteContext
     std::unique_ptr<png_bytep[]> rows;
 };
 
-void OnWriteError(png_structp png, png_const_charp message)
-{
-    auto* context = static_cast<WriteContext*>(png_get_error_ptr(png));
-    context->error = message != nullptr ? message : "PNG error";
-    png_longjmp(png, 1);
-}
-
 bool WriteImage(png_structp png, png_infop info, FILE* file, const ArgbImage& image, WriteContext& context)
 {
     if (setjmp(png_jmpbuf(png)))
@@ -210,7 +203,7 @@ PngDecodeResult EncodePngFile(const std::string& path, const ArgbImage& image)
         return result;
     }
     WriteContext context;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, &OnWriteError, &OnWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context.error, &OnError, &OnWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr)
     {

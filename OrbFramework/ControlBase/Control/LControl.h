@@ -131,6 +131,7 @@ public:
     LControl* GetParent() const { return mParent.Get(); }
     int32_t SetParent(LControl* parent);
     int32_t SetRootWindow(IRootWindowServices* rootWindow);
+    int32_t SetRootWindow(const RCPtr<IRootWindowServices>& rootWindow) { return SetRootWindow(rootWindow.Get()); }
     RCPtr<LControl> FindChildByName(const WString& name);
     RCPtr<LControl> GetRootControl();
     RCPtr<IRootWindowServices> GetRootWindow() const;
@@ -458,7 +459,7 @@ protected:
     // A release after a kinetic pan: a fast swipe keeps the content moving.
     void StartFling();
     void ApplyDragStep(double dx, double dy);
-    int32_t UpdateDropTarget(const PointI& pointer, double& ax, double& ay, uint32_t& autoFlags,
+    int32_t UpdateDropTarget(const PointD& window, double& ax, double& ay, uint32_t& autoFlags,
                              LControl*& scrolled);
     void RunAutoScroll(LControl* scrolled, uint32_t autoFlags, double ax, double ay);
     bool HasStringTable() const { return static_cast<bool>(mStringTable); }

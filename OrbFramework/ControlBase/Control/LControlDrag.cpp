@@ -116,6 +116,9 @@ int32_t LControl::DragMoveResize(const ConstRCPtr<LPointWithModifiersParam>& par
     double ay = 0.0;
     uint32_t autoFlags = 0;
     LControl* scrolled = mParent.Get();
+    // The pointer in the window, taken before this step moves the control: afterwards the control's
+    // origin no longer matches the point the event was given in.
+    const PointD pointerInWindow(GetRootPosition().x + pointer.x, GetRootPosition().y + pointer.y);
     const bool xAxisScrolls = (mDragFlags & (kDragX | kDragRight | kDragLeft)) != 0;
     const bool yAxisScrolls = (mDragFlags & (kDragY | kDragTop | kDragBottom)) != 0;
     if (mDragMode != 1 && mParent)
@@ -250,7 +253,7 @@ int32_t LControl::DragMoveResize(const ConstRCPtr<LPointWithModifiersParam>& par
         ApplyDragStep(dx, dy);
     }
     if (mDragMode == 1)
-        UpdateDropTarget(param->GetPoint(), ax, ay, autoFlags, scrolled);
+        UpdateDropTarget(pointerInWindow, ax, ay, autoFlags, scrolled);
     RunAutoScroll(scrolled, autoFlags, ax, ay);
     OnDragMoved(param);
     return S_OK;
@@ -293,14 +296,12 @@ void LControl::ApplyDragStep(double dx, double dy)
         store(1, mDragStartLayout[1] + dy - scrollChange(1), mDragStartLayout[3] - dy, true, true);
 }
 
-int32_t LControl::UpdateDropTarget(const PointI& pointer, double& ax, double& ay, uint32_t& autoFlags,
+int32_t LControl::UpdateDropTarget(const PointD& window, double& ax, double& ay, uint32_t& autoFlags,
                                    LControl*& scrolled)
 {
     const RCPtr<IRootWindowServices> root = GetRootWindow();
     if (!root)
         return E_FAIL;
-    const PointD origin = GetRootPosition();
-    const PointD window(origin.x + pointer.x, origin.y + pointer.y);
     mHitTestExcluded = true;
     PointI local;
     const RCPtr<LControl> under = root->HitTest(window.ToInt(), local, false);

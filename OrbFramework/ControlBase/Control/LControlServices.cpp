@@ -15,10 +15,10 @@ RCPtr<LStringTable> LookUpControlStringTable(LControl* parent, const WString& na
     IFrameworkApp* app = GetFrameworkApp();
     if (app == nullptr)
         return nullptr;
-    const RCPtr<LControlFactory> factory = app->GetControlFactory();
+    LControlFactory* factory = app->GetControlFactory();
     if (!factory)
         return nullptr;
-    return factory->GetControlStringTable(parent ? parent->GetDescriptor().Get() : nullptr, name);
+    return factory->GetControlStringTable(parent == nullptr ? nullptr : parent->GetDescriptor().Get(), name);
 }
 
 WString LookUpString(const LStringTable* table, const WString& id)
@@ -34,7 +34,7 @@ RCPtr<LControlDescriptor> FindTopLevelDescriptor(const WString& name)
     IFrameworkApp* app = GetFrameworkApp();
     if (app == nullptr)
         return nullptr;
-    const RCPtr<LControlFactory> factory = app->GetControlFactory();
+    LControlFactory* factory = app->GetControlFactory();
     if (!factory)
         return nullptr;
     return factory->FindSubControlDescriptor(name);
@@ -45,11 +45,11 @@ RCPtr<LControl> CreateControlFromDescriptor(const RCPtr<LControlDescriptor>& des
     IFrameworkApp* app = GetFrameworkApp();
     if (app == nullptr || !descriptor)
         return nullptr;
-    const RCPtr<LControlFactory> factory = app->GetControlFactory();
+    LControlFactory* factory = app->GetControlFactory();
     if (!factory)
         return nullptr;
     RCPtr<LControl> control;
-    factory->CreateControl(control, descriptor, parent);
+    factory->CreateControl<LControl>(control, descriptor, RCPtr<LControl>(parent));
     return control;
 }
 

@@ -31,15 +31,6 @@ int32_t Limit(int64_t value, int64_t low, int64_t high)
     return int32_t(std::max(low, std::min(value, high)));
 }
 
-int32_t TruncateToInt32(double value)
-{
-    if (!(value > -2147483649.0))
-        return INT32_MIN;
-    if (!(value < 2147483648.0))
-        return INT32_MAX;
-    return int32_t(value);
-}
-
 RectT<double> ToDouble(const RectT<int32_t>& rect)
 {
     return RectT<double>(rect);
@@ -66,6 +57,23 @@ bool ClipPiece(const RectT<double>& piece, const RectT<double>& rect, const Rect
         return false;
     return result.x < clip.x + clip.width && result.x + result.width > clip.x &&
            result.y < clip.y + clip.height && result.y + result.height > clip.y;
+}
+
+// Runs draw for every piece that meets the area and the current clip, inside a clip of that piece with
+// frame as the drawing frame; the clip is popped again also when draw throws.
+template <class Draw>
+void ForEachPiece(LRenderer& renderer, const std::vector<RectT<double>>& pieces, const RectT<double>& area,
+                  const RectT<double>& frame, const RCPtr<LStencil>& stencil, Draw draw)
+{
+    for (const RectT<double>& piece : pieces)
+    {
+        RectT<double> clip;
+        if (!ClipPiece(piece, area, CurrentClip(renderer), clip))
+            continue;
+        renderer.PushClip(frame, clip, stencil, true);
+        StatePop pop(renderer);
+        draw();
+    }
 }
 
 // A size for drawing: rounded to whole pixels and kept in the float range.
@@ -246,16 +254,12 @@ int32_t LLook::DrawNonClientParts(LRenderer& renderer, const RectRegion& updateR
         if (!part)
             continue;
         const RectT<double> rect = ToDouble(mNonClientRects.GetAt(i));
-        for (const RectT<double>& piece : pieces)
-        {
-            RectT<double> clip;
-            if (!ClipPiece(piece, rect, CurrentClip(renderer), clip))
-                continue;
-            renderer.PushClip(rect, clip, nullptr, true);
-            StatePop pop(renderer);
-            if (ConstPointerCast(part)->Draw(renderer, DrawSize(rect.width, rect.height)) != 0)
-                result = 1;
-        }
+        ForEachPiece(renderer, pieces, rect, rect, nullptr,
+                     [&]
+                     {
+                         if (ConstPointerCast(part)->Draw(renderer, DrawSize(rect.width, rect.height)) != 0)
+                             result = 1;
+                     });
     }
     return result;
 }
@@ -266,18 +270,14 @@ int32_t LLook::DrawClientParts(LRenderer& renderer, const RectRegion& updateRegi
     const RectT<double> rect = ToDouble(mClientRect);
     const PointT<float> size = DrawSize(rect.width, rect.height);
     const bool drawClient = mClientPart && !(mImagePart && mImageReplacesClientPart);
-    for (const RectT<double>& piece : GetPieces(renderer, updateRegion))
-    {
-        RectT<double> clip;
-        if (!ClipPiece(piece, rect, CurrentClip(renderer), clip))
-            continue;
-        renderer.PushClip(rect, clip, mStencil, true);
-        StatePop pop(renderer);
-        if (drawClient && mClientPart->Draw(renderer, size) != 0)
-            result = 1;
-        if (mImagePart && mImagePart->Draw(renderer, size) != 0)
-            result = 1;
-    }
+    ForEachPiece(renderer, GetPieces(renderer, updateRegion), rect, rect, mStencil,
+                 [&]
+                 {
+                     if (drawClient && mClientPart->Draw(renderer, size) != 0)
+                         result = 1;
+                     if (mImagePart && mImagePart->Draw(renderer, size) != 0)
+                         result = 1;
+                 });
     return result;
 }
 
@@ -288,35 +288,32 @@ int32_t LLook::DrawLabelText(LRenderer& renderer, const RectRegion& updateRegion
         return 1;
     const RectT<double> textBox(mTextOrigin.x, mTextOrigin.y, mText->GetBoxWidth(), mText->GetBoxHeight());
     const RectT<double> frame(0, 0, mSize.x, mSize.y);
-    for (const RectT<double>& piece : GetPieces(renderer, updateRegion))
-    {
-        RectT<double> clip;
-        if (!ClipPiece(piece, textBox, CurrentClip(renderer), clip))
-            continue;
-        renderer.PushClip(frame, clip, mStencil, true);
-        StatePop pop(renderer);
-        if (!mTextForegroundPart)
-            continue;
-        if (mTextForegroundPart->GetBitmap())
-            ORB_THROW_DOMAIN_ERROR("Bitmap fill for text foreground part not yet implemented.");
-        const RCPtr<LColorizer>& colorizer = mTextForegroundPart->GetColorizer();
-        if (!colorizer)
-            continue;
-        if (colorizer->GetKind() != LColorizer::kSolid)
-            ORB_THROW_DOMAIN_ERROR("Gradient fill for text foreground part not yet implemented.");
-        renderer.PushClip(textBox, textBox, nullptr, true);
-        StatePop popInner(renderer);
-        const RGBAColor color =
-            RGBAColor::FromARGB(mTextForegroundPart->GetColorAtPoint(PointT<int32_t>(0, 0)));
-        const uint32_t count = mText->GetLineCount();
-        for (uint32_t line = 0; line < count; ++line)
-        {
-            const RectT<float> lineRect = mText->GetLineRect(line);
-            const PointT<int32_t> position(RoundToInt32(double(lineRect.x) - offsetX),
-                                           RoundToInt32(double(lineRect.y) - offsetY));
-            renderer.DrawText(mText->GetLines().GetAt(line), *mText->GetFont(), position, color);
-        }
-    }
+    ForEachPiece(renderer, GetPieces(renderer, updateRegion), textBox, frame, mStencil,
+                 [&]
+                 {
+                     if (!mTextForegroundPart)
+                         return;
+                     if (mTextForegroundPart->GetBitmap())
+                         ORB_THROW_DOMAIN_ERROR("Bitmap fill for text foreground part not yet implemented.");
+                     const RCPtr<LColorizer>& colorizer = mTextForegroundPart->GetColorizer();
+                     if (!colorizer)
+                         return;
+                     if (colorizer->GetKind() != LColorizer::kSolid)
+                         ORB_THROW_DOMAIN_ERROR(
+                             "Gradient fill for text foreground part not yet implemented.");
+                     renderer.PushClip(textBox, textBox, nullptr, true);
+                     StatePop popInner(renderer);
+                     const RGBAColor color =
+                         RGBAColor::FromARGB(mTextForegroundPart->GetColorAtPoint(PointT<int32_t>(0, 0)));
+                     const uint32_t count = mText->GetLineCount();
+                     for (uint32_t line = 0; line < count; ++line)
+                     {
+                         const RectT<float> lineRect = mText->GetLineRect(line);
+                         const PointT<int32_t> position(RoundToInt32(double(lineRect.x) - offsetX),
+                                                        RoundToInt32(double(lineRect.y) - offsetY));
+                         renderer.DrawText(mText->GetLines().GetAt(line), *mText->GetFont(), position, color);
+                     }
+                 });
     return 0;
 }
 

@@ -7,21 +7,6 @@
 namespace Orb
 {
 
-namespace
-{
-
-// The integer part of a float, saturated at the int32 range (NaN gives the smallest value).
-int32_t TruncateToInt32(float value)
-{
-    if (!(value > -2147483648.0f))
-        return INT32_MIN;
-    if (!(value < 2147483648.0f))
-        return INT32_MAX;
-    return int32_t(value);
-}
-
-} // namespace
-
 LVisualPart::LVisualPart(const WString& name, const RCPtr<LBitmap>& bitmap, int32_t resizeType,
                          const RCPtr<LColorizer>& colorizer, const PointT<int32_t>& size,
                          float alphaModulation, const RCPtr<LBitmap>& mask)

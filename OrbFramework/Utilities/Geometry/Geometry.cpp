@@ -24,6 +24,15 @@ int32_t RoundToInt32(float value)
     return RoundToInt32(static_cast<double>(value));
 }
 
+int32_t TruncateToInt32(double value)
+{
+    if (!(value > -2147483649.0)) // also NaN
+        return INT32_MIN;
+    if (!(value < 2147483648.0))
+        return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
 double RoundThrough64(double value)
 {
     const double shifted = std::signbit(value) ? value - 0.5 : value + 0.5;
@@ -88,7 +97,8 @@ float SnapDown(float value)
     return SnapFloat(value);
 }
 
-void SnapToPixels(RectT<float>& rect)
+// Both snaps: a negative extent turned round at the other edge, then each edge snapped down.
+template <class T, class Snapper> void SnapEdges(RectT<T>& rect, Snapper snap)
 {
     if (rect.width < 0)
     {
@@ -100,12 +110,17 @@ void SnapToPixels(RectT<float>& rect)
         rect.y += rect.height;
         rect.height = -rect.height;
     }
-    const float right = SnapFloat(rect.x + rect.width);
-    const float bottom = SnapFloat(rect.y + rect.height);
-    rect.x = SnapFloat(rect.x);
-    rect.y = SnapFloat(rect.y);
+    const T right = snap(rect.x + rect.width);
+    const T bottom = snap(rect.y + rect.height);
+    rect.x = snap(rect.x);
+    rect.y = snap(rect.y);
     rect.width = right - rect.x;
     rect.height = bottom - rect.y;
+}
+
+void SnapToPixels(RectT<float>& rect)
+{
+    SnapEdges(rect, SnapFloat);
 }
 
 bool Intersect(RectT<int32_t>& out, const RectT<int32_t>& a, const RectT<int32_t>& b)
@@ -137,22 +152,7 @@ bool Intersect(RectT<double>& out, const RectT<double>& a, const RectT<double>& 
 
 void SnapToPixels(RectT<double>& rect)
 {
-    if (rect.width < 0)
-    {
-        rect.x += rect.width;
-        rect.width = -rect.width;
-    }
-    if (rect.height < 0)
-    {
-        rect.y += rect.height;
-        rect.height = -rect.height;
-    }
-    const double right = Snap(rect.x + rect.width);
-    const double bottom = Snap(rect.y + rect.height);
-    rect.x = Snap(rect.x);
-    rect.y = Snap(rect.y);
-    rect.width = right - rect.x;
-    rect.height = bottom - rect.y;
+    SnapEdges(rect, Snap);
 }
 
 } // namespace GeometryDetail

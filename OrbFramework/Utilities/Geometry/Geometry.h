@@ -15,6 +15,8 @@ int32_t RoundToInt32(double value);
 // One float to a 32-bit coordinate: below -2^31 the smallest value, above 2^31 the largest (NaN the
 // smallest), otherwise the value widened to double and rounded as RoundToInt32.
 int32_t RoundToInt32(float value);
+// The integer part (toward zero), saturated at the 32-bit range; NaN gives the smallest value.
+int32_t TruncateToInt32(double value);
 // Halves away from zero through a 64-bit integer, the result staying a double; the sign bit decides
 // the direction, so -0.0 rounds as a negative value (to 0).
 double RoundThrough64(double value);

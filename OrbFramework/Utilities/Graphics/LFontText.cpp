@@ -251,8 +251,7 @@ int32_t LFontText::MeasureWidth()
     float widest = 0.0f;
     for (uint32_t i = 0; i < paragraphs.GetCount(); ++i)
         widest = std::max(widest, MeasureWidthOf(*renderer, *mFont, paragraphs.GetAt(i)));
-    const double total = double(widest + 0.99f);
-    return total >= 2147483647.0 ? INT32_MAX : int32_t(total);
+    return TruncateToInt32(double(widest + 0.99f));
 }
 
 int32_t LFontText::MeasureHeight(int32_t width)

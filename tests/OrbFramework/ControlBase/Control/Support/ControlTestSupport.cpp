@@ -338,6 +338,19 @@ int32_t TestControl::AdjustDragRect(RectD& rect)
     return S_OK;
 }
 
+void TestControl::RecordDirect(const char16_t* name)
+{
+    if (!mHandler)
+        mHandler = Handler::Create(this);
+    mHandler->AddDirectHandler(static_cast<Handler::Handler>(&TestControl::Record), name);
+}
+
+int32_t TestControl::Record(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    mEvents.push_back("got " + Narrow(GetNIDName(notification->GetId())));
+    return 1;
+}
+
 int32_t TestControl::OnTick()
 {
     ++mTicks;
@@ -379,6 +392,8 @@ RCPtr<TestControl> MakeControl(LControl* parent, const char16_t* name, double x,
     control->SetNotificationsEnabled(true);
     control->SetCreated(true);
     control->UpdateLayout();
+    // As applying a descriptor does: the conditions start from the control's state.
+    control->UpdateConditions();
     return control;
 }
 

@@ -47,7 +47,7 @@ public:
         return 0;
     }
     CursorHandle GetCursor(const WString& name) override;
-    LControlFactory* GetControlFactory() override { return nullptr; }
+    LControlFactory* GetControlFactory() override { return mFactory; }
     RCPtr<IRootWindowServices> GetActiveRootWindow() override { return nullptr; }
     uint32_t GetRootWindowCount() override { return uint32_t(mRootWindows.size()); }
     RCPtr<IRootWindowServices> GetRootWindow(uint32_t index) override
@@ -65,6 +65,7 @@ public:
     uint32_t mMilliseconds = 1000;
     double mSeconds = 1.0;
     RCPtr<LFont> mDefaultFont;
+    LControlFactory* mFactory = nullptr;
     RCPtr<LGlobalHotKeyManager> mHotKeys;
     std::vector<RCPtr<IRootWindowServices>> mRootWindows;
 
@@ -230,6 +231,13 @@ public:
     int32_t OnKeyHook(const ConstRCPtr<LKeyParam>& key) override;
     int32_t AdjustDragRect(RectD& rect) override;
     int32_t OnTick() override;
+
+    // The control's own string table, as the factory would have given it.
+    void UseStringTable(const RCPtr<LStringTable>& table) { mStringTable = table; }
+    void UseDescriptor(const RCPtr<LControlDescriptor>& descriptor) { mDescriptor = descriptor; }
+    // Records "got <name>" in mEvents when the notification reaches the control's direct handlers.
+    void RecordDirect(const char16_t* name);
+    int32_t Record(const RCPtr<LNotificationDistributor>& sender, const RCPtr<LNotification>& notification);
 
     using LControl::mConditions;
     using LControl::mPressForwarding;
