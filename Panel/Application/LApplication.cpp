@@ -175,6 +175,13 @@ RectI LApplication::GetInitialMainWindowRect()
     return rect;
 }
 
+int32_t LApplication::CreateMainWindow(int32_t rendererKind)
+{
+    if (!mControlFactory || !mControlFactory->FindSubControlDescriptor(GetRootControlName()))
+        ORB_THROW_RUNTIME_ERROR("Null Pointer : Invalid Control Name");
+    return LApplicationBase<LApplication>::CreateMainWindow(rendererKind);
+}
+
 int32_t LApplication::RunApplicationStartup()
 {
     if (LApplicationBase<LApplication>::RunApplicationStartup() < 0)

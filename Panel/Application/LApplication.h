@@ -73,6 +73,9 @@ public:
     // stand partly outside it.
     Orb::RectI GetInitialMainWindowRect() override;
 
+    // The main window for the skin's root control; a skin without it throws a runtime error.
+    int32_t CreateMainWindow(int32_t rendererKind) override;
+
     // The piece-by-piece start-up: the framework's, the "GHK_WIN" hot keys, the editor's control
     // classes, the MIDI manager and the engine.
     int32_t RunApplicationStartup() override;
