@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <utility>
 
 using namespace Orb;
 
@@ -255,6 +256,8 @@ void LApplication::DeliverHandOvers()
 
 bool LApplication::OnIdle(bool first)
 {
+    if (mFirstFrameAction && GetMainWindow() != nullptr)
+        std::exchange(mFirstFrameAction, nullptr)();
     DeliverHandOvers();
     return LApplicationBase<LApplication>::OnIdle(first);
 }

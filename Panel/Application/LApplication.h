@@ -10,6 +10,7 @@
 #include "Panel/AppServices/ApplicationServices.h"
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -98,6 +99,9 @@ public:
     // raised with its last modal window, and given the text.
     void QueueHandOver(std::string utf8CommandLine);
 
+    // Runs once, at the first idle pass with a main window: by then its first frame is presented.
+    void SetFirstFrameAction(std::function<void()> action) { mFirstFrameAction = std::move(action); }
+
     // ---- IApplicationServices ----
     Orb::RCPtr<LRootModuleEngine> GetEngine() override { return mEngine; }
     Orb::WString GetAppString(const Orb::WString& id) override;
@@ -122,4 +126,5 @@ private:
     double mElapsedSeconds = 0.0;
     std::mutex mHandOverLock;
     std::vector<std::string> mHandOvers;
+    std::function<void()> mFirstFrameAction;
 };

@@ -10,7 +10,9 @@
 #include "Platform/Kernel/UserLocale.h"
 #include "Platform/Window/Sdl/SdlMessageBox.h"
 
+#include <cstdlib>
 #include <exception>
+#include <unistd.h>
 #include <ostream>
 
 namespace Orb
@@ -175,6 +177,16 @@ int32_t LFrameworkProcess::Run()
     main->Show(kShow);
     if (mInstance)
         mInstance->Listen([raw = app.Get()](std::string text) { raw->QueueHandOver(std::move(text)); });
+    // ORB_FIRST_FRAME_FD: a descriptor that gets one byte once the main window's first frame is shown
+    // (start-up measurements and the process tests wait for it), then is closed.
+    if (const char* probe = std::getenv("ORB_FIRST_FRAME_FD"); probe != nullptr && *probe != '\0')
+        if (const int descriptor = std::atoi(probe); descriptor > 2)
+            app->SetFirstFrameAction(
+                [descriptor]
+                {
+                    [[maybe_unused]] const ssize_t written = ::write(descriptor, "1", 1);
+                    ::close(descriptor);
+                });
     if (mOptions.onRunning)
         mOptions.onRunning(*app);
     app->Run();
