@@ -29,10 +29,12 @@ bool EditorProcess::Start(const std::vector<std::string>& arguments, bool report
     for (char** entry = environ; *entry != nullptr; ++entry)
     {
         const std::string text(*entry);
-        if (text.rfind("SDL_VIDEODRIVER=", 0) != 0 && text.rfind("ORB_FIRST_FRAME_FD=", 0) != 0)
+        if ((videoDriver.empty() || text.rfind("SDL_VIDEODRIVER=", 0) != 0) &&
+            text.rfind("ORB_FIRST_FRAME_FD=", 0) != 0)
             environment.push_back(text);
     }
-    environment.push_back("SDL_VIDEODRIVER=offscreen");
+    if (!videoDriver.empty())
+        environment.push_back("SDL_VIDEODRIVER=" + videoDriver);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (reportFirstFrame)
@@ -41,7 +43,7 @@ bool EditorProcess::Start(const std::vector<std::string>& arguments, bool report
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 9);
         environment.push_back("ORB_FIRST_FRAME_FD=9");
     }
-    std::vector<std::string> argv = {ExecutablePath()};
+    std::vector<std::string> argv = {executable};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> argvPointers, envPointers;
     for (std::string& text : argv)

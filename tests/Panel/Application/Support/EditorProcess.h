@@ -15,6 +15,11 @@ public:
     // The editor beside the test binaries.
     static std::string ExecutablePath();
 
+    // What is started (default: the editor) and under which SDL video driver (empty: the
+    // environment's own, for a real display).
+    std::string executable = ExecutablePath();
+    std::string videoDriver = "offscreen";
+
     // Starts it with the arguments; false when it cannot be started. The environment is the test's
     // own (point it at a private home first) plus the offscreen driver and the frame report.
     bool Start(const std::vector<std::string>& arguments, bool reportFirstFrame = true);
