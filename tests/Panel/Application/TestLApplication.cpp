@@ -5,6 +5,10 @@
 #include "Panel/Application/EditorControlClasses.h"
 #include "Panel/Application/StartRoutine.h"
 #include "Panel/Application/Support/EditorTestSupport.h"
+#include "Panel/Application/Version.h"
+#include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
+#include "Platform/Graphics/ArgbImage.h"
+#include "Platform/Graphics/PngDecoder.h"
 #include "Platform/Kernel/ProcessPaths.h"
 #include "Platform/Window/WindowHost.h"
 #include "Platform/Window/WindowPlacement.h"
@@ -207,4 +211,26 @@ TEST_F(ApplicationTest, StoredPlacementIsUsedOnlyWhenWellFormed)
             << c.what;
         app->RunApplicationShutdown();
     }
+}
+
+TEST_F(ApplicationTest, IconIsTheEmbeddedImage)
+{
+    RCPtr<LApplication> app = Make();
+    Platform::ArgbImage icon;
+    ASSERT_TRUE(Platform::DecodePng(app->GetIcon(), icon).ok);
+    EXPECT_EQ(icon.GetWidth(), 64);
+    EXPECT_EQ(icon.GetHeight(), 64);
+}
+
+// The framework table's "EXCEPTION_ID" is a text, not a format: a "%s" in it stays as it is.
+TEST_F(ApplicationTest, ErrorTextsFromTheTableAreNoFormats)
+{
+    RCPtr<LStringTable> framework(new LStringTable());
+    framework->SetString(u"EXCEPTION_ID", u"%s went wrong (%d) %n");
+    RCPtr<LControlFactory> factory(new LControlFactory(u"Tavik Rededaze Program Editor"));
+    RCPtr<LApplication> app(new LApplication(factory, framework, NString(""), 9, parts.Make()));
+    EXPECT_EQ(Narrow(Version::ErrorText(902)), "%s went wrong (902) %n");
+    app.Reset();
+    EXPECT_EQ(Narrow(Version::ErrorText(900)),
+              "The application encountered problems during startup and will now close.  (Error code = 900)");
 }

@@ -2,6 +2,7 @@
 
 #include "OrbFramework/Application/FrameworkApp.h"
 #include "OrbFramework/Notification/LNotification.h"
+#include "OrbFramework/System/Debug/DebugOutput.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "Panel/Application/Support/EditorTestSupport.h"
 
@@ -134,4 +135,33 @@ TEST_F(StartRoutineTest, SecondInstanceHandsOverAndEndsWithMinusOne)
     EXPECT_TRUE(secondParts.messageBox.GetRequests().empty());
     ASSERT_EQ(parts.windows.size(), 1u);
     EXPECT_GE(parts.windows.front().raises, 1);
+}
+
+// The debug switch is read from the command line in any letter case; the port must be a number from 1
+// to 65535 of at least two characters, else nothing changes.
+TEST_F(StartRoutineTest, DebugSwitchSelectsTheDatagramTarget)
+{
+    DebugOutput& output = DebugOutput::Get();
+    const struct
+    {
+        const char* argument;
+        int32_t port;
+        const char* host;
+    } cases[] = {
+        {"-debug_console:9000:localhost", 9000, "LOCALHOST"},
+        {"-DEBUG_CONSOLE:7", 9000, "LOCALHOST"},
+        {"-DEBUG_CONSOLE:99999", 9000, "LOCALHOST"},
+        {"-Debug_Console:7000:", 7000, "LOCALHOST"},
+    };
+    for (const auto& c : cases)
+    {
+        EditorTest::DesktopParts fresh;
+        LFrameworkProcess::Options options = EditorTest::MakeStartOptions(fresh, home);
+        options.arguments = {"first", c.argument};
+        EXPECT_EQ(LFrameworkProcess(std::move(options)).Main(), 1) << c.argument;
+        EXPECT_EQ(output.GetLogPort(), c.port) << c.argument;
+        EXPECT_EQ(output.GetLogHost(), c.host) << c.argument;
+    }
+    // Back to the debugger output for the rest of the suite.
+    output.SetUdpTarget(nullptr, -1);
 }
