@@ -43,19 +43,27 @@ std::string BinaryBeside(const char* name)
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
 
+// Starts the program on the display and waits for its first frame; false (and the benchmark skipped)
+// when none comes.
+bool StartUntilFirstFrame(benchmark::State& state, EditorTest::EditorProcess& process,
+                          const std::string& executable)
+{
+    process.executable = executable;
+    process.videoDriver.clear();
+    if (process.Start({}) && process.WaitForFirstFrame(60000))
+        return true;
+    state.SkipWithError("no first frame (is there a display?)");
+    return false;
+}
+
 void MeasureFirstFrame(benchmark::State& state, const std::string& executable)
 {
     PrivateHome home;
     for (auto _ : state)
     {
         EditorTest::EditorProcess process;
-        process.executable = executable;
-        process.videoDriver.clear();
-        if (!process.Start({}) || !process.WaitForFirstFrame(60000))
-        {
-            state.SkipWithError("no first frame (is there a display?)");
+        if (!StartUntilFirstFrame(state, process, executable))
             break;
-        }
         state.PauseTiming();
         process.Terminate();
         state.ResumeTiming();
@@ -91,13 +99,8 @@ void IdleResidentMemory(benchmark::State& state, const std::string& executable)
     for (auto _ : state)
     {
         EditorTest::EditorProcess process;
-        process.executable = executable;
-        process.videoDriver.clear();
-        if (!process.Start({}) || !process.WaitForFirstFrame(60000))
-        {
-            state.SkipWithError("no first frame (is there a display?)");
+        if (!StartUntilFirstFrame(state, process, executable))
             break;
-        }
         // Idle a while, so that start-up buffers freed since are not counted.
         std::this_thread::sleep_for(std::chrono::seconds(3));
         state.counters["resident_MB"] = ResidentKilobytes(process.GetPid()) / 1024.0;
