@@ -299,3 +299,31 @@ TEST_F(LookTest, ColourUnderThePointerAndImageParts)
     look->SetImage(nullptr, 0, false);
     EXPECT_FALSE(look->GetImagePart());
 }
+
+TEST_F(LookTest, PaintedPixelsStayInsideTheUpdateRegion)
+{
+    renderer->canvas = Platform::ArgbImage(130, 40, 0xFF808080);
+    const RCPtr<LLook> look = LLook::Create(ButtonLook(), false);
+    look->SetSize({100, 30});
+    renderer->PushStateTranslate({10, 5});
+    // Only the left half of the control is repainted.
+    const Orb::RectRegion update = Region({{10, 5, 50, 30}});
+    look->DrawNonClientParts(*renderer, update);
+    look->DrawClientParts(*renderer, update);
+    renderer->PopState();
+    const struct
+    {
+        PointI at;
+        uint32_t expected;
+        const char* what;
+    } pixels[] = {
+        {{11, 6}, 0xFF0000FF, "client part, top-left"},
+        {{59, 33}, 0xFF0000FF, "client part, last pixel of the update"},
+        {{60, 20}, 0xFF808080, "right of the update: untouched"},
+        {{10, 5}, 0xFF808080, "the client part's inset"},
+        {{103, 20}, 0xFF808080, "the grip lies outside the update"},
+        {{5, 20}, 0xFF808080, "left of the control"},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(renderer->canvas.GetPixel(p.at.x, p.at.y), p.expected) << p.what;
+}

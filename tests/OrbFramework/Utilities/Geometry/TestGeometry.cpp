@@ -129,13 +129,20 @@ TEST(PointT, FloatAndDoubleConversionsSaturate)
         float value;
         int32_t expected;
     } floats[] = {
-        {2.5f, 3}, {-2.5f, -3}, {0.49f, 0}, {2147483648.0f, 2147483647}, {3e9f, 2147483647},
-        {-2147483648.0f, -2147483647 - 1}, {-3e9f, -2147483647 - 1}, {nanF, -2147483647 - 1},
+        {2.5f, 3},
+        {-2.5f, -3},
+        {0.49f, 0},
+        {2147483648.0f, 2147483647},
+        {3e9f, 2147483647},
+        {-2147483648.0f, -2147483647 - 1},
+        {-3e9f, -2147483647 - 1},
+        {nanF, -2147483647 - 1},
     };
     for (const auto& c : floats)
         EXPECT_EQ(Orb::PointF(c.value, 0.0f).ToInt().x, c.expected) << c.value;
 
-    EXPECT_EQ(PointD(3e9, std::numeric_limits<double>::quiet_NaN()).ToInt(), PointI(2147483647, -2147483647 - 1));
+    EXPECT_EQ(PointD(3e9, std::numeric_limits<double>::quiet_NaN()).ToInt(),
+              PointI(2147483647, -2147483647 - 1));
     EXPECT_EQ(PointD(1e10, -1e10).ToFloat(), Orb::PointF(8388608.0f, -8388608.0f));
     EXPECT_EQ(PointD(1.25, -7.5).ToFloat(), Orb::PointF(1.25f, -7.5f));
     EXPECT_EQ(Orb::PointF(1e30f, -1e30f).ToDouble(), PointD(4503599627370496.0, -4503599627370496.0));
