@@ -34,6 +34,7 @@ namespace Orb
 {
 
 class IRootWindowServices;
+class LBitmap;
 class LControlDescriptor;
 class LFont;
 class LLayoutDescriptor;
@@ -131,7 +132,10 @@ public:
     LControl* GetParent() const { return mParent.Get(); }
     int32_t SetParent(LControl* parent);
     int32_t SetRootWindow(IRootWindowServices* rootWindow);
-    int32_t SetRootWindow(const RCPtr<IRootWindowServices>& rootWindow) { return SetRootWindow(rootWindow.Get()); }
+    int32_t SetRootWindow(const RCPtr<IRootWindowServices>& rootWindow)
+    {
+        return SetRootWindow(rootWindow.Get());
+    }
     RCPtr<LControl> FindChildByName(const WString& name);
     RCPtr<LControl> GetRootControl();
     RCPtr<IRootWindowServices> GetRootWindow() const;
@@ -168,8 +172,8 @@ public:
     int32_t UpdateLayout();
     int32_t SetBounds(const PointD& position, const PointD& size);
     int32_t SetLayout(int32_t axis, const PositionSpec& position, const SizeSpec& size);
-    int32_t SetLayoutBothAxes(const PositionSpec& xPosition, const SizeSpec& xSize, const PositionSpec& yPosition,
-                              const SizeSpec& ySize);
+    int32_t SetLayoutBothAxes(const PositionSpec& xPosition, const SizeSpec& xSize,
+                              const PositionSpec& yPosition, const SizeSpec& ySize);
     int32_t SetMinMaxSize(int32_t axis, const SizeLimitSpec& minimum, const SizeLimitSpec& maximum);
     RectD GetChildrenBounds();
     RectD GetClientRect(int32_t lookIndex = -1) const;
@@ -197,19 +201,24 @@ public:
     int32_t ClearLookRegion(int32_t index);
     int32_t SetLookRegion(int32_t index, const RectRegion& region);
     int32_t SetLookRegionExcluding(int32_t index, int32_t excludedIndex);
+    // The look's extra image (null clears it): 1 when clearing an image that was not there, E_FAIL
+    // without such a look; the control repaints when the look is the shown one.
+    int32_t SetLookImage(const RCPtr<LBitmap>& bitmap, int32_t resizeType, int32_t lookIndex, bool replace);
     bool IsTextTruncated() const;
     void InvalidateFloatingDescendants();
     float GetOpacity() const { return mOpacity; }
     void SetLabelTextScrolls(bool scrolls) { mLabelTextScrolls = scrolls; }
     bool IsContentCacheOn() const { return mContentCacheOn; }
     // The three runs of clipped children in paint order, each advancing index past its run.
-    int32_t PaintUndockedChildren(LRenderer& renderer, const RectRegion& region, RCPtrArray<LControl>& floating,
-                                  const RectD& origin, const RectD& clip, uint32_t& index);
+    int32_t PaintUndockedChildren(LRenderer& renderer, const RectRegion& region,
+                                  RCPtrArray<LControl>& floating, const RectD& origin, const RectD& clip,
+                                  uint32_t& index);
     int32_t PaintPartlyDockedChildren(LRenderer& renderer, const RectRegion& region,
                                       RCPtrArray<LControl>& floating, const RectD& origin, const RectD& clip,
                                       uint32_t& index);
     int32_t PaintFullyDockedChildren(LRenderer& renderer, const RectRegion& region,
-                                     RCPtrArray<LControl>& floating, const PointD& translation, uint32_t& index);
+                                     RCPtrArray<LControl>& floating, const PointD& translation,
+                                     uint32_t& index);
 
     // ---- Value, text, fonts ----
     double GetNormalizedValue() const { return mNormalizedValue; }
@@ -262,7 +271,8 @@ public:
     bool OnChildFocus(LControl* child);
     uint32_t GetLocalHotKey(const WString& notificationId) const;
     bool HasLocalHotKey(const WString& notificationId) const;
-    int32_t OnLocalHotKey(const RCPtr<LNotificationDistributor>& sender, const RCPtr<LNotification>& notification);
+    int32_t OnLocalHotKey(const RCPtr<LNotificationDistributor>& sender,
+                          const RCPtr<LNotification>& notification);
 
     // ---- Conditions, idle, kinetic scrolling ----
     uint32_t ComputeConditions() const;
@@ -287,7 +297,8 @@ public:
     int32_t ShowContextMenu(const RCPtr<IMenuDescription>& menu);
     int32_t SetContextMenu(const RCPtr<IMenuDescription>& menu);
     int32_t UpdateMenuHotKeys(const IMenuDescription* menu, bool registerKeys);
-    int32_t OnMenuHotKey(const RCPtr<LNotificationDistributor>& sender, const RCPtr<LNotification>& notification);
+    int32_t OnMenuHotKey(const RCPtr<LNotificationDistributor>& sender,
+                         const RCPtr<LNotification>& notification);
     int32_t GetContextMenuDescriptors(RCPtrArray<IMenuDescription>& out);
     void SetToolTipText(const WString& text) { mToolTipText = text; }
 
@@ -340,8 +351,8 @@ public:
     virtual bool SetVisible(bool visible);
     virtual bool IsTransparentAt(const PointI& point);
     virtual int32_t GetLookColorAt(uint32_t& color, const PointI& point, int32_t lookIndex);
-    virtual int32_t IsCommandEnabled(const IMenuDescription* menu, int32_t itemIndex, const WString& notificationId,
-                                     int32_t& itemState);
+    virtual int32_t IsCommandEnabled(const IMenuDescription* menu, int32_t itemIndex,
+                                     const WString& notificationId, int32_t& itemState);
     virtual const RCPtr<IMenuDescription>& GetContextMenu() const;
     virtual int32_t OnContextMenuPopup(LControl* popupMenu);
     virtual int32_t ShowLook(int32_t index);
@@ -418,7 +429,8 @@ public:
     int32_t Unsubscribe(const RCPtr<LNotificationDistributor>& distributor, const char16_t* name) override;
 
     // Sends a notification of the name with the parameter to this control's subscribers, at once.
-    void DistributeNotification(const char16_t* name, const ConstRCPtr<LRefCountedObject>& parameter = nullptr);
+    void DistributeNotification(const char16_t* name,
+                                const ConstRCPtr<LRefCountedObject>& parameter = nullptr);
 
 protected:
     ~LControl() override;
@@ -459,13 +471,15 @@ protected:
     // A release after a kinetic pan: a fast swipe keeps the content moving.
     void StartFling();
     void ApplyDragStep(double dx, double dy);
+    // The layout's position and size Abs values that a drag's displacements count from.
+    void SaveDragStartLayout();
     int32_t UpdateDropTarget(const PointD& window, double& ax, double& ay, uint32_t& autoFlags,
                              LControl*& scrolled);
     void RunAutoScroll(LControl* scrolled, uint32_t autoFlags, double ax, double ay);
     bool HasStringTable() const { return static_cast<bool>(mStringTable); }
     int32_t ComputeLayoutAxis(int32_t axis, const LLayoutDescriptor& layout, LControl* parent,
-                              const RectD& parentRect, const PointD& clientExtent, const PointD& fallbackPoint,
-                              double& position, double& size);
+                              const RectD& parentRect, const PointD& clientExtent,
+                              const PointD& fallbackPoint, double& position, double& size);
     // The "Self" minimum of an axis raised so that the shown look's text fits (text overflow
     // "Expand"); size is the proposed size.
     double TextGrowthMinimum(int32_t axis, double minimum, const PointD& size);
@@ -477,7 +491,8 @@ protected:
     static RectD LayoutRoundRect(const RectD& rect);
     // Every look, from the last to the first, gets the control's text.
     void PassTextToLooks();
-    int32_t ApplyMinMaxAgainstControl(int32_t axis, bool maximum, PointD& position, PointD& size, bool& usable);
+    int32_t ApplyMinMaxAgainstControl(int32_t axis, bool maximum, PointD& position, PointD& size,
+                                      bool& usable);
 
     // Object and tree.
     RCPtr<Handler> mHandler;

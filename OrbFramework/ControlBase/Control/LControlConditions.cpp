@@ -198,8 +198,8 @@ int32_t LControl::RequestIdle()
         return S_OK;
     if (!mHandler)
         mHandler = Handler::Create(this);
-    const int32_t result = mHandler->AddHandler(&LControl::OnIdle, RCPtr<LNotificationDistributor>(root.Get()),
-                                                u"NID_IDLE");
+    const int32_t result =
+        mHandler->AddHandler(&LControl::OnIdle, RCPtr<LNotificationDistributor>(root.Get()), u"NID_IDLE");
     if (result < 0)
         mIdleRequests = 0;
     return result;
@@ -222,7 +222,8 @@ int32_t LControl::ReleaseIdle()
     return found ? unsubscribed : E_FAIL;
 }
 
-int32_t LControl::StartKineticScroll(int32_t axis, double speed, double maximum, double minimum, LControl* linked)
+int32_t LControl::StartKineticScroll(int32_t axis, double speed, double maximum, double minimum,
+                                     LControl* linked)
 {
     KineticAxis& motion = mKinetic[axis & 1];
     motion.speed = speed;

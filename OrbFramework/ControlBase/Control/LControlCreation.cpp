@@ -115,7 +115,8 @@ int32_t LControl::ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor)
         }
         mFontInheritsFromParent = skin->GetFontInheritsFromParent();
         mFontSizeIsRelative = skin->GetFontSizeIsRelative();
-        SetFontFromDescription(skin->GetFontName(), skin->GetFontSize(), skin->GetFontStyle(), mFontSizeIsRelative);
+        SetFontFromDescription(skin->GetFontName(), skin->GetFontSize(), skin->GetFontStyle(),
+                               mFontSizeIsRelative);
     }
     if (reapplying)
     {
@@ -147,8 +148,9 @@ int32_t LControl::ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor)
     {
         const RCPtr<LControlDescriptor>& childDescriptor = childDescriptors.GetAt(i);
         const WString& name = childDescriptor->GetName();
-        const auto found = std::find_if(previousChildren.begin(), previousChildren.end(),
-                                        [&name](const RCPtr<LControl>& child) { return child->GetName() == name; });
+        const auto found =
+            std::find_if(previousChildren.begin(), previousChildren.end(),
+                         [&name](const RCPtr<LControl>& child) { return child->GetName() == name; });
         if (found == previousChildren.end())
             continue;
         const RCPtr<LControl> child = *found;

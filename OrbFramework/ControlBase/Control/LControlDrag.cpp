@@ -68,20 +68,25 @@ int32_t LControl::BeginDrag()
                 if (!position.docked)
                 {
                     position.docked = true;
-                    position.abs = (axis == 0 ? mRect.x : mRect.y) - (mParent ? mParent->mScrollOffset[axis] : 0.0);
+                    position.abs =
+                        (axis == 0 ? mRect.x : mRect.y) - (mParent ? mParent->mScrollOffset[axis] : 0.0);
                     SetLayout(axis, position, size);
                 }
             }
         }
     }
-    if (mLayout)
-    {
-        mDragStartLayout[0] = mLayout->Position(0).abs;
-        mDragStartLayout[1] = mLayout->Position(1).abs;
-        mDragStartLayout[2] = mLayout->Size(0).abs;
-        mDragStartLayout[3] = mLayout->Size(1).abs;
-    }
+    SaveDragStartLayout();
     return S_OK;
+}
+
+void LControl::SaveDragStartLayout()
+{
+    if (!mLayout)
+        return;
+    mDragStartLayout[0] = mLayout->Position(0).abs;
+    mDragStartLayout[1] = mLayout->Position(1).abs;
+    mDragStartLayout[2] = mLayout->Size(0).abs;
+    mDragStartLayout[3] = mLayout->Size(1).abs;
 }
 
 int32_t LControl::RebaseDrag()
@@ -90,13 +95,7 @@ int32_t LControl::RebaseDrag()
     mPressPoint.y += mDragDelta.y;
     mDragStartSize = PointD(mRect.width, mRect.height);
     mDragStartParentScroll = mParent ? mParent->mScrollOffset : PointD();
-    if (mLayout)
-    {
-        mDragStartLayout[0] = mLayout->Position(0).abs;
-        mDragStartLayout[1] = mLayout->Position(1).abs;
-        mDragStartLayout[2] = mLayout->Size(0).abs;
-        mDragStartLayout[3] = mLayout->Size(1).abs;
-    }
+    SaveDragStartLayout();
     return S_OK;
 }
 
@@ -157,52 +156,41 @@ int32_t LControl::DragMoveResize(const ConstRCPtr<LPointWithModifiersParam>& par
         {
             PointD q = pointer;
             mParent->ConvertPointFrom(this, q);
-            const double lo = visible.x - mPressPoint.x;
-            const double hi = visible.x + visible.width - mPressPoint.x;
-            if (parentScroll.x + q.x <= visible.x + c.width * 0.5)
+            // The band along the visible area's near or far edge, per axis, against the area before any
+            // narrowing by AdjustDragRect: how deep the displacement lies in it.
+            const auto band = [&](int32_t axis, double displacement, double& amount, uint32_t nearFlag,
+                                  uint32_t farFlag, bool scrolls)
             {
-                const double band = std::clamp(kBand - Truncate(Truncate(visible.x) - adjusted.x), 0.0, kBand);
-                if (dx <= lo + band)
+                const double start = axis == 0 ? visible.x : visible.y;
+                const double extent = axis == 0 ? visible.width : visible.height;
+                const double client = axis == 0 ? c.width : c.height;
+                const double adjustedStart = axis == 0 ? adjusted.x : adjusted.y;
+                const double adjustedExtent = axis == 0 ? adjusted.width : adjusted.height;
+                const double lo = start - mPressPoint[axis];
+                const double hi = start + extent - mPressPoint[axis];
+                if (parentScroll[axis] + q[axis] <= start + client * 0.5)
                 {
-                    ax = lo + band - dx;
-                    if (xAxisScrolls)
-                        autoFlags |= kScrollLeft;
+                    const double width =
+                        std::clamp(kBand - Truncate(Truncate(start) - adjustedStart), 0.0, kBand);
+                    if (displacement <= lo + width)
+                    {
+                        amount = lo + width - displacement;
+                        if (scrolls)
+                            autoFlags |= nearFlag;
+                    }
+                    return;
                 }
-            }
-            else
-            {
-                const double band = std::clamp(
-                    Truncate(c.width + visible.x) - Truncate(adjusted.width + adjusted.x) + kBand, 0.0, kBand);
-                if (dx >= hi - band)
+                const double width = std::clamp(
+                    Truncate(client + start) - Truncate(adjustedExtent + adjustedStart) + kBand, 0.0, kBand);
+                if (displacement >= hi - width)
                 {
-                    ax = dx - (hi - band);
-                    if (xAxisScrolls)
-                        autoFlags |= kScrollRight;
+                    amount = displacement - (hi - width);
+                    if (scrolls)
+                        autoFlags |= farFlag;
                 }
-            }
-            const double loY = visible.y - mPressPoint.y;
-            const double hiY = visible.y + visible.height - mPressPoint.y;
-            if (parentScroll.y + q.y <= visible.y + c.height * 0.5)
-            {
-                const double band = std::clamp(kBand - Truncate(Truncate(visible.y) - adjusted.y), 0.0, kBand);
-                if (dy <= loY + band)
-                {
-                    ay = loY + band - dy;
-                    if (yAxisScrolls)
-                        autoFlags |= kScrollTop;
-                }
-            }
-            else
-            {
-                const double band = std::clamp(
-                    Truncate(c.height + visible.y) - Truncate(adjusted.height + adjusted.y) + kBand, 0.0, kBand);
-                if (dy >= hiY - band)
-                {
-                    ay = dy - (hiY - band);
-                    if (yAxisScrolls)
-                        autoFlags |= kScrollBottom;
-                }
-            }
+            };
+            band(0, dx, ax, kScrollLeft, kScrollRight, xAxisScrolls);
+            band(1, dy, ay, kScrollTop, kScrollBottom, yAxisScrolls);
         }
         if (mDragMode < 6)
         {
@@ -232,7 +220,8 @@ int32_t LControl::DragMoveResize(const ConstRCPtr<LPointWithModifiersParam>& par
                 {
                     const double d = mDragDelta[axis] - displacement[axis];
                     const double speed = d / dt;
-                    mVelocity[axis] = (mVelocity[axis] != 0.0 && dt < 0.2) ? (speed + mVelocity[axis]) / 2.0 : speed;
+                    mVelocity[axis] =
+                        (mVelocity[axis] != 0.0 && dt < 0.2) ? (speed + mVelocity[axis]) / 2.0 : speed;
                     const bool panned = mDragFlags == 3 || (axis == 0 ? mDragFlags == 1 : mDragFlags == 2);
                     if (panned && d != 0.0)
                     {
@@ -263,12 +252,15 @@ void LControl::ApplyDragStep(double dx, double dy)
 {
     if (!mLayout)
         return;
-    const auto scrollChange = [this](int32_t axis) {
+    const auto scrollChange = [this](int32_t axis)
+    {
         if (!mParent || !mLayout->Position(axis).docked)
             return 0.0;
         return mParent->mScrollOffset[axis] - mDragStartParentScroll[axis];
     };
-    const auto store = [this](int32_t axis, double positionAbs, double sizeAbs, bool setPosition, bool setSize) {
+    const auto store =
+        [this](int32_t axis, double positionAbs, double sizeAbs, bool setPosition, bool setSize)
+    {
         PositionSpec position;
         SizeSpec size;
         mLayout->GetLayout(axis, position, size);
@@ -350,30 +342,26 @@ int32_t LControl::UpdateDropTarget(const PointD& window, double& ax, double& ay,
             const RectD k = mDropTarget->GetClientRect(-1);
             const PointD& o = mDropTarget->mScrollOffset;
             const PointD p(local.x + o.x - k.x, local.y + o.y - k.y);
-            if (p.x >= o.x + k.width - kBand)
+            // Within 30 pixels of a visible edge of the target, on the sides it scrolls by itself.
+            const auto edge = [&](int32_t axis, double& amount, int32_t nearEdge, uint32_t nearFlag,
+                                  int32_t farEdge, uint32_t farFlag)
             {
-                ax = p.x - (o.x + k.width - kBand);
-                if ((directions & kDragRight) != 0)
-                    autoFlags |= kScrollRight;
-            }
-            else if (p.x <= o.x + kBand)
-            {
-                ax = o.x + kBand - p.x;
-                if ((directions & kDragLeft) != 0)
-                    autoFlags |= kScrollLeft;
-            }
-            if (p.y >= o.y + k.height - kBand)
-            {
-                ay = p.y - (o.y + k.height - kBand);
-                if ((directions & kDragBottom) != 0)
-                    autoFlags |= kScrollBottom;
-            }
-            else if (p.y <= o.y + kBand)
-            {
-                ay = o.y + kBand - p.y;
-                if ((directions & kDragTop) != 0)
-                    autoFlags |= kScrollTop;
-            }
+                const double extent = axis == 0 ? k.width : k.height;
+                if (p[axis] >= o[axis] + extent - kBand)
+                {
+                    amount = p[axis] - (o[axis] + extent - kBand);
+                    if ((directions & uint32_t(farEdge)) != 0)
+                        autoFlags |= farFlag;
+                }
+                else if (p[axis] <= o[axis] + kBand)
+                {
+                    amount = o[axis] + kBand - p[axis];
+                    if ((directions & uint32_t(nearEdge)) != 0)
+                        autoFlags |= nearFlag;
+                }
+            };
+            edge(0, ax, kDragLeft, kScrollLeft, kDragRight, kScrollRight);
+            edge(1, ay, kDragTop, kScrollTop, kDragBottom, kScrollBottom);
         }
         scrolled = mDropTarget.Get();
     }
@@ -392,7 +380,8 @@ void LControl::RunAutoScroll(LControl* scrolled, uint32_t autoFlags, double ax, 
         return;
     }
     const RectD extent = target->GetContentExtent(this);
-    const auto axisMotion = [&](int32_t axis, uint32_t towardsStart, uint32_t towardsEnd, double amount) {
+    const auto axisMotion = [&](int32_t axis, uint32_t towardsStart, uint32_t towardsEnd, double amount)
+    {
         if ((autoFlags & (towardsStart | towardsEnd)) == 0)
         {
             target->StopKineticScroll(axis);
@@ -495,13 +484,37 @@ int32_t LControl::FindDropTarget(RCPtr<LControl>& out, LControl* dragged, const 
     return S_OK;
 }
 
-int32_t LControl::OnDragMoved(const ConstRCPtr<LPointWithModifiersParam>&) { return S_OK; }
-bool LControl::CanAcceptDrop(LControl*) { return false; }
-uint32_t LControl::GetDropAutoScrollDirections(LControl*) { return 0; }
-int32_t LControl::AdjustDragRect(RectD&) { return S_OK; }
-int32_t LControl::OnDragEnter(LControl*) { return S_OK; }
-int32_t LControl::OnDragOver(LControl*, const PointD&) { return S_OK; }
-int32_t LControl::OnDragLeave(LControl*) { return S_OK; }
-int32_t LControl::Drop(LControl*) { return E_FAIL; }
+int32_t LControl::OnDragMoved(const ConstRCPtr<LPointWithModifiersParam>&)
+{
+    return S_OK;
+}
+bool LControl::CanAcceptDrop(LControl*)
+{
+    return false;
+}
+uint32_t LControl::GetDropAutoScrollDirections(LControl*)
+{
+    return 0;
+}
+int32_t LControl::AdjustDragRect(RectD&)
+{
+    return S_OK;
+}
+int32_t LControl::OnDragEnter(LControl*)
+{
+    return S_OK;
+}
+int32_t LControl::OnDragOver(LControl*, const PointD&)
+{
+    return S_OK;
+}
+int32_t LControl::OnDragLeave(LControl*)
+{
+    return S_OK;
+}
+int32_t LControl::Drop(LControl*)
+{
+    return E_FAIL;
+}
 
 } // namespace Orb

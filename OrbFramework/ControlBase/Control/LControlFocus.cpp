@@ -201,8 +201,10 @@ RCPtr<LControl> LControl::GetNextChildInTabOrder(LControl* child, bool backwards
     const int32_t start = mChildren.TabPositionOf(child);
     if (start < 0)
         return nullptr;
-    const auto step = [&](int32_t position) {
-        return backwards ? (position == 0 ? count - 1 : position - 1) : (position + 1 == count ? 0 : position + 1);
+    const auto step = [&](int32_t position)
+    {
+        return backwards ? (position == 0 ? count - 1 : position - 1)
+                         : (position + 1 == count ? 0 : position + 1);
     };
     int32_t position = step(start);
     if (position == start)

@@ -33,7 +33,8 @@ bool SameLimit(const SizeLimitSpec& a, const SizeLimitSpec& b)
 bool SamePositionSpec(const PositionSpec& a, const PositionSpec& b)
 {
     return a.anchor == b.anchor && a.referenceKind == b.referenceKind && a.rel == b.rel && a.abs == b.abs &&
-           a.docked == b.docked && (a.referenceKind != PositionToSibling || a.referenceName == b.referenceName);
+           a.docked == b.docked &&
+           (a.referenceKind != PositionToSibling || a.referenceName == b.referenceName);
 }
 
 bool SameSizeSpec(const SizeSpec& a, const SizeSpec& b)
@@ -96,8 +97,8 @@ int32_t LControl::SetBounds(const PointD& position, const PointD& size)
     if (position.x == mRect.x && position.y == mRect.y && size.x == mRect.width && size.y == mRect.height)
         return 1;
     OnBeginResize();
-    const bool sizeChanged =
-        std::fabs(size.x - mRect.width) >= kSizeTolerance || std::fabs(size.y - mRect.height) >= kSizeTolerance;
+    const bool sizeChanged = std::fabs(size.x - mRect.width) >= kSizeTolerance ||
+                             std::fabs(size.y - mRect.height) >= kSizeTolerance;
     InvalidateLocal(RectD(0, 0, mRect.width, mRect.height), LayoutClipToParent());
     if (mUnclippedCount > 0)
         InvalidateFloatingDescendants();
@@ -126,7 +127,8 @@ int32_t LControl::SetBounds(const PointD& position, const PointD& size)
     else if (mRootWindow)
     {
         const RectI client = mRootWindow->GetClientRect();
-        mRootWindow->SetClientRect(RectI(client.x, client.y, RoundToInt32(mRect.width), RoundToInt32(mRect.height)));
+        mRootWindow->SetClientRect(
+            RectI(client.x, client.y, RoundToInt32(mRect.width), RoundToInt32(mRect.height)));
     }
     if ((!(mRect.width > 0.0) || !(mRect.height > 0.0)) && (mHasFocus || mContainsFocus) && mParent)
         mParent->SetFocus(true);

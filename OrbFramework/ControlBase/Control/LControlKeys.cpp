@@ -117,7 +117,8 @@ int32_t LControl::OnTabKey(const ConstRCPtr<LKeyParam>& key)
     const RCPtr<LControl> hold(this);
     const uint32_t word = key->GetKeyWord();
     const bool backwards = (word & kKeyShiftBit) != 0;
-    const auto passUp = [this](const ConstRCPtr<LKeyParam>& up) {
+    const auto passUp = [this](const ConstRCPtr<LKeyParam>& up)
+    {
         up->AppendPassedThrough(this);
         if (mParent)
             mParent->OnTabKey(up);
@@ -161,7 +162,8 @@ int32_t LControl::OnTabKey(const ConstRCPtr<LKeyParam>& key)
     }
 }
 
-int32_t LControl::OnLocalHotKey(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+int32_t LControl::OnLocalHotKey(const RCPtr<LNotificationDistributor>&,
+                                const RCPtr<LNotification>& notification)
 {
     LSiblingKeyParam* offer =
         notification ? dynamic_cast<LSiblingKeyParam*>(notification->GetParameter().Get()) : nullptr;

@@ -34,8 +34,9 @@ LayoutBox SiblingBox(LControl* parent, const WString& name, int32_t axis)
 }
 } // namespace
 
-int32_t LControl::ComputeLayoutRect(const LLayoutDescriptor* layout, LControl* parent, const RectD& parentRect,
-                                    const PointD& clientExtent, const PointD& fallbackPoint, RectD& out)
+int32_t LControl::ComputeLayoutRect(const LLayoutDescriptor* layout, LControl* parent,
+                                    const RectD& parentRect, const PointD& clientExtent,
+                                    const PointD& fallbackPoint, RectD& out)
 {
     if (layout == nullptr)
         return E_INVALIDARG;
@@ -109,7 +110,8 @@ int32_t LControl::ApplyLayoutMaxSize(PointD& position, PointD& size)
         const SizeLimitSpec& limit = mLayout->MaxSize(axis);
         if (!limit.hasReference)
         {
-            changed |= ApplySelfMaximum(limit.abs, mLayout->Position(axis).anchor, position[axis], size[axis]);
+            changed |=
+                ApplySelfMaximum(limit.abs, mLayout->Position(axis).anchor, position[axis], size[axis]);
             continue;
         }
         bool usable = false;
@@ -131,7 +133,8 @@ int32_t LControl::ApplyMinMaxAgainstControl(int32_t axis, bool maximum, PointD& 
     const float anchor = mLayout->Position(axis).anchor;
     const RectD client = GetClientRect(-1);
     // A child's rectangle in the coordinates of this control's parent, for the proposed position.
-    auto converted = [&](LControl* child) {
+    auto converted = [&](LControl* child)
+    {
         RectD r = child->GetRect();
         r.x = r.x - mScrollOffset.x + client.x + position.x;
         r.y = r.y - mScrollOffset.y + client.y + position.y;

@@ -121,6 +121,20 @@ int32_t LControl::SetLookRegionExcluding(int32_t index, int32_t excludedIndex)
     return S_OK;
 }
 
+int32_t LControl::SetLookImage(const RCPtr<LBitmap>& bitmap, int32_t resizeType, int32_t lookIndex,
+                               bool replace)
+{
+    const RCPtr<LLook> look = GetLook(lookIndex);
+    if (!look)
+        return E_FAIL;
+    if (!bitmap && !look->GetImagePart())
+        return 1;
+    look->SetImage(bitmap, resizeType, replace);
+    if (lookIndex == GetShownLookIndex())
+        InvalidateLocal(RectD(0, 0, mRect.width, mRect.height), LayoutClipToParent());
+    return S_OK;
+}
+
 RectD LControl::GetClientRect(int32_t lookIndex) const
 {
     if (const RCPtr<LLook> look = GetLook(lookIndex))

@@ -70,8 +70,7 @@ int32_t LControl::OnMouseDown(const ConstRCPtr<LMouseButtonParam>& param)
     {
         if (!IsEnabledInChain(true))
             return 1;
-        const bool parentChainRefuses =
-            mParent && !mFocusBoundary && mParent->IsNotFocusableInChain(true);
+        const bool parentChainRefuses = mParent && !mFocusBoundary && mParent->IsNotFocusableInChain(true);
         if (mNotFocusable || parentChainRefuses)
         {
             if (mParent)
@@ -334,18 +333,54 @@ int32_t LControl::OnRightClick(const ConstRCPtr<LMouseButtonParam>& param)
     return S_OK;
 }
 
-int32_t LControl::OnLeftButtonDown(const ConstRCPtr<LMouseButtonParam>&) { return S_OK; }
-int32_t LControl::OnLeftButtonUp(const ConstRCPtr<LMouseButtonParam>&) { return S_OK; }
-int32_t LControl::OnMiddleButtonDown(const ConstRCPtr<LMouseButtonParam>&) { return S_OK; }
-int32_t LControl::OnMiddleButtonUp(const ConstRCPtr<LMouseButtonParam>&) { return S_OK; }
-int32_t LControl::OnRightButtonDown(const ConstRCPtr<LMouseButtonParam>&) { return S_OK; }
-int32_t LControl::OnRightButtonUp(const ConstRCPtr<LMouseButtonParam>&) { return S_OK; }
-int32_t LControl::OnMouseMoveHook(const ConstRCPtr<LPointWithModifiersParam>&) { return S_OK; }
-int32_t LControl::OnVerticalWheel(const ConstRCPtr<LMouseWheelParam>&) { return 1; }
-int32_t LControl::OnHorizontalWheel(const ConstRCPtr<LMouseWheelParam>&) { return 1; }
-int32_t LControl::OnLeftClickHook(const ConstRCPtr<LMouseButtonParam>&) { return S_OK; }
-int32_t LControl::OnMiddleClickHook(const ConstRCPtr<LMouseButtonParam>&) { return S_OK; }
-int32_t LControl::OnRightClickHook(const ConstRCPtr<LMouseButtonParam>&) { return S_OK; }
+int32_t LControl::OnLeftButtonDown(const ConstRCPtr<LMouseButtonParam>&)
+{
+    return S_OK;
+}
+int32_t LControl::OnLeftButtonUp(const ConstRCPtr<LMouseButtonParam>&)
+{
+    return S_OK;
+}
+int32_t LControl::OnMiddleButtonDown(const ConstRCPtr<LMouseButtonParam>&)
+{
+    return S_OK;
+}
+int32_t LControl::OnMiddleButtonUp(const ConstRCPtr<LMouseButtonParam>&)
+{
+    return S_OK;
+}
+int32_t LControl::OnRightButtonDown(const ConstRCPtr<LMouseButtonParam>&)
+{
+    return S_OK;
+}
+int32_t LControl::OnRightButtonUp(const ConstRCPtr<LMouseButtonParam>&)
+{
+    return S_OK;
+}
+int32_t LControl::OnMouseMoveHook(const ConstRCPtr<LPointWithModifiersParam>&)
+{
+    return S_OK;
+}
+int32_t LControl::OnVerticalWheel(const ConstRCPtr<LMouseWheelParam>&)
+{
+    return 1;
+}
+int32_t LControl::OnHorizontalWheel(const ConstRCPtr<LMouseWheelParam>&)
+{
+    return 1;
+}
+int32_t LControl::OnLeftClickHook(const ConstRCPtr<LMouseButtonParam>&)
+{
+    return S_OK;
+}
+int32_t LControl::OnMiddleClickHook(const ConstRCPtr<LMouseButtonParam>&)
+{
+    return S_OK;
+}
+int32_t LControl::OnRightClickHook(const ConstRCPtr<LMouseButtonParam>&)
+{
+    return S_OK;
+}
 
 int32_t LControl::SetDragThreshold(int32_t pixels)
 {
@@ -387,7 +422,8 @@ bool LControl::ContainsPoint(const PointI& point) const
     return mRect.x <= px && px < mRect.x + mRect.width && mRect.y <= py && py < mRect.y + mRect.height;
 }
 
-RCPtr<LControl> LControl::HitTest(const PointI& point, bool insideAncestors, PointI& localPoint, int32_t& level)
+RCPtr<LControl> LControl::HitTest(const PointI& point, bool insideAncestors, PointI& localPoint,
+                                  int32_t& level)
 {
     localPoint = PointI();
     mCachedHitChild.Reset();
@@ -416,8 +452,9 @@ RCPtr<LControl> LControl::HitTest(const PointI& point, bool insideAncestors, Poi
                 const RCPtr<LControl> child = mChildren.GetAt(i, ChildControlList::kPaintOrder);
                 const bool floating = !child->LayoutClipToParent() || child->mUnclippedCount > 0;
                 const bool asked =
-                    (!candidate && ((insideAncestors && inside && (insideClient || child->GetDockedAxisCount() == 2)) ||
-                                    ownLevel > INT32_MIN)) ||
+                    (!candidate &&
+                     ((insideAncestors && inside && (insideClient || child->GetDockedAxisCount() == 2)) ||
+                      ownLevel > INT32_MIN)) ||
                     floating;
                 if (!asked)
                     continue;
@@ -453,8 +490,9 @@ RCPtr<LControl> LControl::HitTest(const PointI& point, bool insideAncestors, Poi
         mParent->ConvertPointFrom(this, inParent);
         const PointI p = inParent.ToInt();
         const RectD parentClient = mParent->GetClientRect(-1);
-        outsideParentClip = !(p.x >= parentClient.x && p.y >= parentClient.y &&
-                              p.x < parentClient.x + parentClient.width && p.y < parentClient.y + parentClient.height);
+        outsideParentClip =
+            !(p.x >= parentClient.x && p.y >= parentClient.y && p.x < parentClient.x + parentClient.width &&
+              p.y < parentClient.y + parentClient.height);
     }
     if (!IsTransparentAt(point) && !mHitTestExcluded && inside && !outsideParentClip &&
         ((ownLevel == INT32_MIN && insideAncestors) || (ownLevel > INT32_MIN && level < ownLevel)))

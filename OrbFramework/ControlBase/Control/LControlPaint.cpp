@@ -47,7 +47,8 @@ bool HasArea(const RectD& rect)
 }
 
 // Runs the hook once per update rectangle, clipped to it, in the control's coordinates.
-template <class Hook> void ForEachUpdateRect(LRenderer& renderer, const RectRegion& region, const RectD& area, Hook hook)
+template <class Hook>
+void ForEachUpdateRect(LRenderer& renderer, const RectRegion& region, const RectD& area, Hook hook)
 {
     ArrayBuffer<RectI> rects;
     region.GetRects(rects);
@@ -93,26 +94,22 @@ int32_t LControl::Paint(LRenderer& renderer, const RectRegion& region, RCPtrArra
         return S_OK;
     }
     const uint32_t lookCount = mLooks.GetCount();
-    for (uint32_t i = 0; i < lookCount; ++i)
+    // All client parts of the shown looks before any non-client part, each look at its weight.
+    const auto drawLooks = [&](int32_t (LLook::*draw)(LRenderer&, const RectRegion&))
     {
-        const RCPtr<LLook>& look = mLooks.GetAt(i);
-        if (!look || !(mLookWeights[i] > 0.0f))
-            continue;
-        renderer.PushState();
-        MultiplyOpacity(renderer, mLookWeights[i]);
-        look->DrawClientParts(renderer, region);
-        renderer.PopState();
-    }
-    for (uint32_t i = 0; i < lookCount; ++i)
-    {
-        const RCPtr<LLook>& look = mLooks.GetAt(i);
-        if (!look || !(mLookWeights[i] > 0.0f))
-            continue;
-        renderer.PushState();
-        MultiplyOpacity(renderer, mLookWeights[i]);
-        look->DrawNonClientParts(renderer, region);
-        renderer.PopState();
-    }
+        for (uint32_t i = 0; i < lookCount; ++i)
+        {
+            const RCPtr<LLook>& look = mLooks.GetAt(i);
+            if (!look || !(mLookWeights[i] > 0.0f))
+                continue;
+            renderer.PushState();
+            MultiplyOpacity(renderer, mLookWeights[i]);
+            (look.Get()->*draw)(renderer, region);
+            renderer.PopState();
+        }
+    };
+    drawLooks(&LLook::DrawClientParts);
+    drawLooks(&LLook::DrawNonClientParts);
     ForEachUpdateRect(renderer, region, area, [&] { PaintBehindChildren(renderer); });
     for (uint32_t i = 0; i < lookCount; ++i)
     {
@@ -162,8 +159,9 @@ void LControl::PaintChildren(LRenderer& renderer, const RectRegion& region, int3
         PaintFullyDockedChildren(renderer, region, floating, PointD(client.x - s.x, client.y - s.y), index);
 }
 
-int32_t LControl::PaintDockedRun(LRenderer& renderer, const RectRegion& region, RCPtrArray<LControl>& floating,
-                                 const RectD& origin, const RectD& clip, int32_t dockedAxes, uint32_t& index)
+int32_t LControl::PaintDockedRun(LRenderer& renderer, const RectRegion& region,
+                                 RCPtrArray<LControl>& floating, const RectD& origin, const RectD& clip,
+                                 int32_t dockedAxes, uint32_t& index)
 {
     const uint32_t count = mChildren.GetCount();
     uint32_t end = index;
@@ -194,15 +192,15 @@ int32_t LControl::PaintDockedRun(LRenderer& renderer, const RectRegion& region, 
 }
 
 int32_t LControl::PaintUndockedChildren(LRenderer& renderer, const RectRegion& region,
-                                        RCPtrArray<LControl>& floating, const RectD& origin, const RectD& clip,
-                                        uint32_t& index)
+                                        RCPtrArray<LControl>& floating, const RectD& origin,
+                                        const RectD& clip, uint32_t& index)
 {
     return PaintDockedRun(renderer, region, floating, origin, clip, 0, index);
 }
 
 int32_t LControl::PaintPartlyDockedChildren(LRenderer& renderer, const RectRegion& region,
-                                            RCPtrArray<LControl>& floating, const RectD& origin, const RectD& clip,
-                                            uint32_t& index)
+                                            RCPtrArray<LControl>& floating, const RectD& origin,
+                                            const RectD& clip, uint32_t& index)
 {
     return PaintDockedRun(renderer, region, floating, origin, clip, 1, index);
 }
@@ -238,7 +236,8 @@ int32_t LControl::PaintOverChildren(LRenderer&)
 
 RectD LControl::LayoutRoundRect(const RectD& rect)
 {
-    return RectD(RoundToInt32(rect.x), RoundToInt32(rect.y), RoundToInt32(rect.width), RoundToInt32(rect.height));
+    return RectD(RoundToInt32(rect.x), RoundToInt32(rect.y), RoundToInt32(rect.width),
+                 RoundToInt32(rect.height));
 }
 
 } // namespace Orb

@@ -10,13 +10,19 @@
 namespace Orb
 {
 
-RCPtr<LStringTable> LookUpControlStringTable(LControl* parent, const WString& name)
+namespace
+{
+LControlFactory* Factory()
 {
     IFrameworkApp* app = GetFrameworkApp();
-    if (app == nullptr)
-        return nullptr;
-    LControlFactory* factory = app->GetControlFactory();
-    if (!factory)
+    return app == nullptr ? nullptr : app->GetControlFactory();
+}
+} // namespace
+
+RCPtr<LStringTable> LookUpControlStringTable(LControl* parent, const WString& name)
+{
+    LControlFactory* factory = Factory();
+    if (factory == nullptr)
         return nullptr;
     return factory->GetControlStringTable(parent == nullptr ? nullptr : parent->GetDescriptor().Get(), name);
 }
@@ -31,22 +37,16 @@ WString LookUpString(const LStringTable* table, const WString& id)
 
 RCPtr<LControlDescriptor> FindTopLevelDescriptor(const WString& name)
 {
-    IFrameworkApp* app = GetFrameworkApp();
-    if (app == nullptr)
-        return nullptr;
-    LControlFactory* factory = app->GetControlFactory();
-    if (!factory)
+    LControlFactory* factory = Factory();
+    if (factory == nullptr)
         return nullptr;
     return factory->FindSubControlDescriptor(name);
 }
 
 RCPtr<LControl> CreateControlFromDescriptor(const RCPtr<LControlDescriptor>& descriptor, LControl* parent)
 {
-    IFrameworkApp* app = GetFrameworkApp();
-    if (app == nullptr || !descriptor)
-        return nullptr;
-    LControlFactory* factory = app->GetControlFactory();
-    if (!factory)
+    LControlFactory* factory = Factory();
+    if (factory == nullptr || !descriptor)
         return nullptr;
     RCPtr<LControl> control;
     factory->CreateControl<LControl>(control, descriptor, RCPtr<LControl>(parent));
@@ -57,7 +57,8 @@ void ReportRefusedChild(const LControl& parent, const LControl& child)
 {
     const std::string text = "LControl: \"" + std::string(parent.GetName().ToUTF8().GetData()) +
                              "\" already has a child named \"" +
-                             std::string(child.GetName().ToUTF8().GetData()) + "\"; the new one stays detached";
+                             std::string(child.GetName().ToUTF8().GetData()) +
+                             "\"; the new one stays detached";
     ReportNotificationFailure(text);
 }
 

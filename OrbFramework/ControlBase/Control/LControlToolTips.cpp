@@ -37,7 +37,8 @@ MenuItemTexts ItemsOfPrefix(const LStringTable& table, const WString& prefix)
     table.GetStringsWithPrefix(prefix, pairs);
     MenuItemTexts items;
     for (uint32_t i = 0; i < pairs.GetCount(); ++i)
-        items.emplace_back(pairs.GetAt(i).first.SubString(int32_t(prefix.GetLength())), pairs.GetAt(i).second);
+        items.emplace_back(pairs.GetAt(i).first.SubString(int32_t(prefix.GetLength())),
+                           pairs.GetAt(i).second);
     return items;
 }
 } // namespace
@@ -144,7 +145,8 @@ int32_t LControl::UpdateMenuHotKeys(const IMenuDescription* menu, bool registerK
     return S_OK;
 }
 
-int32_t LControl::OnMenuHotKey(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+int32_t LControl::OnMenuHotKey(const RCPtr<LNotificationDistributor>&,
+                               const RCPtr<LNotification>& notification)
 {
     if (!notification)
         return 1;

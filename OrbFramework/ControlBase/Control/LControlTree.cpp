@@ -39,7 +39,17 @@ LControl::LControl(LControl* parent, const WString& name) : mName(name), mChildr
     mStringTable = LookUpControlStringTable(parent, name);
 }
 
-LControl::~LControl() = default;
+LControl::~LControl()
+{
+    // Only a derived constructor that throws destroys a control that is still in its parent's list
+    // (otherwise the list's reference keeps it alive): take it out without letting that reference
+    // delete it a second time.
+    if (mParent)
+    {
+        AddRef();
+        mParent->mChildren.Remove(this);
+    }
+}
 
 int32_t LControl::ReleaseInternalReferences()
 {
@@ -179,22 +189,24 @@ void LControl::ChildControlList::SortIfStale()
     for (uint32_t i = 0; i < count; ++i)
         mTabOrder[i] = mPaintOrder[i] = i;
     // Stable sorts of the insertion indexes: equal keys keep insertion order.
-    std::stable_sort(mTabOrder.begin(), mTabOrder.end(), [children](uint32_t a, uint32_t b) {
-        return children[a]->LayoutTabStop() < children[b]->LayoutTabStop();
-    });
-    std::stable_sort(mPaintOrder.begin(), mPaintOrder.end(), [children](uint32_t a, uint32_t b) {
-        const LControl& first = *children[a];
-        const LControl& second = *children[b];
-        const bool firstClipped = first.LayoutClipToParent();
-        const bool secondClipped = second.LayoutClipToParent();
-        if (firstClipped != secondClipped)
-            return firstClipped;
-        const int32_t firstDocked = first.GetDockedAxisCount();
-        const int32_t secondDocked = second.GetDockedAxisCount();
-        if (firstDocked != secondDocked)
-            return firstDocked < secondDocked;
-        return first.LayoutZOrder() < second.LayoutZOrder();
-    });
+    std::stable_sort(mTabOrder.begin(), mTabOrder.end(),
+                     [children](uint32_t a, uint32_t b)
+                     { return children[a]->LayoutTabStop() < children[b]->LayoutTabStop(); });
+    std::stable_sort(mPaintOrder.begin(), mPaintOrder.end(),
+                     [children](uint32_t a, uint32_t b)
+                     {
+                         const LControl& first = *children[a];
+                         const LControl& second = *children[b];
+                         const bool firstClipped = first.LayoutClipToParent();
+                         const bool secondClipped = second.LayoutClipToParent();
+                         if (firstClipped != secondClipped)
+                             return firstClipped;
+                         const int32_t firstDocked = first.GetDockedAxisCount();
+                         const int32_t secondDocked = second.GetDockedAxisCount();
+                         if (firstDocked != secondDocked)
+                             return firstDocked < secondDocked;
+                         return first.LayoutZOrder() < second.LayoutZOrder();
+                     });
     mSortedStamp = mChangeCounter;
     ++mSortCount;
 }
@@ -456,8 +468,8 @@ int32_t LControl::RegisterNotifications()
         const RCPtr<IRootWindowServices> root = GetRootWindow();
         if (root && !mHandler)
             mHandler = Handler::Create(this);
-        if (!root ||
-            mHandler->AddHandler(&LControl::OnIdle, RCPtr<LNotificationDistributor>(root.Get()), u"NID_IDLE") < 0)
+        if (!root || mHandler->AddHandler(&LControl::OnIdle, RCPtr<LNotificationDistributor>(root.Get()),
+                                          u"NID_IDLE") < 0)
             mIdleRequests = 0;
     }
     for (uint32_t i = mChildren.GetCount(); i-- > 0;)

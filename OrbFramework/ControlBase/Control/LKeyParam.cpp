@@ -5,7 +5,8 @@
 namespace Orb
 {
 
-ConstRCPtr<LKeyParam> LKeyParam::Create(uint32_t keyWord, uint32_t sideSet, uint8_t alreadyDown, uint8_t fromInput)
+ConstRCPtr<LKeyParam> LKeyParam::Create(uint32_t keyWord, uint32_t sideSet, uint8_t alreadyDown,
+                                        uint8_t fromInput)
 {
     return ConstRCPtr<LKeyParam>(new LKeyParam(keyWord, sideSet, alreadyDown, fromInput));
 }
@@ -29,7 +30,8 @@ RCPtr<LSiblingKeyParam> LSiblingKeyParam::Create(const LKeyParam& key, LControl*
 }
 
 LSiblingKeyParam::LSiblingKeyParam(const LKeyParam& key, LControl* source)
-    : mKeyWord(key.GetKeyWord()), mSideSet(key.GetSideSet()), mAlreadyDown(key.GetAlreadyDown()), mSource(source)
+    : mKeyWord(key.GetKeyWord()), mSideSet(key.GetSideSet()), mAlreadyDown(key.GetAlreadyDown()),
+      mSource(source)
 {
 }
 

@@ -82,14 +82,16 @@ ConstRCPtr<LPointWithModifiersParam> LPointWithModifiersParam::Create(const Poin
     return ConstRCPtr<LPointWithModifiersParam>(new LPointWithModifiersParam(point, modifiers, extra));
 }
 
-ConstRCPtr<LMouseButtonParam> LMouseButtonParam::Create(uint32_t button, const PointI& point, uint32_t modifiers,
-                                                        uint32_t doubleClick, uint32_t buttonsHeld, uint32_t extra)
+ConstRCPtr<LMouseButtonParam> LMouseButtonParam::Create(uint32_t button, const PointI& point,
+                                                        uint32_t modifiers, uint32_t doubleClick,
+                                                        uint32_t buttonsHeld, uint32_t extra)
 {
     return ConstRCPtr<LMouseButtonParam>(
         new LMouseButtonParam(button, point, modifiers, doubleClick, buttonsHeld, extra));
 }
 
-ConstRCPtr<LMouseWheelParam> LMouseWheelParam::Create(const PointI& point, uint32_t modifiers, uint32_t direction)
+ConstRCPtr<LMouseWheelParam> LMouseWheelParam::Create(const PointI& point, uint32_t modifiers,
+                                                      uint32_t direction)
 {
     return ConstRCPtr<LMouseWheelParam>(new LMouseWheelParam(point, modifiers, direction));
 }

@@ -43,8 +43,8 @@ void SolveLayoutAxis(const PositionSpec& position, const SizeSpec& size, const L
         point = LayoutRound(double(position.rel) * boxes.client.extent) + position.abs;
         break;
     default:
-        point = LayoutRound(double(position.rel) * boxes.positionSibling.extent) + boxes.positionSibling.origin +
-                position.abs;
+        point = LayoutRound(double(position.rel) * boxes.positionSibling.extent) +
+                boxes.positionSibling.origin + position.abs;
         break;
     }
     double s = 0.0;
@@ -72,24 +72,26 @@ void SolveLayoutAxis(const PositionSpec& position, const SizeSpec& size, const L
     extent = s;
 }
 
-int32_t ApplySelfMinimum(double minimum, float anchor, double& position, double& size)
+namespace
 {
-    if (!(size < minimum))
-        return 0;
-    const double d = minimum - size;
-    size = minimum;
+// The new size, with the position moved so that the point at the anchor's share stays; 1.
+int32_t ResizeAroundAnchor(double newSize, float anchor, double& position, double& size)
+{
+    const double d = newSize - size;
+    size = newSize;
     position -= LayoutRound(double(anchor) * d);
     return 1;
+}
+} // namespace
+
+int32_t ApplySelfMinimum(double minimum, float anchor, double& position, double& size)
+{
+    return size < minimum ? ResizeAroundAnchor(minimum, anchor, position, size) : 0;
 }
 
 int32_t ApplySelfMaximum(double maximum, float anchor, double& position, double& size)
 {
-    if (maximum == 0.0 || !(size > maximum))
-        return 0;
-    const double d = maximum - size;
-    size = maximum;
-    position -= LayoutRound(double(anchor) * d);
-    return 1;
+    return maximum != 0.0 && size > maximum ? ResizeAroundAnchor(maximum, anchor, position, size) : 0;
 }
 
 int32_t ApplyReferenceMinimum(double farEdge, float anchor, double& position, double& size)

@@ -18,7 +18,10 @@ namespace
 class WalkRenderer : public LD3D9Renderer
 {
 public:
-    int32_t RenderStart(const RCPtr<LRenderContextInfo>& context) override { return LRenderer::RenderStart(context); }
+    int32_t RenderStart(const RCPtr<LRenderContextInfo>& context) override
+    {
+        return LRenderer::RenderStart(context);
+    }
     int32_t RenderFinish(const RCPtr<LRenderContextInfo>& context) override
     {
         return LRenderer::RenderFinish(context);
@@ -75,14 +78,15 @@ struct Tree
         root = Place(nullptr, u"root", 0, 0, 1, 1000);
         for (int p = 0; p < 10; ++p)
         {
-            const RCPtr<LControl> panel = Place(root.Get(), u"panel" + std::u16string(1, char16_t(u'0' + p)),
-                                                p * 0.1f, 0, 0.1f, 1000);
+            const RCPtr<LControl> panel =
+                Place(root.Get(), u"panel" + std::u16string(1, char16_t(u'0' + p)), p * 0.1f, 0, 0.1f, 1000);
             for (int r = 0; r < 10; ++r)
             {
                 const RCPtr<LControl> row =
                     Place(panel.Get(), u"row" + std::u16string(1, char16_t(u'0' + r)), 0, r * 100.0, 1, 100);
                 for (int c = 0; c < 9; ++c)
-                    Place(row.Get(), u"cell" + std::u16string(1, char16_t(u'0' + c)), c * 0.11f, 10, 0.1f, 80);
+                    Place(row.Get(), u"cell" + std::u16string(1, char16_t(u'0' + c)), c * 0.11f, 10, 0.1f,
+                          80);
             }
         }
     }

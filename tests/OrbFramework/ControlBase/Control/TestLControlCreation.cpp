@@ -94,7 +94,8 @@ public:
 };
 
 template <class T>
-RCPtr<LControl>& Create(RCPtr<LControl>& out, const RCPtr<LControl>& parent, const RCPtr<LControlDescriptor>& descriptor)
+RCPtr<LControl>& Create(RCPtr<LControl>& out, const RCPtr<LControl>& parent,
+                        const RCPtr<LControlDescriptor>& descriptor)
 {
     RCPtr<T> control(new T(parent.Get(), descriptor->GetName()));
     control->CompleteCreation(descriptor);
@@ -183,7 +184,8 @@ TEST_F(ControlCreation, CreateParametersSetValueFocusabilityAndFlags)
     } values[] = {{u"2", 1.0}, {u"abc", 0.0}, {u"0.5xyz", 0.5}};
     for (const auto& v : values)
     {
-        const RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(u"Test.Control", u"probe", nullptr));
+        const RCPtr<LControlDescriptor> descriptor(
+            new LControlDescriptor(u"Test.Control", u"probe", nullptr));
         descriptor->SetLayout(RCPtr<LLayoutDescriptor>(new LLayoutDescriptor()));
         const RCPtr<LStringTable> params(new LStringTable());
         params->SetString(u"INITIAL_VALUE", v.text);
@@ -225,13 +227,15 @@ TEST_F(ControlCreation, ASkinChangeReappliesToTheLivingTree)
 
     mFactory->SetCurrentSkinIndex(1);
     ASSERT_EQ(mFactory->ReapplyDescriptor(mForm), 0);
-    EXPECT_EQ(ChildNames(mForm.Get()), (std::vector<std::string>{"first"})) << "kept by name; new ones not made";
+    EXPECT_EQ(ChildNames(mForm.Get()), (std::vector<std::string>{"first"}))
+        << "kept by name; new ones not made";
     EXPECT_EQ(mForm->FindChildByName(u"first").Get(), first.Get());
     EXPECT_EQ(second->GetParent(), nullptr);
     EXPECT_TRUE(first->IsVisible()) << "shown through SetVisible";
     EXPECT_FALSE(first->IsEnabled()) << "disabled by code stays disabled";
     EXPECT_FALSE(mWindow->TakeInvalidated().empty());
-    EXPECT_EQ(mForm->GetLayout()->Size(0).referenceKind, SizeToClient) << "a root control fills its window again";
+    EXPECT_EQ(mForm->GetLayout()->Size(0).referenceKind, SizeToClient)
+        << "a root control fills its window again";
     EXPECT_EQ(mForm->GetLayout()->Size(0).rel, 1.0f);
     EXPECT_EQ(mForm->GetRect(), RectD(0, 0, mWindow->mClientRect.width, mWindow->mClientRect.height));
 }
@@ -302,17 +306,7 @@ TEST_F(ControlCreation, ARightClickSendsItsNotificationThenOpensTheContextMenu)
 
 TEST_F(ControlCreation, MenuCommandsBoundToKeysGetHandlersThatAMenuReplacementRemoves)
 {
-    struct Receiver : LNotificationClient
-    {
-        std::vector<std::string> received;
-        int32_t ReceiveNotification(const RCPtr<LNotificationDistributor>&,
-                                    const RCPtr<LNotification>& notification) override
-        {
-            received.push_back(Narrow(GetNIDName(notification->GetId())));
-            return 1;
-        }
-    };
-    const RCPtr<Receiver> queue(new Receiver());
+    const RCPtr<NotificationRecorder> queue(new NotificationRecorder());
     mWindow->mHotKeys = RCPtr<LGlobalHotKeyManager>(new LGlobalHotKeyManager(queue));
     mWindow->mHotKeys->GetBindings().Bind(KeyCode::FromFields(0x21530000u, 0, 0), u"NID_SAVE_REQ");
     mWindow->mHotKeys->GetBindings().Bind(KeyCode::FromFields(0x214F0000u, 0, 0), u"NID_OPEN_REQ");
@@ -324,9 +318,10 @@ TEST_F(ControlCreation, MenuCommandsBoundToKeysGetHandlersThatAMenuReplacementRe
     const RCPtr<LControl> second = mForm->FindChildByName(u"second");
     const size_t before = second->GetNotificationHandler()->GetEntryCount();
     second->SetContextMenu(menu);
-    EXPECT_EQ(second->GetNotificationHandler()->GetEntryCount(), before + 2) << "bound commands, submenus too";
+    EXPECT_EQ(second->GetNotificationHandler()->GetEntryCount(), before + 2)
+        << "bound commands, submenus too";
     DeliverNotification(RCPtr<LNotificationReceiver>(second.Get()), u"NID_SAVE_REQ");
-    EXPECT_EQ(queue->received, (std::vector<std::string>{"NID_SAVE_REQ"})) << "as if its key had been pressed";
+    EXPECT_EQ(queue->Names(), (std::vector<std::string>{"NID_SAVE_REQ"})) << "as if its key had been pressed";
     second->SetContextMenu(nullptr);
     EXPECT_EQ(second->GetNotificationHandler()->GetEntryCount(), before);
     EXPECT_EQ(second->UpdateMenuHotKeys(nullptr, true), E_INVALIDARG);
@@ -336,10 +331,12 @@ TEST_F(ControlCreation, ContextMenusFromTheStringTableAreOnePerKeyWithTheirOwnEn
 {
     static std::vector<MenuItemTexts> built;
     built.clear();
-    SetMenuDescriptionBuilder([](const MenuItemTexts& items) -> RCPtr<IMenuDescription> {
-        built.push_back(items);
-        return RCPtr<IMenuDescription>(new TestMenu());
-    });
+    SetMenuDescriptionBuilder(
+        [](const MenuItemTexts& items) -> RCPtr<IMenuDescription>
+        {
+            built.push_back(items);
+            return RCPtr<IMenuDescription>(new TestMenu());
+        });
     const RCPtr<TestControl> menuBar = MakeControl(mForm.Get(), u"menuBar", 0, 0, 10, 10);
     const RCPtr<LStringTable> table(new LStringTable());
     table->SetString(u"CONTEXT_MENU1.01.NID_MENU_HELP_ABOUT_REQ", u"About|");

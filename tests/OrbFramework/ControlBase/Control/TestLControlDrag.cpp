@@ -9,20 +9,15 @@ using namespace OrbTest;
 namespace
 {
 
-class ControlDrag : public ::testing::Test
+class ControlDrag : public ControlTreeTest
 {
 protected:
     void SetUp() override
     {
-        mWindow = RCPtr<FakeRootWindow>(new FakeRootWindow());
-        mWindow->mClientRect = RectI(0, 0, 400, 300);
-        mRoot = MakeControl(nullptr, u"root", 0, 0, 400, 300);
-        mWindow->SetRootControl(mRoot.Get());
-        mRoot->UpdateLayout();
+        ControlTreeTest::SetUp();
         mArea = MakeControl(mRoot.Get(), u"area", 0, 0, 200, 100);
         mItem = MakeControl(mArea.Get(), u"item", 50, 20, 20, 20);
     }
-    void TearDown() override { mRoot->Close(); }
 
     // Presses on the item at a client point and selects the drag mode, as a dragging class does when
     // its press begins.
@@ -33,9 +28,6 @@ protected:
         mItem->SetDragMode(mode, flags);
     }
 
-    ManualApp mApp;
-    RCPtr<FakeRootWindow> mWindow;
-    RCPtr<TestControl> mRoot;
     RCPtr<TestControl> mArea;
     RCPtr<TestControl> mItem;
 };
@@ -152,6 +144,22 @@ TEST_F(ControlDrag, OverAFloatingControlThatRefusesTheDropTheTargetIsLookedForBe
     mWindow->Move(PointI(300, 50));
     EXPECT_EQ(mItem->GetDropTarget().Get(), bin.Get());
     mWindow->Release(1, PointI(300, 50));
+}
+
+TEST_F(ControlDrag, ADropTargetScrollsItselfOnTheSidesItNames)
+{
+    const RCPtr<TestControl> bin = MakeControl(mRoot.Get(), u"bin", 250, 0, 100, 100);
+    bin->mAcceptsDrop = true;
+    bin->mDropDirections = 0x08; // its left side
+    Grab(PointI(55, 25), 1, 0x03);
+    mWindow->Move(PointI(255, 50));
+    EXPECT_EQ(bin->GetKineticSpeed(0), -(25 + 1) * 15.0);
+    EXPECT_TRUE(bin->IsKineticScrollActive(0));
+    mWindow->Move(PointI(345, 50));
+    EXPECT_FALSE(bin->IsKineticScrollActive(0)) << "the right side is not one it scrolls";
+    mWindow->Move(PointI(255, 50));
+    mWindow->Release(1, PointI(255, 50));
+    EXPECT_FALSE(bin->IsKineticScrollActive(0)) << "the drop ends it";
 }
 
 TEST_F(ControlDrag, WithoutAParentThereIsNothingToMoveIn)

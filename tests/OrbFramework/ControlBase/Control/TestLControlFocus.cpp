@@ -11,21 +11,17 @@ using namespace OrbTest;
 namespace
 {
 
-constexpr uint32_t kTab = 0x20090000u;       // virtual key 9, pressed
-constexpr uint32_t kShiftTab = 0x22090000u;  // with Shift
-constexpr uint32_t kCtrlTab = 0x21090000u;   // with Ctrl
-constexpr uint32_t kLetterA = 0x00000041u;   // the character A
+constexpr uint32_t kTab = 0x20090000u;      // virtual key 9, pressed
+constexpr uint32_t kShiftTab = 0x22090000u; // with Shift
+constexpr uint32_t kCtrlTab = 0x21090000u;  // with Ctrl
+constexpr uint32_t kLetterA = 0x00000041u;  // the character A
 
-class ControlFocus : public ::testing::Test
+class ControlFocus : public ControlTreeTest
 {
 protected:
     void SetUp() override
     {
-        mWindow = RCPtr<FakeRootWindow>(new FakeRootWindow());
-        mWindow->mClientRect = RectI(0, 0, 400, 300);
-        mRoot = MakeControl(nullptr, u"root", 0, 0, 400, 300);
-        mWindow->SetRootControl(mRoot.Get());
-        mRoot->UpdateLayout();
+        ControlTreeTest::SetUp();
         mPanel = MakeControl(mRoot.Get(), u"panel", 0, 0, 300, 200);
         for (const char16_t* name : {u"first", u"second", u"third"})
         {
@@ -34,13 +30,9 @@ protected:
         }
         mPanel->GetChildren().Touch();
     }
-    void TearDown() override { mRoot->Close(); }
 
     std::string Focused() const { return NameOf(mWindow->mFocus.Get()); }
 
-    ManualApp mApp;
-    RCPtr<FakeRootWindow> mWindow;
-    RCPtr<TestControl> mRoot;
     RCPtr<TestControl> mPanel;
     std::vector<RCPtr<TestControl>> mFields;
 };
@@ -113,7 +105,8 @@ TEST_F(ControlFocus, TabCyclesInsideAContainerWhenFromInputAndWrapsThroughTheWin
     const ConstRCPtr<LKeyParam> notFromInput = LKeyParam::Create(kTab, 0, 0, 0);
     notFromInput->AppendPassedThrough(mFields[2].Get());
     mPanel->OnTabKey(notFromInput);
-    EXPECT_EQ(mWindow->mFocusNextWindowKeys.size(), 1u) << "without the flag the key leaves the panel and the root";
+    EXPECT_EQ(mWindow->mFocusNextWindowKeys.size(), 1u)
+        << "without the flag the key leaves the panel and the root";
 }
 
 TEST_F(ControlFocus, CtrlTabLeavesTheContainerAtOnce)
@@ -140,18 +133,8 @@ TEST_F(ControlFocus, AControlThatWantsTabKeepsIt)
 
 TEST_F(ControlFocus, KeysGoThroughTheHookThenUpToTheWindowAndApplicationHotKeys)
 {
-    struct Receiver : LNotificationClient
-    {
-        std::vector<std::string> received;
-        int32_t ReceiveNotification(const RCPtr<LNotificationDistributor>&,
-                                    const RCPtr<LNotification>& notification) override
-        {
-            received.push_back(Narrow(GetNIDName(notification->GetId())));
-            return 1;
-        }
-    };
-    const RCPtr<Receiver> windowSide(new Receiver());
-    const RCPtr<Receiver> appSide(new Receiver());
+    const RCPtr<NotificationRecorder> windowSide(new NotificationRecorder());
+    const RCPtr<NotificationRecorder> appSide(new NotificationRecorder());
     mWindow->mHotKeys = RCPtr<LGlobalHotKeyManager>(new LGlobalHotKeyManager(windowSide));
     mApp.mHotKeys = RCPtr<LGlobalHotKeyManager>(new LGlobalHotKeyManager(appSide));
     mWindow->mHotKeys->GetBindings().Bind(KeyCode::FromFields(0x20410000u, 0, 0), u"NID_WINDOW_KEY");
@@ -160,13 +143,13 @@ TEST_F(ControlFocus, KeysGoThroughTheHookThenUpToTheWindowAndApplicationHotKeys)
 
     mWindow->Key(0x20410000u);
     mWindow->Key(0x20420000u);
-    EXPECT_EQ(windowSide->received, (std::vector<std::string>{"NID_WINDOW_KEY"}));
-    EXPECT_EQ(appSide->received, (std::vector<std::string>{"NID_APP_KEY"}));
+    EXPECT_EQ(windowSide->Names(), (std::vector<std::string>{"NID_WINDOW_KEY"}));
+    EXPECT_EQ(appSide->Names(), (std::vector<std::string>{"NID_APP_KEY"}));
     EXPECT_EQ(mFields[1]->mEvents, (std::vector<std::string>{"key", "key"}));
 
     mFields[1]->mKeyHookAnswer = 0;
     mWindow->Key(0x20410000u);
-    EXPECT_EQ(windowSide->received.size(), 1u) << "a key the hook uses goes no further";
+    EXPECT_EQ(windowSide->mEntries.size(), 1u) << "a key the hook uses goes no further";
 }
 
 TEST_F(ControlFocus, ALocalHotKeyBecomesItsNotificationOnThatControlAndIsOfferedToSiblings)

@@ -11,19 +11,14 @@ using namespace OrbTest;
 namespace
 {
 
-class ControlIdle : public ::testing::Test
+class ControlIdle : public ControlTreeTest
 {
 protected:
     void SetUp() override
     {
-        mWindow = RCPtr<FakeRootWindow>(new FakeRootWindow());
-        mWindow->mClientRect = RectI(0, 0, 400, 300);
-        mRoot = MakeControl(nullptr, u"root", 0, 0, 400, 300);
-        mWindow->SetRootControl(mRoot.Get());
-        mRoot->UpdateLayout();
+        ControlTreeTest::SetUp();
         mView = MakeControl(mRoot.Get(), u"view", 0, 0, 200, 200);
     }
-    void TearDown() override { mRoot->Close(); }
 
     // One tick of the window's 33 ms idle timer.
     void Tick(int32_t count = 1)
@@ -35,9 +30,6 @@ protected:
         }
     }
 
-    ManualApp mApp;
-    RCPtr<FakeRootWindow> mWindow;
-    RCPtr<TestControl> mRoot;
     RCPtr<TestControl> mView;
 };
 
@@ -76,7 +68,9 @@ TEST_F(ControlIdle, RequestsMadeWhileDetachedTakeEffectWhenTheTreeGetsItsWindow)
     second->SetRootControl(top.Get());
     second->Idle();
     EXPECT_EQ(child->mTicks, 1);
+    child->ReleaseIdle();
     top->Close();
+    second->mRootControl.Reset();
 }
 
 TEST_F(ControlIdle, AKineticMotionMovesBySpeedTimesTheTickUntilStopped)

@@ -10,22 +10,18 @@ using namespace OrbTest;
 namespace
 {
 
-class ControlMouse : public ::testing::Test
+class ControlMouse : public ControlTreeTest
 {
 protected:
     void SetUp() override
     {
-        mWindow = RCPtr<FakeRootWindow>(new FakeRootWindow());
-        mWindow->mClientRect = RectI(0, 0, 400, 300);
-        mRoot = MakeControl(nullptr, u"root", 0, 0, 400, 300);
-        mWindow->SetRootControl(mRoot.Get());
-        mRoot->UpdateLayout();
+        ControlTreeTest::SetUp();
         mRecorder = RCPtr<NotificationRecorder>(new NotificationRecorder());
     }
     void TearDown() override
     {
         mRecorder->UnsubscribeAll();
-        mRoot->Close();
+        ControlTreeTest::TearDown();
     }
 
     void Listen(LControl* control)
@@ -40,9 +36,6 @@ protected:
         return NameOf(mWindow->HitTest(PointI(x, y), local, false).Get());
     }
 
-    ManualApp mApp;
-    RCPtr<FakeRootWindow> mWindow;
-    RCPtr<TestControl> mRoot;
     RCPtr<NotificationRecorder> mRecorder;
 };
 
@@ -50,7 +43,7 @@ TEST_F(ControlMouse, HitTestingFindsTheDeepestControlThroughScrollOffsetsAndFloa
 {
     const RCPtr<TestControl> list = MakeControl(mRoot.Get(), u"list", 10, 10, 100, 100);
     list->SetScrollOffset(PointD(20, 0));
-    MakeControl(list.Get(), u"row", 30, 10, 20, 20);       // at 20..40, 20..40 in the window
+    MakeControl(list.Get(), u"row", 30, 10, 20, 20);          // at 20..40, 20..40 in the window
     MakeControl(list.Get(), u"clippedAway", 150, 10, 20, 20); // beyond the list's edge
     const RCPtr<TestControl> popup = MakeControl(list.Get(), u"popup", 150, 60, 20, 20);
     popup->SetClipToParent(false);
@@ -62,9 +55,8 @@ TEST_F(ControlMouse, HitTestingFindsTheDeepestControlThroughScrollOffsetsAndFloa
         int32_t x, y;
         const char* expected;
     } cases[] = {
-        {25, 25, "row"},      {15, 15, "list"},         {5, 5, "root"},        {109, 50, "list"},
-        {110, 50, "root"},    {145, 25, "root"},        {145, 75, "popup"},    {205, 205, "root"},
-        {215, 215, "onGlass"}, {-1, 5, "(none)"},
+        {25, 25, "row"},   {15, 15, "list"},   {5, 5, "root"},     {109, 50, "list"},     {110, 50, "root"},
+        {145, 25, "root"}, {145, 75, "popup"}, {205, 205, "root"}, {215, 215, "onGlass"}, {-1, 5, "(none)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HitAt(c.x, c.y), c.expected) << c.x << "," << c.y;
@@ -123,7 +115,8 @@ TEST_F(ControlMouse, ClicksAreReleasesOfTheSameButtonOverThePressedControl)
         const bool clicked = names.back() == "NID_LEFT_CLICK";
         EXPECT_EQ(clicked, c.clicked) << c.what;
         EXPECT_EQ(std::count(names.begin(), names.end(), "NID_MOUSE_UP"), 1) << c.what;
-        EXPECT_EQ(size_t(std::count(names.begin(), names.end(), "NID_MOUSE_MOVE")), c.moveNotifications) << c.what;
+        EXPECT_EQ(size_t(std::count(names.begin(), names.end(), "NID_MOUSE_MOVE")), c.moveNotifications)
+            << c.what;
         EXPECT_FALSE(button->HasCapture()) << c.what;
         mRecorder->UnsubscribeAll();
         button->Close();
@@ -159,15 +152,17 @@ TEST_F(ControlMouse, TheCaptureLastsUntilEveryButtonIsUp)
     EXPECT_FALSE(button->HasCapture());
     EXPECT_FALSE(mWindow->mCapture);
     // The second press found the capture taken, so it was never a press of its own: no right click.
-    EXPECT_EQ(mRecorder->Names(), (std::vector<std::string>{"NID_MOUSE_DOWN", "NID_MOUSE_DOWN", "NID_MOUSE_UP",
-                                                            "NID_LEFT_CLICK", "NID_MOUSE_UP"}));
+    EXPECT_EQ(mRecorder->Names(),
+              (std::vector<std::string>{"NID_MOUSE_DOWN", "NID_MOUSE_DOWN", "NID_MOUSE_UP", "NID_LEFT_CLICK",
+                                        "NID_MOUSE_UP"}));
 }
 
 TEST_F(ControlMouse, ADisabledControlRefusesPressesAndTheRuleOnButtons)
 {
     const RCPtr<TestControl> button = MakeControl(mRoot.Get(), u"button", 20, 20, 40, 40);
     button->SetEnabled(false);
-    EXPECT_EQ(static_cast<UITarget*>(button.Get())->OnMouseDown(LMouseButtonParam::Create(1, PointI(1, 1), 0, 0, 1)),
+    EXPECT_EQ(static_cast<UITarget*>(button.Get())
+                  ->OnMouseDown(LMouseButtonParam::Create(1, PointI(1, 1), 0, 0, 1)),
               1);
     EXPECT_EQ(static_cast<UITarget*>(button.Get())->CaptureMouse(0, 0, 0), 1);
     EXPECT_EQ(button->OnMouseDown(nullptr), E_INVALIDARG);
@@ -200,19 +195,22 @@ TEST_F(ControlMouse, ConditionNotificationsFollowHoverPressAndDrag)
                                      u"NID_CAPTURE_CONDITION_CHANGE", u"NID_LEFT_DRAG_CONDITION_CHANGE",
                                      u"NID_HAS_FOCUS_CONDITION_CHANGE"});
     mWindow->Move(PointI(30, 30));
-    ASSERT_EQ(mRecorder->Names(), (std::vector<std::string>{"NID_CONDITION_CHANGE", "NID_HOVER_CONDITION_CHANGE"}));
+    ASSERT_EQ(mRecorder->Names(),
+              (std::vector<std::string>{"NID_CONDITION_CHANGE", "NID_HOVER_CONDITION_CHANGE"}));
     EXPECT_EQ(mRecorder->mEntries[1].previous & 0x1004u, 0u);
     EXPECT_EQ(mRecorder->mEntries[1].current & 0x1004u, 0x1004u);
 
     mRecorder->Clear();
     button->SetFocusable(true);
     mWindow->Press(1, PointI(30, 30));
-    EXPECT_EQ(mRecorder->Names(), (std::vector<std::string>{"NID_CONDITION_CHANGE", "NID_CAPTURE_CONDITION_CHANGE",
-                                                            "NID_LEFT_DRAG_CONDITION_CHANGE"}));
+    EXPECT_EQ(mRecorder->Names(),
+              (std::vector<std::string>{"NID_CONDITION_CHANGE", "NID_CAPTURE_CONDITION_CHANGE",
+                                        "NID_LEFT_DRAG_CONDITION_CHANGE"}));
     EXPECT_EQ(mRecorder->mEntries[0].current & 0x0018u, 0x0018u);
     mRecorder->Clear();
     mWindow->Move(PointI(32, 30));
-    EXPECT_EQ(mRecorder->Names(), (std::vector<std::string>{"NID_CONDITION_CHANGE", "NID_LEFT_DRAG_CONDITION_CHANGE"}));
+    EXPECT_EQ(mRecorder->Names(),
+              (std::vector<std::string>{"NID_CONDITION_CHANGE", "NID_LEFT_DRAG_CONDITION_CHANGE"}));
     EXPECT_EQ(mRecorder->mEntries[1].current & 0x0090u, 0x0080u);
     mWindow->Release(1, PointI(32, 30));
 

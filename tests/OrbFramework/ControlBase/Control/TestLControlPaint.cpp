@@ -11,20 +11,15 @@ using namespace OrbTest;
 namespace
 {
 
-class ControlPaint : public ::testing::Test
+class ControlPaint : public ControlTreeTest
 {
 protected:
     void SetUp() override
     {
-        mWindow = RCPtr<FakeRootWindow>(new FakeRootWindow());
-        mWindow->mClientRect = RectI(0, 0, 400, 300);
-        mRoot = MakeControl(nullptr, u"root", 0, 0, 400, 300);
-        mWindow->SetRootControl(mRoot.Get());
-        mRoot->UpdateLayout();
+        ControlTreeTest::SetUp();
         mRoot->mPaintLog = &mLog;
         mRenderer = RCPtr<RecordingRenderer>(new RecordingRenderer());
     }
-    void TearDown() override { mRoot->Close(); }
 
     RCPtr<TestControl> Child(LControl* parent, const char16_t* name, double x, double y, double w, double h)
     {
@@ -54,9 +49,6 @@ protected:
         return region;
     }
 
-    ManualApp mApp;
-    RCPtr<FakeRootWindow> mWindow;
-    RCPtr<TestControl> mRoot;
     RCPtr<RecordingRenderer> mRenderer;
     std::vector<std::string> mLog;
 };
@@ -76,11 +68,12 @@ TEST_F(ControlPaint, TheWalkFollowsPaintOrderAndHandsFloatingControlsToTheWindow
     mRoot->GetChildren().Touch();
 
     EXPECT_EQ(PaintTree(Whole()), (std::vector<std::string>{"popup"}));
-    EXPECT_EQ(mLog, (std::vector<std::string>{"root@0,0", "low@20,20", "low+", "high@10,10", "inner@15,15", "inner+",
-                                              "high+", "bar@390,0", "bar+", "root+"}));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"root@0,0", "low@20,20", "low+", "high@10,10", "inner@15,15",
+                                              "inner+", "high+", "bar@390,0", "bar+", "root+"}));
 
     RCPtrArray<LControl> floating;
-    EXPECT_EQ(popup->Paint(*mRenderer, Whole(), floating, false), E_INVALIDARG) << "floats only in its own pass";
+    EXPECT_EQ(popup->Paint(*mRenderer, Whole(), floating, false), E_INVALIDARG)
+        << "floats only in its own pass";
     EXPECT_EQ(high->Paint(*mRenderer, Whole(), floating, true), E_INVALIDARG);
 }
 
@@ -104,8 +97,8 @@ TEST_F(ControlPaint, OnlyWhatTheRegionTouchesIsPaintedAndHooksRunPerRegionRectan
     region.AddRect(0, 0, 10, 10);
     region.AddRect(20, 20, 30, 30);
     PaintTree(region);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"root@0,0", "root@0,0", "left@0,0", "left@0,0", "left+", "left+",
-                                              "root+", "root+"}));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"root@0,0", "root@0,0", "left@0,0", "left@0,0", "left+",
+                                              "left+", "root+", "root+"}));
 }
 
 TEST_F(ControlPaint, AZeroWidthOrScrolledAwayControlPaintsNothingButStillHandsOnItsFloatingDescendants)
@@ -135,6 +128,10 @@ TEST_F(ControlPaint, LookWeightsShowLooksAndChangesRepaint)
     EXPECT_EQ(button->GetLook(-1).Get(), first.Get()) << "no weight: the first look there is";
     EXPECT_EQ(button->GetShownLookIndex(), -1);
 
+    EXPECT_EQ(button->SetLookImage(nullptr, 0, 1, false), 1) << "no image to clear";
+    EXPECT_TRUE(mWindow->TakeInvalidated().empty());
+    EXPECT_EQ(button->SetLookImage(nullptr, 0, 0, false), E_FAIL) << "look 0 is empty";
+
     button->ShowLook(2);
     EXPECT_EQ(button->GetLook(-1).Get(), second.Get());
     EXPECT_EQ(button->GetShownLookIndex(), 2);
@@ -153,7 +150,8 @@ TEST_F(ControlPaint, InvalidationsAreClippedByClippingAncestorsOnly)
     child->SetClipToParent(false);
     mWindow->TakeInvalidated();
     child->InvalidateLocal(RectD(0, 0, 50, 50), false);
-    EXPECT_EQ(mWindow->TakeInvalidated(), (std::vector<RectI>{RectI(100, 100, 50, 50)})) << "floating: unclipped";
+    EXPECT_EQ(mWindow->TakeInvalidated(), (std::vector<RectI>{RectI(100, 100, 50, 50)}))
+        << "floating: unclipped";
 
     child->SetVisible(false);
     mWindow->TakeInvalidated();

@@ -12,23 +12,9 @@ using namespace OrbTest;
 namespace
 {
 
-class ControlTree : public ::testing::Test
+class ControlTree : public ControlTreeTest
 {
 protected:
-    void SetUp() override
-    {
-        mWindow = RCPtr<FakeRootWindow>(new FakeRootWindow());
-        mRoot = MakeControl(nullptr, u"root", 0, 0, 400, 300);
-        mWindow->SetRootControl(mRoot.Get());
-        mRoot->UpdateLayout();
-    }
-
-    void TearDown() override
-    {
-        mRoot->Close();
-        mRoot.Reset();
-    }
-
     std::vector<std::string> Order(LControl* parent, int32_t order)
     {
         std::vector<std::string> names;
@@ -36,10 +22,6 @@ protected:
             names.push_back(NameOf(parent->GetChildren().GetAt(i, order).Get()));
         return names;
     }
-
-    ManualApp mApp;
-    RCPtr<FakeRootWindow> mWindow;
-    RCPtr<TestControl> mRoot;
 };
 
 struct PaintKey
@@ -53,8 +35,9 @@ struct PaintKey
 TEST_F(ControlTree, PaintOrderSortsClippedFirstThenDockedAxesThenZThenInsertion)
 {
     const PaintKey keys[] = {
-        {u"docked2", true, 2, -9}, {u"floating", false, 0, -20}, {u"z5", true, 0, 5},   {u"zMinus1", true, 0, -1},
-        {u"docked1", true, 1, -7}, {u"z5again", true, 0, 5},     {u"floatZ1", false, 2, 1},
+        {u"docked2", true, 2, -9}, {u"floating", false, 0, -20}, {u"z5", true, 0, 5},
+        {u"zMinus1", true, 0, -1}, {u"docked1", true, 1, -7},    {u"z5again", true, 0, 5},
+        {u"floatZ1", false, 2, 1},
     };
     for (const PaintKey& key : keys)
     {
@@ -64,14 +47,16 @@ TEST_F(ControlTree, PaintOrderSortsClippedFirstThenDockedAxesThenZThenInsertion)
         child->GetLayout()->SetDocked(1, key.dockedAxes == 2);
         child->SetClipToParent(key.clip);
     }
-    EXPECT_EQ(Order(mRoot.Get(), LControl::ChildControlList::kPaintOrder),
-              (std::vector<std::string>{"zMinus1", "z5", "z5again", "docked1", "docked2", "floating", "floatZ1"}));
+    EXPECT_EQ(
+        Order(mRoot.Get(), LControl::ChildControlList::kPaintOrder),
+        (std::vector<std::string>{"zMinus1", "z5", "z5again", "docked1", "docked2", "floating", "floatZ1"}));
     EXPECT_EQ(Order(mRoot.Get(), LControl::ChildControlList::kInsertionOrder)[0], "docked2");
 }
 
 TEST_F(ControlTree, TabOrderPutsNegativeTabStopsFirstAndKeepsInsertionForEqualStops)
 {
-    const std::pair<const char16_t*, int32_t> stops[] = {{u"b", 2}, {u"a", 1}, {u"n", -3}, {u"b2", 2}, {u"z", 0}};
+    const std::pair<const char16_t*, int32_t> stops[] = {
+        {u"b", 2}, {u"a", 1}, {u"n", -3}, {u"b2", 2}, {u"z", 0}};
     for (const auto& [name, stop] : stops)
         MakeControl(mRoot.Get(), name, 0, 0, 10, 10)->GetLayout()->SetTabStop(stop);
     mRoot->GetChildren().Touch();
@@ -236,7 +221,8 @@ TEST_F(ControlTree, SortByTabOrderOffersFromAfterTheSenderAndPutsOthersFirst)
     b->GetLayout()->SetTabStop(2);
     c->GetLayout()->SetTabStop(3);
     mRoot->GetChildren().Touch();
-    const auto sorted = [&](std::vector<LNotificationClient*> receivers, LControl* sender) {
+    const auto sorted = [&](std::vector<LNotificationClient*> receivers, LControl* sender)
+    {
         const ConstRCPtr<LKeyParam> key = LKeyParam::Create(0x41, 0, 0, 1);
         if (sender != nullptr)
             key->AppendPassedThrough(sender);
@@ -251,12 +237,14 @@ TEST_F(ControlTree, SortByTabOrderOffersFromAfterTheSenderAndPutsOthersFirst)
     EXPECT_EQ(sorted({c.Get(), a.Get(), b.Get()}, nullptr), (std::vector<std::string>{"A", "B", "C"}));
     const RCPtr<TestControl> n = MakeControl(mRoot.Get(), u"N", 0, 0, 10, 10);
     n->SetFocusable(true);
-    EXPECT_EQ(sorted({a.Get(), n.Get(), b.Get(), c.Get()}, b.Get()), (std::vector<std::string>{"N", "C", "A", "B"}));
+    EXPECT_EQ(sorted({a.Get(), n.Get(), b.Get(), c.Get()}, b.Get()),
+              (std::vector<std::string>{"N", "C", "A", "B"}));
     // A receiver that is not a child sorts before the children; when it cannot take the focus it is
     // offered among the non-focusable ones, first.
     const RCPtr<TestControl> stranger = MakeControl(nullptr, u"stranger", 0, 0, 1, 1);
     stranger->SetFocusable(true);
-    EXPECT_EQ(sorted({a.Get(), stranger.Get(), n.Get()}, nullptr), (std::vector<std::string>{"stranger", "N", "A"}));
+    EXPECT_EQ(sorted({a.Get(), stranger.Get(), n.Get()}, nullptr),
+              (std::vector<std::string>{"stranger", "N", "A"}));
 }
 
 TEST_F(ControlTree, AttachingARootWindowSetsTheTitleAndCloseDetaches)
@@ -270,6 +258,19 @@ TEST_F(ControlTree, AttachingARootWindowSetsTheTitleAndCloseDetaches)
     EXPECT_EQ(child->GetParent(), nullptr);
     EXPECT_FALSE(child->GetRootWindow());
     EXPECT_FALSE(child->IsVisible());
+}
+
+TEST_F(ControlTree, AControlWhoseConstructorThrowsLeavesNoTraceInItsParent)
+{
+    struct Refusing : TestControl
+    {
+        Refusing(LControl* parent) : TestControl(parent, u"refusing") { throw std::runtime_error("no"); }
+    };
+    MakeControl(mRoot.Get(), u"kept", 0, 0, 10, 10);
+    EXPECT_THROW(RCPtr<Refusing>(new Refusing(mRoot.Get())), std::runtime_error);
+    EXPECT_EQ(mRoot->GetChildCount(), 1u);
+    EXPECT_FALSE(mRoot->FindChildByName(u"refusing"));
+    EXPECT_EQ(mRoot->GetInternalReferenceCount(), 1);
 }
 
 TEST_F(ControlTree, PerformEditMustBeOverridden)

@@ -12,15 +12,12 @@ using namespace OrbTest;
 namespace
 {
 
-class ControlValue : public ::testing::Test
+class ControlValue : public ControlTreeTest
 {
 protected:
     void SetUp() override
     {
-        mWindow = RCPtr<FakeRootWindow>(new FakeRootWindow());
-        mRoot = MakeControl(nullptr, u"root", 0, 0, 400, 300);
-        mWindow->SetRootControl(mRoot.Get());
-        mRoot->UpdateLayout();
+        ControlTreeTest::SetUp();
         mKnob = MakeControl(mRoot.Get(), u"knob", 10, 10, 30, 30);
         mRecorder = RCPtr<NotificationRecorder>(new NotificationRecorder());
         mRecorder->Listen(mKnob.Get(), {u"NID_VALUE_CHANGE"});
@@ -28,12 +25,9 @@ protected:
     void TearDown() override
     {
         mRecorder->UnsubscribeAll();
-        mRoot->Close();
+        ControlTreeTest::TearDown();
     }
 
-    ManualApp mApp;
-    RCPtr<FakeRootWindow> mWindow;
-    RCPtr<TestControl> mRoot;
     RCPtr<TestControl> mKnob;
     RCPtr<NotificationRecorder> mRecorder;
 };
@@ -59,7 +53,8 @@ TEST_F(ControlValue, TheNormalizedValueIsClampedAndAnnouncedOnlyWhenItChanges)
         double stored;
         size_t notifications;
     } cases[] = {
-        {1.7, 1.0, 1}, {3.0, 1.0, 1}, {std::numeric_limits<double>::quiet_NaN(), 0.0, 2}, {-4, 0.0, 2}, {0.25, 0.25, 3},
+        {1.7, 1.0, 1}, {3.0, 1.0, 1},   {std::numeric_limits<double>::quiet_NaN(), 0.0, 2},
+        {-4, 0.0, 2},  {0.25, 0.25, 3},
     };
     for (const auto& c : cases)
     {

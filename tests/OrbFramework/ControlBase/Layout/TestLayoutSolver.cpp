@@ -14,7 +14,8 @@ namespace
 
 TEST(LayoutSolver, RoundsHalvesAwayFromZeroWithNegativeZeroCountingAsNegative)
 {
-    const std::pair<double, double> cases[] = {{2.5, 3}, {-2.5, -3}, {0.49, 0}, {-0.5, -1}, {1e10 + 0.5, 1e10 + 1}};
+    const std::pair<double, double> cases[] = {
+        {2.5, 3}, {-2.5, -3}, {0.49, 0}, {-0.5, -1}, {1e10 + 0.5, 1e10 + 1}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(LayoutRound(in), out) << in;
     EXPECT_EQ(LayoutRound(-0.4), 0.0);
@@ -33,24 +34,12 @@ struct AxisCase
 PositionSpec Position(int32_t kind, float rel, double abs, float anchor, bool docked = false,
                       const char16_t* name = u"")
 {
-    PositionSpec spec;
-    spec.referenceKind = kind;
-    spec.rel = rel;
-    spec.abs = abs;
-    spec.anchor = anchor;
-    spec.docked = docked;
-    spec.referenceName = name;
-    return spec;
+    return PositionOf(kind, rel, abs, anchor, docked, name);
 }
 
 SizeSpec Size(int32_t kind, float rel, double abs, const char16_t* name = u"")
 {
-    SizeSpec spec;
-    spec.referenceKind = kind;
-    spec.rel = rel;
-    spec.abs = abs;
-    spec.referenceName = name;
-    return spec;
+    return SizeOf(kind, rel, abs, name);
 }
 
 LayoutAxisBoxes Boxes(double clientExtent, double scroll = 0.0, LayoutBox sibling = {})
@@ -67,27 +56,28 @@ LayoutAxisBoxes Boxes(double clientExtent, double scroll = 0.0, LayoutBox siblin
 TEST(LayoutSolver, PlacesOneAxisAgainstItsReference)
 {
     const AxisCase cases[] = {
-        {"percent of the client", Position(PositionToClient, 0.4f, 0, 0), Size(SizeToSelf, 0, 64), Boxes(300), 120, 64},
+        {"percent of the client", Position(PositionToClient, 0.4f, 0, 0), Size(SizeToSelf, 0, 64), Boxes(300),
+         120, 64},
         {"float percent below the half", Position(PositionToClient, 0.445f, 0, 0), Size(SizeToSelf, 0, 14),
          Boxes(200), 89, 14},
-        {"centred on the middle", Position(PositionToClient, 0.5f, 0, 0.5f), Size(SizeToSelf, 0, 500), Boxes(1000),
-         250, 500},
+        {"centred on the middle", Position(PositionToClient, 0.5f, 0, 0.5f), Size(SizeToSelf, 0, 500),
+         Boxes(1000), 250, 500},
         {"docked corner keeps its place while scrolled", Position(PositionToClient, 1, 0, 1, true),
          Size(SizeToSelf, 0, 0), Boxes(200, 40), 240, 0},
-        {"spans backwards to a sibling", Position(PositionToClient, 1, 0, 1), Size(SizeToSibling, 0, 0, u"corner"),
-         Boxes(300, 0, {283, 17}), 283, 17},
-        {"spans forwards to a sibling", Position(PositionToClient, 0, 0, 0), Size(SizeToSibling, 0, 0, u"corner"),
-         Boxes(200, 0, {183, 17}), 0, 183},
+        {"spans backwards to a sibling", Position(PositionToClient, 1, 0, 1),
+         Size(SizeToSibling, 0, 0, u"corner"), Boxes(300, 0, {283, 17}), 283, 17},
+        {"spans forwards to a sibling", Position(PositionToClient, 0, 0, 0),
+         Size(SizeToSibling, 0, 0, u"corner"), Boxes(200, 0, {183, 17}), 0, 183},
         {"anchor 0 with the far edge behind collapses", Position(PositionToClient, 0, 100, 0),
          Size(SizeToClient, 0, 50), Boxes(300), 100, 0},
         {"anchor 1 with the far edge ahead collapses", Position(PositionToClient, 0, 10, 1),
          Size(SizeToClient, 0, 50), Boxes(300), 10, 0},
-        {"a missing sibling measures from 0", Position(PositionToClient, 0, 10, 0), Size(SizeToSibling, 0, 50, u"x"),
-         Boxes(300), 10, 40},
-        {"anchored to a sibling's far side", Position(PositionToSibling, 1, 5, 0, false, u"s"), Size(SizeToSelf, 0, 20),
-         Boxes(300, 0, {40, 60}), 105, 20},
-        {"a negative self size is none", Position(PositionToClient, 0, 3, 0), Size(SizeToSelf, 0, -8), Boxes(300), 3,
-         0},
+        {"a missing sibling measures from 0", Position(PositionToClient, 0, 10, 0),
+         Size(SizeToSibling, 0, 50, u"x"), Boxes(300), 10, 40},
+        {"anchored to a sibling's far side", Position(PositionToSibling, 1, 5, 0, false, u"s"),
+         Size(SizeToSelf, 0, 20), Boxes(300, 0, {40, 60}), 105, 20},
+        {"a negative self size is none", Position(PositionToClient, 0, 3, 0), Size(SizeToSelf, 0, -8),
+         Boxes(300), 3, 0},
         {"parent box starts before the client", Position(PositionToParent, 0, 0, 0), Size(SizeToParent, 1, 0),
          LayoutAxisBoxes{{-4, 108}, {0, 100}, {}, {}, 0}, -4, 108},
     };
@@ -156,22 +146,10 @@ TEST(LayoutSolver, AMinimumAgainstAControlGrowsToItsFarEdgeOrFailsForAnAnchorItC
 
 // ---- The same through controls ----
 
-class ControlLayout : public ::testing::Test
+class ControlLayout : public ControlTreeTest
 {
 protected:
-    void SetUp() override
-    {
-        mWindow = RCPtr<FakeRootWindow>(new FakeRootWindow());
-        mWindow->mClientRect = RectI(0, 0, 300, 200);
-        mRoot = MakeControl(nullptr, u"root", 0, 0, 300, 200);
-        mWindow->SetRootControl(mRoot.Get());
-        mRoot->UpdateLayout();
-    }
-    void TearDown() override { mRoot->Close(); }
-
-    ManualApp mApp;
-    RCPtr<FakeRootWindow> mWindow;
-    RCPtr<TestControl> mRoot;
+    void SetUp() override { BuildTree(300, 200); }
 };
 
 TEST_F(ControlLayout, DockedChildrenStayInTheClientAreaWhileTheContentScrolls)

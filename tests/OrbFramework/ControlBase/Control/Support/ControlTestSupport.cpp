@@ -92,7 +92,8 @@ void FakeRootWindow::Release(uint32_t button, PointI clientPoint, uint32_t modif
         return;
     const RCPtr<LControl> target = mCapture;
     static_cast<UITarget*>(target.Get())
-        ->OnMouseUp(LMouseButtonParam::Create(button, RelativeTo(target.Get(), clientPoint), modifiers, 0, mButtons));
+        ->OnMouseUp(
+            LMouseButtonParam::Create(button, RelativeTo(target.Get(), clientPoint), modifiers, 0, mButtons));
 }
 
 void FakeRootWindow::Move(PointI clientPoint, uint32_t modifiers)
@@ -104,7 +105,8 @@ void FakeRootWindow::Move(PointI clientPoint, uint32_t modifiers)
     {
         const RCPtr<LControl> target = mCapture;
         static_cast<UITarget*>(target.Get())
-            ->OnMouseMove(LPointWithModifiersParam::Create(RelativeTo(target.Get(), clientPoint), modifiers, 0));
+            ->OnMouseMove(
+                LPointWithModifiersParam::Create(RelativeTo(target.Get(), clientPoint), modifiers, 0));
         return;
     }
     if (hit)
@@ -211,8 +213,8 @@ RCPtr<LControl> FakeRootWindow::HitTest(const PointI& clientPoint, PointI& local
         return nullptr;
     const PointI origin = PointD(mRootControl->GetX(), mRootControl->GetY()).ToInt();
     int32_t level = INT32_MIN;
-    const RCPtr<LControl> found =
-        mRootControl->HitTest(PointI(clientPoint.x - origin.x, clientPoint.y - origin.y), true, localPoint, level);
+    const RCPtr<LControl> found = mRootControl->HitTest(
+        PointI(clientPoint.x - origin.x, clientPoint.y - origin.y), true, localPoint, level);
     if (trackHover)
         SetHoverControl(found.Get());
     return found;
@@ -359,23 +361,36 @@ int32_t TestControl::OnTick()
 
 // ---------------------------------------------------------------------------------------------------
 
-PositionSpec ClientPosition(double abs, float rel, float anchor, bool docked)
+PositionSpec PositionOf(int32_t kind, float rel, double abs, float anchor, bool docked, const char16_t* name)
 {
     PositionSpec spec;
-    spec.anchor = anchor;
-    spec.referenceKind = PositionToClient;
+    spec.referenceKind = kind;
     spec.rel = rel;
     spec.abs = abs;
+    spec.anchor = anchor;
     spec.docked = docked;
+    spec.referenceName = name;
     return spec;
+}
+
+SizeSpec SizeOf(int32_t kind, float rel, double abs, const char16_t* name)
+{
+    SizeSpec spec;
+    spec.referenceKind = kind;
+    spec.rel = rel;
+    spec.abs = abs;
+    spec.referenceName = name;
+    return spec;
+}
+
+PositionSpec ClientPosition(double abs, float rel, float anchor, bool docked)
+{
+    return PositionOf(PositionToClient, rel, abs, anchor, docked);
 }
 
 SizeSpec SelfSize(double abs)
 {
-    SizeSpec spec;
-    spec.referenceKind = SizeToSelf;
-    spec.abs = abs;
-    return spec;
+    return SizeOf(SizeToSelf, 0.0f, abs);
 }
 
 RCPtr<TestControl> MakeControl(LControl* parent, const char16_t* name, double x, double y, double width,
@@ -395,6 +410,15 @@ RCPtr<TestControl> MakeControl(LControl* parent, const char16_t* name, double x,
     // As applying a descriptor does: the conditions start from the control's state.
     control->UpdateConditions();
     return control;
+}
+
+void ControlTreeTest::BuildTree(int32_t width, int32_t height)
+{
+    mWindow = RCPtr<FakeRootWindow>(new FakeRootWindow());
+    mWindow->mClientRect = RectI(0, 0, width, height);
+    mRoot = MakeControl(nullptr, u"root", 0, 0, width, height);
+    mWindow->SetRootControl(mRoot.Get());
+    mRoot->UpdateLayout();
 }
 
 } // namespace OrbTest

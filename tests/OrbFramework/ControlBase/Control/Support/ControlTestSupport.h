@@ -9,6 +9,8 @@
 #include "OrbFramework/Notification/LNotificationClient.h"
 #include "OrbFramework/System/Keys/LGlobalHotKeyManager.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -248,11 +250,33 @@ public:
 RCPtr<TestControl> MakeControl(LControl* parent, const char16_t* name, double x, double y, double width,
                                double height);
 
-// A position spec against the parent's client area and a fixed size, per axis.
+// Layout specs of one axis.
+PositionSpec PositionOf(int32_t kind, float rel, double abs, float anchor, bool docked = false,
+                        const char16_t* name = u"");
+SizeSpec SizeOf(int32_t kind, float rel, double abs, const char16_t* name = u"");
+// A position against the parent's client area and a fixed size.
 PositionSpec ClientPosition(double abs, float rel = 0.0f, float anchor = 0.0f, bool docked = false);
 SizeSpec SelfSize(double abs);
 
 // The control's name.
 std::string NameOf(const LControl* control);
+
+// The common set-up of the control tests: an application, a window with a client area of the size
+// at (0, 0), and a root control filling it.
+class ControlTreeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { BuildTree(400, 300); }
+    void TearDown() override
+    {
+        if (mRoot)
+            mRoot->Close();
+    }
+    void BuildTree(int32_t width, int32_t height);
+
+    ManualApp mApp;
+    RCPtr<FakeRootWindow> mWindow;
+    RCPtr<TestControl> mRoot;
+};
 
 } // namespace OrbTest
