@@ -49,6 +49,8 @@ public:
     virtual uint32_t GetModifierKeysDown() const = 0;
 
     virtual void SetCursor(CursorHandle cursor) = 0;
+    // Shows the last picture presented for the window again (part of it was uncovered).
+    virtual void ShowAgain() = 0;
 
     virtual WindowPlacement GetPlacement() const = 0;
     virtual void SetPlacement(const WindowPlacement& placement) = 0;

@@ -125,6 +125,7 @@ private:
     void OnMove();
     void OnCloseBox();
     void OnCommandLine(const HostMessage& message);
+    void OnExposed();
     void TakeCapture();
     // Gives the pointer back; the window then hears that it lost it, as any loss of the capture.
     void ReleaseCaptureNow();
@@ -159,6 +160,9 @@ private:
     WindowRect mLastClientRect;
     int mDispatchDepth = 0;
     uint64_t mPaintCount = 0;
+    // A picture of the window's present size has been painted: an uncovered part can be shown again
+    // from it without painting.
+    bool mPictureCurrent = false;
 };
 
 } // namespace Platform

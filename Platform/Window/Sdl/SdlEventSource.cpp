@@ -15,9 +15,8 @@ void SdlEventSource::Translate(const SDL_Event& event)
         return;
     std::vector<HostMessage> messages;
     mTranslator.Translate(event, messages);
-    std::lock_guard lock(mLock);
     for (HostMessage& message : messages)
-        mQueue.push_back(std::move(message));
+        mQueue.Push(std::move(message));
 }
 
 void SdlEventSource::Drain()
@@ -29,29 +28,16 @@ void SdlEventSource::Drain()
 
 bool SdlEventSource::Poll(HostMessage& message)
 {
-    {
-        std::lock_guard lock(mLock);
-        if (!mQueue.empty())
-        {
-            message = std::move(mQueue.front());
-            mQueue.pop_front();
-            return true;
-        }
-    }
+    if (mQueue.Pop(message))
+        return true;
     Drain();
-    std::lock_guard lock(mLock);
-    if (mQueue.empty())
-        return false;
-    message = std::move(mQueue.front());
-    mQueue.pop_front();
-    return true;
+    return mQueue.Pop(message);
 }
 
 bool SdlEventSource::HasPending()
 {
     Drain();
-    std::lock_guard lock(mLock);
-    return !mQueue.empty();
+    return !mQueue.IsEmpty();
 }
 
 void SdlEventSource::Wait(uint32_t timeoutMilliseconds)
@@ -66,10 +52,7 @@ void SdlEventSource::Wait(uint32_t timeoutMilliseconds)
 
 void SdlEventSource::Post(HostMessage message)
 {
-    {
-        std::lock_guard lock(mLock);
-        mQueue.push_back(std::move(message));
-    }
+    mQueue.Push(std::move(message));
     SDL_Event wake{};
     wake.type = mWakeEventType;
     SDL_PushEvent(&wake);

@@ -3,10 +3,8 @@
 #pragma once
 
 #include "Platform/Window/EventSource.h"
+#include "Platform/Window/HostMessageQueue.h"
 #include "Platform/Window/Sdl/SdlEventTranslator.h"
-
-#include <deque>
-#include <mutex>
 
 namespace Platform
 {
@@ -28,8 +26,7 @@ private:
 
     SdlEventTranslator mTranslator;
     uint32_t mWakeEventType;
-    std::mutex mLock;
-    std::deque<HostMessage> mQueue;
+    HostMessageQueue mQueue;
 };
 
 } // namespace Platform

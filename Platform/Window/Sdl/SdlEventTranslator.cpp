@@ -43,18 +43,6 @@ uint32_t ButtonFromSdl(uint8_t button)
     }
 }
 
-uint32_t ButtonsFromSdlMask(uint32_t mask)
-{
-    uint32_t buttons = 0;
-    if (mask & SDL_BUTTON_LMASK)
-        buttons |= MouseButton::Left;
-    if (mask & SDL_BUTTON_MMASK)
-        buttons |= MouseButton::Middle;
-    if (mask & SDL_BUTTON_RMASK)
-        buttons |= MouseButton::Right;
-    return buttons;
-}
-
 // Decodes UTF-8 into UTF-16 units; a malformed sequence gives U+FFFD for each byte it spoils.
 void AppendUtf16(const char* text, std::vector<char16_t>& units)
 {
@@ -106,7 +94,7 @@ SdlEventTranslator::InputState SdlEventTranslator::GetInputState(uint32_t window
 {
     InputState state;
     state.keysDown = ModifierKeysFromSdl(static_cast<uint16_t>(SDL_GetModState()));
-    state.buttonsDown = ButtonsFromSdlMask(SDL_GetMouseState(nullptr, nullptr));
+    state.buttonsDown = MouseButtonsFromSdl(SDL_GetMouseState(nullptr, nullptr));
     if (SDL_Window* window = SDL_GetWindowFromID(windowId))
         SDL_GetWindowPosition(window, &state.clientOrigin.x, &state.clientOrigin.y);
     return state;
@@ -143,7 +131,7 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::vector<HostMessa
             return;
         const InputState state = GetInputState(e.windowID);
         HostMessage m = MakeMoveMessage(e.windowID, {e.x, e.y},
-                                        MouseKeysFrom(state.keysDown, ButtonsFromSdlMask(e.state)));
+                                        MouseKeysFrom(state.keysDown, MouseButtonsFromSdl(e.state)));
         m.keysDown = state.keysDown;
         out.push_back(m);
         return;

@@ -22,10 +22,14 @@ std::unique_ptr<SdlNativeWindow> SdlNativeWindow::Create(const Options& options)
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), r.x, r.y, r.width, r.height, flags);
     if (!window)
         return nullptr;
+    std::unique_ptr<SdlNativeWindow> native(new SdlNativeWindow(window));
     // What the raster renderer draws for this window is shown through the window's framebuffer.
     if (!options.openGl)
-        RegisterPresenter(window, std::make_shared<SdlWindowPresenter>(window));
-    return std::unique_ptr<SdlNativeWindow>(new SdlNativeWindow(window));
+    {
+        native->mPresenter = std::make_shared<SdlWindowPresenter>(window);
+        RegisterPresenter(window, native->mPresenter);
+    }
+    return native;
 }
 
 SdlNativeWindow::SdlNativeWindow(SDL_Window* window) : mWindow(window), mId(SDL_GetWindowID(window)) {}
@@ -154,15 +158,7 @@ WindowPoint SdlNativeWindow::GetPointerPosition() const
 
 uint32_t SdlNativeWindow::GetMouseButtonsDown() const
 {
-    const uint32_t mask = SDL_GetGlobalMouseState(nullptr, nullptr);
-    uint32_t buttons = 0;
-    if (mask & SDL_BUTTON_LMASK)
-        buttons |= MouseButton::Left;
-    if (mask & SDL_BUTTON_MMASK)
-        buttons |= MouseButton::Middle;
-    if (mask & SDL_BUTTON_RMASK)
-        buttons |= MouseButton::Right;
-    return buttons;
+    return MouseButtonsFromSdl(SDL_GetGlobalMouseState(nullptr, nullptr));
 }
 
 uint32_t SdlNativeWindow::GetModifierKeysDown() const
@@ -173,6 +169,12 @@ uint32_t SdlNativeWindow::GetModifierKeysDown() const
 void SdlNativeWindow::SetCursor(CursorHandle cursor)
 {
     SDL_SetCursor(cursor ? reinterpret_cast<SDL_Cursor*>(cursor) : SDL_GetDefaultCursor());
+}
+
+void SdlNativeWindow::ShowAgain()
+{
+    if (mPresenter)
+        mPresenter->OnExposed();
 }
 
 WindowPlacement SdlNativeWindow::GetPlacement() const
@@ -215,6 +217,7 @@ void SdlNativeWindow::Destroy()
     if (!mWindow)
         return;
     RegisterPresenter(mWindow, nullptr);
+    mPresenter.reset();
     SDL_DestroyWindow(mWindow);
     mWindow = nullptr;
 }

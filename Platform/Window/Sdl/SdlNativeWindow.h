@@ -11,6 +11,8 @@ struct SDL_Window;
 namespace Platform
 {
 
+class SdlWindowPresenter;
+
 class SdlNativeWindow : public NativeWindow
 {
 public:
@@ -46,6 +48,7 @@ public:
     uint32_t GetMouseButtonsDown() const override;
     uint32_t GetModifierKeysDown() const override;
     void SetCursor(CursorHandle cursor) override;
+    void ShowAgain() override;
     WindowPlacement GetPlacement() const override;
     void SetPlacement(const WindowPlacement& placement) override;
     void Destroy() override;
@@ -57,6 +60,7 @@ private:
 
     SDL_Window* mWindow;
     uint32_t mId;
+    std::shared_ptr<SdlWindowPresenter> mPresenter;
 };
 
 } // namespace Platform

@@ -2,6 +2,8 @@
 
 #include "Platform/Window/VirtualKeys.h"
 
+#include <SDL2/SDL_mouse.h>
+
 namespace Platform
 {
 
@@ -113,6 +115,18 @@ uint32_t VirtualKeyFromSdl(SDL_Keycode keycode, SDL_Scancode scancode)
         if (entry.scancode == scancode)
             return entry.virtualKey;
     return 0;
+}
+
+uint32_t MouseButtonsFromSdl(uint32_t mask)
+{
+    uint32_t buttons = 0;
+    if (mask & SDL_BUTTON_LMASK)
+        buttons |= MouseButton::Left;
+    if (mask & SDL_BUTTON_MMASK)
+        buttons |= MouseButton::Middle;
+    if (mask & SDL_BUTTON_RMASK)
+        buttons |= MouseButton::Right;
+    return buttons;
 }
 
 uint32_t ModifierKeysFromSdl(uint16_t mod)

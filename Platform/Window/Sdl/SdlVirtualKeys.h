@@ -13,6 +13,9 @@ namespace Platform
 // 0 for a key that has no virtual-key code.
 uint32_t VirtualKeyFromSdl(SDL_Keycode keycode, SDL_Scancode scancode);
 
+// The MouseButton set of an SDL button mask.
+uint32_t MouseButtonsFromSdl(uint32_t sdlButtonMask);
+
 // The ModifierKeyDown set of an SDL modifier state.
 uint32_t ModifierKeysFromSdl(uint16_t sdlModifiers);
 

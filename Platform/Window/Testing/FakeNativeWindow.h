@@ -36,6 +36,7 @@ public:
         int captureReleases = 0;
         int activations = 0;
         int raises = 0;
+        int shownAgain = 0;
         std::vector<ShowCommand> shows;
         std::vector<WindowRect> clientRectsSet;
     };
@@ -61,6 +62,7 @@ public:
     uint32_t GetMouseButtonsDown() const override { return mState.buttonsDown; }
     uint32_t GetModifierKeysDown() const override { return mState.modifierKeysDown; }
     void SetCursor(CursorHandle cursor) override { mState.cursor = cursor; }
+    void ShowAgain() override { ++mState.shownAgain; }
     WindowPlacement GetPlacement() const override { return mState.placement; }
     void SetPlacement(const WindowPlacement& placement) override { mState.placement = placement; }
     void Destroy() override { mState.destroyed = true; }

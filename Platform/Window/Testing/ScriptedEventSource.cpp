@@ -15,28 +15,35 @@ int32_t Until(uint32_t due, uint32_t now)
 
 void ScriptedEventSource::Post(HostMessage message)
 {
-    std::lock_guard lock(mLock);
-    mQueue.push_back(std::move(message));
+    mQueue.Push(std::move(message));
 }
 
 void ScriptedEventSource::PostAt(uint32_t time, HostMessage message)
 {
     std::lock_guard lock(mLock);
-    auto at = std::upper_bound(
-        mSteps.begin(), mSteps.end(), time,
-        [this](uint32_t t, const Step& s)
-        { return Until(t, mClock.NowMilliseconds()) < Until(s.time, mClock.NowMilliseconds()); });
+    const uint32_t now = mClock.NowMilliseconds();
+    auto at =
+        std::upper_bound(mSteps.begin(), mSteps.end(), time,
+                         [now](uint32_t t, const Step& s) { return Until(t, now) < Until(s.time, now); });
     mSteps.insert(at, Step{time, std::move(message), {}});
 }
 
 void ScriptedEventSource::CallAt(uint32_t time, std::function<void()> action)
 {
     std::lock_guard lock(mLock);
-    auto at = std::upper_bound(
-        mSteps.begin(), mSteps.end(), time,
-        [this](uint32_t t, const Step& s)
-        { return Until(t, mClock.NowMilliseconds()) < Until(s.time, mClock.NowMilliseconds()); });
+    const uint32_t now = mClock.NowMilliseconds();
+    auto at =
+        std::upper_bound(mSteps.begin(), mSteps.end(), time,
+                         [now](uint32_t t, const Step& s) { return Until(t, now) < Until(s.time, now); });
     mSteps.insert(at, Step{time, {}, std::move(action)});
+}
+
+void ScriptedEventSource::QueueQuit()
+{
+    HostMessage quit;
+    quit.kind = HostMessageKind::Quit;
+    quit.quitCode = ExhaustedQuitCode;
+    mQueue.Push(std::move(quit));
 }
 
 void ScriptedEventSource::RunDueSteps()
@@ -50,41 +57,29 @@ void ScriptedEventSource::RunDueSteps()
                 break;
             step = std::move(mSteps.front());
             mSteps.erase(mSteps.begin());
-            if (!step.action)
-            {
-                mQueue.push_back(std::move(step.message));
-                continue;
-            }
         }
-        step.action();
+        if (step.action)
+            step.action();
+        else
+            mQueue.Push(std::move(step.message));
     }
     if (mHaveEnd && !mEnded && Until(mEndTime, mClock.NowMilliseconds()) <= 0)
     {
         mEnded = true;
-        HostMessage quit;
-        quit.kind = HostMessageKind::Quit;
-        quit.quitCode = ExhaustedQuitCode;
-        std::lock_guard lock(mLock);
-        mQueue.push_back(std::move(quit));
+        QueueQuit();
     }
 }
 
 bool ScriptedEventSource::Poll(HostMessage& message)
 {
     RunDueSteps();
-    std::lock_guard lock(mLock);
-    if (mQueue.empty())
-        return false;
-    message = std::move(mQueue.front());
-    mQueue.pop_front();
-    return true;
+    return mQueue.Pop(message);
 }
 
 bool ScriptedEventSource::HasPending()
 {
     RunDueSteps();
-    std::lock_guard lock(mLock);
-    return !mQueue.empty();
+    return !mQueue.IsEmpty();
 }
 
 void ScriptedEventSource::Wait(uint32_t timeoutMilliseconds)
@@ -105,11 +100,7 @@ void ScriptedEventSource::Wait(uint32_t timeoutMilliseconds)
     if (advance == WaitForever)
     {
         // Nothing will ever come: end the loop rather than hang the test.
-        HostMessage quit;
-        quit.kind = HostMessageKind::Quit;
-        quit.quitCode = ExhaustedQuitCode;
-        std::lock_guard lock(mLock);
-        mQueue.push_back(std::move(quit));
+        QueueQuit();
         return;
     }
     mClock.Advance(advance);

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "Platform/Window/EventSource.h"
+#include "Platform/Window/HostMessageQueue.h"
 #include "Platform/Window/Testing/ManualClock.h"
 
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -52,8 +52,11 @@ private:
     void RunDueSteps();
 
     ManualClock& mClock;
+    void QueueQuit();
+
+    // Guards the steps; the queue has its own lock.
     std::mutex mLock;
-    std::deque<HostMessage> mQueue;
+    HostMessageQueue mQueue;
     std::vector<Step> mSteps; // kept in time order, equal times in posting order
     std::vector<uint32_t> mWaits;
     uint32_t mEndTime = 0;

@@ -6,6 +6,7 @@
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "OrbFramework/objectbase/Exception.h"
+#include "OrbFramework/Renderer/RectRegion.h"
 
 #include <gmock/gmock.h>
 
@@ -68,6 +69,34 @@ TEST_F(FrameworkAppTest, RootWindowsAreListedOnceAndFoundFromTheLast)
     EXPECT_EQ(app->IndexOfRootWindow(first.Get()), 0);
     EXPECT_TRUE(app->GetMeasurementRenderer());
     EXPECT_EQ(app->GetActiveRootWindow().Get(), static_cast<IRootWindowServices*>(first.Get()));
+}
+
+TEST_F(FrameworkAppTest, ChangingTheSkinShowsTheWaitCursorAndRepaintsEveryWindow)
+{
+    StartWithMainWindow(kTwoSkins);
+    Platform::FakeNativeWindow::State& window = parts.windows.front();
+    const CursorHandle arrow = main->SetCursor(app->GetCursor(u"UI_CURSOR_ARROW"));
+    std::vector<CursorHandle> cursorsSeen;
+    // The idle pump the wait scope runs sees the wait cursor.
+    RCPtr<NotificationRecorder> recorder(new NotificationRecorder());
+    const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter();
+    recorder->Subscribe(RCPtr<LNotificationDistributor>(center.Get()), u"NID_IDLE");
+    RectRegion taken;
+    main->GetRootWindow()->TakeUpdateRegion(taken);
+    EXPECT_EQ(app->SetSkin(1), S_OK);
+    EXPECT_EQ(app->GetControlFactory()->GetCurrentSkinIndex(), 1);
+    EXPECT_THAT(recorder->Names(), ElementsAre("NID_IDLE"));
+    EXPECT_EQ(window.cursor, arrow); // put back
+    EXPECT_FALSE(main->GetRootWindow()->GetDirtyRegion().IsEmpty());
+    recorder->UnsubscribeAll();
+}
+
+TEST_F(FrameworkAppTest, PointerAndButtonsOfTheActiveWindowInScreenCoordinates)
+{
+    StartWithMainWindow();
+    Press(main, 15, 25, 4);
+    EXPECT_EQ(app->GetCursorPos(), PointI(115, 125));
+    EXPECT_EQ(app->GetMouseButtons(), 4u);
 }
 
 TEST_F(FrameworkAppTest, StoredSkinIndexIsKeptInsideTheSkinList)

@@ -2,6 +2,7 @@
 
 #include "OrbFramework/ControlBase/Control/Support/ControlTestSupport.h"
 #include "OrbFramework/ControlBase/ControlFactory/LLayoutDescriptor.h"
+#include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Renderer/RectRegion.h"
 
@@ -189,6 +190,40 @@ TEST_F(RootWindowTest, TabMovesToTheNextWindowAndRoundToTheFirst)
     const int activationsBefore = parts.windows.front().activations;
     window->GetRootWindow()->FocusNextWindow(LKeyParam::Create(0x00090000 | 0x20000000, 0, 0, 1));
     EXPECT_EQ(parts.windows.front().activations, activationsBefore + 1);
+}
+
+TEST_F(RootWindowTest, ANewRootControlFillsTheClientAreaAndBringsItsWindowKeys)
+{
+    RCPtr<RoutedControl> replacement = MakeRouted(nullptr, u"replacement", 30, 40, 50, 60, &log);
+    RCPtr<LStringTable> table(new LStringTable());
+    table->SetString(u"GHK.NID_EDIT_DELETE_REQ", u"VKEY_DELETE");
+    replacement->SetStringTable(table);
+    RectRegion taken;
+    rootWindow->TakeUpdateRegion(taken);
+    ASSERT_EQ(rootWindow->SetRootControl(replacement.Get()), S_OK);
+    EXPECT_EQ(replacement->GetRect(), RectD(0, 0, 640, 480));
+    EXPECT_TRUE(rootWindow->GetHotKeyManager()->HasHotKey(u"NID_EDIT_DELETE_REQ"));
+    int32_t left, top, right, bottom;
+    ASSERT_TRUE(rootWindow->GetDirtyRegion().GetBounds(left, top, right, bottom));
+    EXPECT_EQ(RectI(left, top, right - left, bottom - top), RectI(0, 0, 640, 480));
+    // The old tree is detached; the next root control brings its own keys only.
+    EXPECT_FALSE(root->GetRootWindow());
+    ASSERT_EQ(rootWindow->SetRootControl(root.Get()), S_OK);
+    EXPECT_FALSE(rootWindow->GetHotKeyManager()->HasHotKey(u"NID_EDIT_DELETE_REQ"));
+}
+
+TEST_F(RootWindowTest, LosingTheFocusClearsHoverAndFocusAndRegainingItGivesTheKeysAHolder)
+{
+    Move(main, 20, 30); // hover a
+    b->SetFocus(true);
+    ASSERT_EQ(rootWindow->GetFocusControl().Get(), b.Get());
+    log.clear();
+    Send(main, Platform::MakeWindowMessage(Platform::HostMessageKind::FocusLost, 0));
+    EXPECT_FALSE(rootWindow->GetFocusControl());
+    EXPECT_FALSE(rootWindow->GetHoverControl());
+    EXPECT_THAT(log, ::testing::Contains("a leave"));
+    Send(main, Platform::MakeWindowMessage(Platform::HostMessageKind::FocusGained, 0));
+    EXPECT_TRUE(rootWindow->GetFocusControl());
 }
 
 // ---- Painting ----

@@ -352,6 +352,31 @@ TEST_F(WindowHostTest, PointerAndButtonsComeFromTheSystemUnlessTheWindowHoldsThe
     EXPECT_EQ(w.host->GetMouseButtons(), MouseButton::Middle | MouseButton::Left);
 }
 
+TEST_F(WindowHostTest, AnUncoveredPartIsShownAgainFromThePictureNotPaintedAgain)
+{
+    Window& w = AddWindow();
+    // Nothing painted yet: the window is drawn.
+    Send(w, MakeWindowMessage(HostMessageKind::Exposed, 0));
+    EXPECT_TRUE(w.host->NeedsPaint());
+    w.host->Paint();
+    w.client.calls.clear();
+    Send(w, MakeWindowMessage(HostMessageKind::Exposed, 0));
+    EXPECT_FALSE(w.host->NeedsPaint());
+    EXPECT_EQ(w.state.shownAgain, 1);
+    // After a new size the old picture does not fit: drawn anew, also when uncovered before that.
+    HostMessage size = MakeWindowMessage(HostMessageKind::Size, 0);
+    size.width = 320;
+    size.height = 200;
+    w.state.client = {100, 100, 320, 200};
+    Send(w, size);
+    EXPECT_TRUE(w.host->NeedsPaint());
+    Send(w, MakeWindowMessage(HostMessageKind::Exposed, 0));
+    EXPECT_EQ(w.state.shownAgain, 1);
+    w.host->Paint();
+    EXPECT_THAT(w.client.calls,
+                ElementsAre("Size 320,200", "RepaintAll", "Viewport 320,200", "Paint 0,0 320x200"));
+}
+
 TEST_F(WindowHostTest, InvalidationCollectsTheClippedUnionUntilThePaint)
 {
     Window& w = AddWindow();

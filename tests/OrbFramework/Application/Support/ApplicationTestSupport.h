@@ -115,6 +115,7 @@ public:
         return S_OK;
     }
     void SetUseParentToolTip(bool use) { mUseParentToolTip = use; }
+    void SetStringTable(const RCPtr<LStringTable>& table) { mStringTable = table; }
 
 private:
     void Log(const std::string& text);
