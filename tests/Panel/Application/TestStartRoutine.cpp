@@ -48,6 +48,11 @@ const char kSkinWithoutMainControl[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <Skins><Skin Name="Default"><SubControl Class="PresetEditor.MainControl" Name="otherControl" XSizeAbs="10" YSizeAbs="10"/></Skin></Skins>
 </Orb_Skin_Definitions>)";
 
+const char kSkinWithUnmadeMainControl[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<Orb_Skin_Definitions><Application Name="PresetEditor"/>
+<Skins><Skin Name="Default"><SubControl Class="PresetEditor.DialogAbout" Name="mainControl" XSizeAbs="10" YSizeAbs="10"/></Skin></Skins>
+</Orb_Skin_Definitions>)";
+
 } // namespace
 
 // A normal run: the main window shows the main control with its label as title, and the exit request
@@ -80,18 +85,20 @@ TEST_F(StartRoutineTest, StartupFailuresShowTheBoxAndEndWithMinusOne)
         const char* what;
         bool missingFolder;
         bool withFrameworkTable;
+        const char* skin;
     } cases[] = {
-        {"no resources at all", true, true},
-        {"no main control in the skin, framework texts present", false, true},
-        {"no main control in the skin, framework texts missing", false, false},
+        {"no resources at all", true, true, kSkinWithoutMainControl},
+        {"no main control in the skin, framework texts present", false, true, kSkinWithoutMainControl},
+        {"no main control in the skin, framework texts missing", false, false, kSkinWithoutMainControl},
+        {"a main control of a class that cannot be made", false, true, kSkinWithUnmadeMainControl},
     };
     for (const auto& c : cases)
     {
         EditorTest::DesktopParts fresh;
         LFrameworkProcess::Options options = EditorTest::MakeStartOptions(fresh, home);
-        options.resourceFolder =
-            c.missingFolder ? WString(u"/no/such/folder")
-                            : WString(WriteResources(kSkinWithoutMainControl, c.withFrameworkTable).c_str());
+        options.resourceFolder = c.missingFolder
+                                     ? WString(u"/no/such/folder")
+                                     : WString(WriteResources(c.skin, c.withFrameworkTable).c_str());
         EXPECT_EQ(LFrameworkProcess(std::move(options)).Main(), -1) << c.what;
         ASSERT_EQ(fresh.messageBox.GetRequests().size(), 1u) << c.what;
         const Platform::MessageBoxRequest& box = fresh.messageBox.GetRequests().front();
