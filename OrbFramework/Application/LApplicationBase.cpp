@@ -339,9 +339,12 @@ void LDesktopApplication::RestorePlacement(OSWindow& window)
     const auto bytes = mServices.profile->ReadBinary(section, Platform::WindowHost::PlacementValueName);
     if (!bytes)
         return;
+    // A value of another size, an unknown show state or an empty rectangle was not written by the
+    // main window: it is ignored.
+    constexpr uint32_t kLastShowCommand = 11;
     const auto placement = Platform::WindowPlacement::Decode(*bytes);
-    if (!placement || placement->normalRight <= placement->normalLeft ||
-        placement->normalBottom <= placement->normalTop)
+    if (!placement || placement->showCommand > kLastShowCommand ||
+        placement->normalRight <= placement->normalLeft || placement->normalBottom <= placement->normalTop)
         return;
     Platform::WindowPlacement restored = *placement;
     Platform::WindowRect frame{restored.normalLeft, restored.normalTop,

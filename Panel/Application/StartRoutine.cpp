@@ -1,0 +1,229 @@
+#include "Panel/Application/StartRoutine.h"
+
+#include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
+#include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
+#include "OrbFramework/System/Debug/DebugConsoleSwitch.h"
+#include "OrbFramework/System/Debug/DebugOutput.h"
+#include "OrbFramework/objectbase/Exception.h"
+#include "Panel/Application/Version.h"
+#include "Platform/Kernel/SingleInstance.h"
+#include "Platform/Kernel/UserLocale.h"
+#include "Platform/Window/Sdl/SdlMessageBox.h"
+
+#include <cstdlib>
+#include <exception>
+#include <unistd.h>
+#include <ostream>
+
+namespace Orb
+{
+
+namespace
+{
+const char16_t kMainWindowClass[] = u"TavikRededazePresetEditorMainWindowClass";
+
+// Start-up results that end the run quietly, without a window and without a box.
+bool IsQuietFailure(int32_t result)
+{
+    switch (uint32_t(result))
+    {
+    case 0x8000A000:
+    case 0x8000A001:
+    case 0x8000A002:
+    case 0x8000A003:
+    case 0x8000A010:
+    case 0x8000A020:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string JoinArguments(const std::vector<std::string>& arguments)
+{
+    std::string text;
+    for (const std::string& argument : arguments)
+        text += (text.empty() ? "" : " ") + argument;
+    return text;
+}
+
+void ReportFailure(const char* where, const std::exception* error)
+{
+    DebugOutput::Get().GetNarrowStream() << "Start-up failed in " << where << ": "
+                                         << (error ? error->what() : "an unknown exception") << std::endl;
+}
+} // namespace
+
+LFrameworkProcess::LFrameworkProcess(Options options)
+    : mOptions(std::move(options)), mCommandLine(JoinArguments(mOptions.arguments))
+{
+}
+
+LFrameworkProcess::~LFrameworkProcess() = default;
+
+int32_t LFrameworkProcess::LoadResources(LControlFactory& factory, const WString& folder, int32_t language)
+{
+    const bool embedded = folder == WString(u"::");
+    const WString base = embedded ? folder : folder + WString(u"/");
+    factory.SetResourceFolderPrefix(base);
+    const int32_t result = embedded
+                               ? factory.LoadStringTables(base + WString(u"APP_STRINGS"),
+                                                          base + WString(u"FRAMEWORK_STRINGS"), language)
+                               : factory.LoadStringTables(base + WString(u"StringTables.xml"),
+                                                          base + WString(u"FrameworkStrings.xml"), language);
+    if (result < 0)
+        return result;
+    return factory.LoadSkins(base + WString(embedded ? u"APP_SKINS" : u"Skins.xml"));
+}
+
+void LFrameworkProcess::ShowStartupError()
+{
+    WString text(u"The application encountered problems during startup and will now close.");
+    WString caption(u"Error");
+    if (mFrameworkStrings)
+    {
+        mFrameworkStrings->GetString(u"STARTUP_ERROR", text);
+        mFrameworkStrings->GetString(u"STARTUP_ERROR_CAPTION", caption);
+    }
+    Platform::MessageBoxRequest request;
+    request.text = text.ToUTF8().GetData();
+    request.caption = caption.ToUTF8().GetData();
+    request.style = Platform::MessageBoxStyle::IconError;
+    if (mOptions.startupBox)
+        mOptions.startupBox->Show(request);
+    else
+        Platform::SdlMessageBox().Show(request);
+}
+
+bool LFrameworkProcess::InitApplication()
+{
+    try
+    {
+        mFactory = RCPtr<LControlFactory>(new LControlFactory(Version().GetProductName()));
+        const int32_t loaded = LoadResources(*mFactory, mOptions.resourceFolder, mLanguage);
+        if (loaded < 0)
+            ORB_THROW_FAILED_RESULT(loaded);
+        mFrameworkStrings = mFactory->GetFrameworkStringTable();
+        SetMainWindowClassName(kMainWindowClass);
+        mInstance = std::make_unique<Platform::SingleInstance>(
+            (WString(kMainWindowClass) + WString(u"Prevent")).ToUTF8().GetData(), mOptions.instanceFolder);
+        if (mInstance->IsFirst())
+            return true;
+        // The first instance raises its window even for an empty command line; while it is still
+        // starting, this one waits for it rather than running as a second editor.
+        if (mInstance->HandOver(mCommandLine, mOptions.handOverWaitMilliseconds))
+            return false;
+        if (mInstance->IsFirst())
+            return true;
+        DebugOutput::Get().GetNarrowStream()
+            << "Another instance of the editor runs but did not answer; this one ends." << std::endl;
+        return false;
+    }
+    catch (const std::exception& error)
+    {
+        ReportFailure("the resources", &error);
+    }
+    catch (...)
+    {
+        ReportFailure("the resources", nullptr);
+    }
+    ShowStartupError();
+    return false;
+}
+
+bool LFrameworkProcess::InitInstance()
+{
+    ApplyDebugConsoleSwitch(ParseDebugConsoleSwitch(mCommandLine), DebugOutput::Get());
+    return true;
+}
+
+int32_t LFrameworkProcess::Run()
+{
+    RCPtr<LApplication> app(new LApplication(mFactory, mFrameworkStrings, NString(mCommandLine.c_str()),
+                                             mLanguage, mOptions.parts));
+    // Whatever leaves the run, the application's shut-down and the listener's end come first.
+    struct Closing
+    {
+        LApplication& app;
+        Platform::SingleInstance* instance;
+        bool started = false;
+        ~Closing()
+        {
+            if (instance)
+                instance->StopListening();
+            if (started)
+                app.RunApplicationShutdown();
+        }
+    } closing{*app, mInstance.get()};
+
+    const WString commandLine(mCommandLine.c_str());
+    app->HandleStartupCommandLine(commandLine);
+    const int32_t started = app->RunApplicationStartup();
+    closing.started = true;
+    if (started < 0)
+    {
+        if (IsQuietFailure(started))
+            return 1;
+        ORB_THROW_FAILED_RESULT(started);
+    }
+    app->HandleStartedCommandLine(commandLine);
+    const int32_t window = app->CreateMainWindow(app->GetRendererType());
+    if (window < 0)
+        ORB_THROW_FAILED_RESULT(window);
+    OSWindow* main = app->GetMainWindow();
+    int32_t root = main ? main->GetRootWindow()->CreateRootControl(app->GetRootControlName()) : E_FAIL;
+    // A root control whose class cannot be made leaves an empty window: that is a failed start too.
+    if (root >= 0 && !main->GetRootWindow()->GetRootControl())
+        root = E_FAIL;
+    if (root < 0)
+        ORB_THROW_FAILED_RESULT(root);
+    main->Show(kShow);
+    if (mInstance)
+        mInstance->Listen([raw = app.Get()](std::string text) { raw->QueueHandOver(std::move(text)); });
+    // ORB_FIRST_FRAME_FD: a descriptor that gets one byte once the main window's first frame is shown
+    // (start-up measurements and the process tests wait for it), then is closed.
+    if (const char* probe = std::getenv("ORB_FIRST_FRAME_FD"); probe != nullptr && *probe != '\0')
+        if (const int descriptor = std::atoi(probe); descriptor > 2)
+            app->SetFirstFrameAction(
+                [descriptor]
+                {
+                    [[maybe_unused]] const ssize_t written = ::write(descriptor, "1", 1);
+                    ::close(descriptor);
+                });
+    if (mOptions.onRunning)
+        mOptions.onRunning(*app);
+    app->Run();
+    return 1;
+}
+
+int32_t LFrameworkProcess::Main()
+{
+    mLanguage = uint16_t(mOptions.language == -1 ? Platform::GetUserLanguageId() : mOptions.language);
+    int32_t result = -1;
+    if (InitApplication())
+    {
+        // Every failure after the resources are read ends the same way as one before: the start-up
+        // box, then -1.
+        try
+        {
+            result = InitInstance() ? Run() : ExitInstance();
+        }
+        catch (const std::exception& error)
+        {
+            ReportFailure("the run", &error);
+            ShowStartupError();
+            result = -1;
+        }
+        catch (...)
+        {
+            ReportFailure("the run", nullptr);
+            ShowStartupError();
+            result = -1;
+        }
+    }
+    mFrameworkStrings.Reset();
+    mFactory.Reset();
+    return result;
+}
+
+} // namespace Orb

@@ -1,0 +1,76 @@
+// The editor process's way in and out: read the resources, keep to one instance per user, read the
+// debug switch, make and run the application object with its main window, and end with the process's
+// exit code (1 after a normal run; -1 for a second instance and for any start-up failure, which shows
+// the start-up error box first).
+#pragma once
+
+#include "Panel/Application/LApplication.h"
+#include "Platform/Window/MessageBox.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform
+{
+class SingleInstance;
+}
+
+namespace Orb
+{
+
+class LFrameworkProcess
+{
+public:
+    struct Options
+    {
+        // The words after the program's name; joined by blanks they are the command line that is
+        // handed over and searched for the debug switch.
+        std::vector<std::string> arguments;
+        // -1: the user's language from the locale.
+        int32_t language = -1;
+        // Where the string tables and skins come from: "::" (the embedded ones) or a folder.
+        WString resourceFolder = u"::";
+        // The single-instance lock's folder; empty: the user's runtime folder.
+        std::string instanceFolder;
+        // How long a later instance waits for the first one to take its hand-over.
+        uint32_t handOverWaitMilliseconds = 3000;
+        // The start-up error box; null: the desktop's.
+        Platform::MessageBoxService* startupBox = nullptr;
+        LApplication::Parts parts;
+        // Called once the main window shows, before the message loop (tests, benchmarks).
+        std::function<void(LApplication&)> onRunning;
+    };
+
+    explicit LFrameworkProcess(Options options);
+    ~LFrameworkProcess();
+
+    // The whole run: the process's exit code.
+    int32_t Main();
+
+    // The steps, in the order Main runs them.
+    bool InitApplication();
+    bool InitInstance();
+    int32_t Run();
+    int32_t ExitInstance() { return 1; }
+
+    // The command line as handed over.
+    const std::string& GetCommandLine() const { return mCommandLine; }
+    uint16_t GetLanguage() const { return mLanguage; }
+
+    // The string tables and the skins from a folder or from "::": 0, or the failed load's result.
+    static int32_t LoadResources(LControlFactory& factory, const WString& folder, int32_t language);
+
+private:
+    void ShowStartupError();
+
+    Options mOptions;
+    std::string mCommandLine;
+    uint16_t mLanguage = 0;
+    RCPtr<LControlFactory> mFactory;
+    RCPtr<LStringTable> mFrameworkStrings;
+    std::unique_ptr<Platform::SingleInstance> mInstance;
+};
+
+} // namespace Orb

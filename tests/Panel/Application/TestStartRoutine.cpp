@@ -1,0 +1,174 @@
+#include "Panel/Application/StartRoutine.h"
+
+#include "OrbFramework/Application/FrameworkApp.h"
+#include "OrbFramework/Notification/LNotification.h"
+#include "OrbFramework/System/Debug/DebugOutput.h"
+#include "OrbFramework/Notification/LNotificationCenterManager.h"
+#include "Panel/Application/Support/EditorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+using namespace Orb;
+using EditorTest::Narrow;
+
+namespace
+{
+const char kStartupError[] = "The application encountered problems during startup and will now close.";
+
+class StartRoutineTest : public ::testing::Test
+{
+protected:
+    // A folder of resources: the editor's string tables and a skin document as given.
+    std::string WriteResources(const std::string& skin, bool withFrameworkTable = true)
+    {
+        const std::filesystem::path folder = home.Root() / "resources";
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path source = std::filesystem::path(ORB_TEST_DATA_DIR) / "../Panel/Resources";
+        std::filesystem::copy_file(source / "AppStrings.xml", folder / "StringTables.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
+        if (withFrameworkTable)
+            std::filesystem::copy_file(source / "FrameworkStrings.xml", folder / "FrameworkStrings.xml",
+                                       std::filesystem::copy_options::overwrite_existing);
+        else
+            std::ofstream(folder / "FrameworkStrings.xml")
+                << "<?xml version=\"1.0\" encoding=\"utf-8\"?><Orb_StringTable_Definitions/>";
+        std::ofstream(folder / "Skins.xml") << skin;
+        return folder.string();
+    }
+
+    EditorTest::PrivateHome home;
+    EditorTest::DesktopParts parts;
+};
+
+const char kSkinWithoutMainControl[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<Orb_Skin_Definitions><Application Name="PresetEditor"/>
+<Skins><Skin Name="Default"><SubControl Class="PresetEditor.MainControl" Name="otherControl" XSizeAbs="10" YSizeAbs="10"/></Skin></Skins>
+</Orb_Skin_Definitions>)";
+
+const char kSkinWithUnmadeMainControl[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<Orb_Skin_Definitions><Application Name="PresetEditor"/>
+<Skins><Skin Name="Default"><SubControl Class="PresetEditor.DialogAbout" Name="mainControl" XSizeAbs="10" YSizeAbs="10"/></Skin></Skins>
+</Orb_Skin_Definitions>)";
+
+} // namespace
+
+// A normal run: the main window shows the main control with its label as title, and the exit request
+// ends the run with 1.
+TEST_F(StartRoutineTest, NormalRunEndsWithOne)
+{
+    LFrameworkProcess::Options options = EditorTest::MakeStartOptions(parts, home);
+    std::string title;
+    options.onRunning = [&, next = options.onRunning](LApplication& app)
+    {
+        EXPECT_EQ(GetApplication(), &app);
+        EXPECT_TRUE(app.GetMainWindow()->GetRootWindow()->GetRootControl());
+        next(app);
+    };
+    EXPECT_EQ(LFrameworkProcess(std::move(options)).Main(), 1);
+    ASSERT_EQ(parts.windows.size(), 1u);
+    EXPECT_EQ(parts.windows.front().title, "Tavik Rededaze Program Editor");
+    EXPECT_EQ(parts.windows.front().client.width, 1200);
+    EXPECT_EQ(parts.windows.front().client.height, 750);
+    EXPECT_TRUE(parts.messageBox.GetRequests().empty());
+    EXPECT_EQ(GetApplication(), nullptr);
+}
+
+// Every failure of the start, before the application exists or inside its run, shows the start-up box
+// and ends with -1; the box takes its texts from the framework table, else the built-in English ones.
+TEST_F(StartRoutineTest, StartupFailuresShowTheBoxAndEndWithMinusOne)
+{
+    const struct
+    {
+        const char* what;
+        bool missingFolder;
+        bool withFrameworkTable;
+        const char* skin;
+    } cases[] = {
+        {"no resources at all", true, true, kSkinWithoutMainControl},
+        {"no main control in the skin, framework texts present", false, true, kSkinWithoutMainControl},
+        {"no main control in the skin, framework texts missing", false, false, kSkinWithoutMainControl},
+        {"a main control of a class that cannot be made", false, true, kSkinWithUnmadeMainControl},
+    };
+    for (const auto& c : cases)
+    {
+        EditorTest::DesktopParts fresh;
+        LFrameworkProcess::Options options = EditorTest::MakeStartOptions(fresh, home);
+        options.resourceFolder = c.missingFolder
+                                     ? WString(u"/no/such/folder")
+                                     : WString(WriteResources(c.skin, c.withFrameworkTable).c_str());
+        EXPECT_EQ(LFrameworkProcess(std::move(options)).Main(), -1) << c.what;
+        ASSERT_EQ(fresh.messageBox.GetRequests().size(), 1u) << c.what;
+        const Platform::MessageBoxRequest& box = fresh.messageBox.GetRequests().front();
+        EXPECT_EQ(box.text, kStartupError) << c.what;
+        EXPECT_EQ(box.caption, "Error") << c.what;
+        EXPECT_EQ(box.style, Platform::MessageBoxStyle::IconError) << c.what;
+        EXPECT_EQ(GetApplication(), nullptr) << c.what;
+    }
+}
+
+// A second editor started while the first runs hands its command line over and ends with -1; the first
+// raises its window and passes the text on.
+TEST_F(StartRoutineTest, SecondInstanceHandsOverAndEndsWithMinusOne)
+{
+    LFrameworkProcess::Options options = EditorTest::MakeStartOptions(parts, home);
+    int32_t secondResult = 0;
+    EditorTest::DesktopParts secondParts;
+    options.onRunning = [&](LApplication&)
+    {
+        // While the first runs: the second process's whole run, then let the first go on until it has
+        // served the hand-over, and ask it to end.
+        parts.source.CallAt(
+            10,
+            [&]
+            {
+                LFrameworkProcess::Options second = EditorTest::MakeStartOptions(secondParts, home);
+                second.arguments = {"program.tvk", "-x"};
+                std::thread run([&] { secondResult = LFrameworkProcess(std::move(second)).Main(); });
+                run.join();
+            });
+        parts.source.CallAt(200,
+                            [&]
+                            {
+                                GetApplicationNotificationCenter()->Post(
+                                    ConstRCPtr<LNotification>(LNotification::Create(u"NID_APP_EXIT_REQ")));
+                            });
+    };
+    EXPECT_EQ(LFrameworkProcess(std::move(options)).Main(), 1);
+    EXPECT_EQ(secondResult, -1);
+    EXPECT_TRUE(secondParts.windows.empty());
+    EXPECT_TRUE(secondParts.messageBox.GetRequests().empty());
+    ASSERT_EQ(parts.windows.size(), 1u);
+    EXPECT_GE(parts.windows.front().raises, 1);
+}
+
+// The debug switch is read from the command line in any letter case; the port must be a number from 1
+// to 65535 of at least two characters, else nothing changes.
+TEST_F(StartRoutineTest, DebugSwitchSelectsTheDatagramTarget)
+{
+    DebugOutput& output = DebugOutput::Get();
+    const struct
+    {
+        const char* argument;
+        int32_t port;
+        const char* host;
+    } cases[] = {
+        {"-debug_console:9000:localhost", 9000, "LOCALHOST"},
+        {"-DEBUG_CONSOLE:7", 9000, "LOCALHOST"},
+        {"-DEBUG_CONSOLE:99999", 9000, "LOCALHOST"},
+        {"-Debug_Console:7000:", 7000, "LOCALHOST"},
+    };
+    for (const auto& c : cases)
+    {
+        EditorTest::DesktopParts fresh;
+        LFrameworkProcess::Options options = EditorTest::MakeStartOptions(fresh, home);
+        options.arguments = {"first", c.argument};
+        EXPECT_EQ(LFrameworkProcess(std::move(options)).Main(), 1) << c.argument;
+        EXPECT_EQ(output.GetLogPort(), c.port) << c.argument;
+        EXPECT_EQ(output.GetLogHost(), c.host) << c.argument;
+    }
+    // Back to the debugger output for the rest of the suite.
+    output.SetUdpTarget(nullptr, -1);
+}
