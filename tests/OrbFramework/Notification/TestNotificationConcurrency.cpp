@@ -16,8 +16,10 @@
 #include <functional>
 #include <future>
 #include <latch>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -273,6 +275,110 @@ TEST(NotificationConcurrency, ClientsReleasedOnWorkersWhileTheUIThreadDistribute
     EXPECT_EQ(distributor->GetReferenceCount(), 1);
     EXPECT_GT(distributions, 0);
 }
+
+// The distributor's lock, named past its access control through an explicit instantiation (which the
+// language exempts from access checks): the one way to ask, without timing, whether another thread could
+// get in at a given moment.
+template <class Tag, typename Tag::Type Member> struct PrivateMember
+{
+    friend typename Tag::Type Get(Tag) { return Member; }
+};
+struct DistributorLock
+{
+    using Type = std::mutex LNotificationDistributor::*;
+    friend Type Get(DistributorLock);
+};
+template struct PrivateMember<DistributorLock, &LNotificationDistributor::mLock>;
+
+// A distributor that runs a race just before the next reference on it is taken on the armed thread.
+class RacedDistributor : public CountedDistributor
+{
+public:
+    using CountedDistributor::CountedDistributor;
+    void ArmOnThisThread(std::function<void()> race)
+    {
+        mRace = std::move(race);
+        mArmedThread = std::this_thread::get_id();
+    }
+    int32_t AddRef() const override
+    {
+        if (mRace && std::this_thread::get_id() == mArmedThread)
+        {
+            // Taken out first: when the race frees this distributor, the base call below is what faults.
+            const std::function<void()> race = std::exchange(mRace, nullptr);
+            race();
+        }
+        return CountedDistributor::AddRef();
+    }
+
+private:
+    mutable std::function<void()> mRace;
+    std::thread::id mArmedThread;
+};
+
+struct SelfReferenceCase
+{
+    const char* name;
+    std::function<void(LNotificationDistributor&)> walk;
+};
+void PrintTo(const SelfReferenceCase& selfReferenceCase, std::ostream* out)
+{
+    *out << selfReferenceCase.name;
+}
+
+class DistributorSelfReference : public testing::TestWithParam<SelfReferenceCase>
+{
+};
+
+// A distributor held by its registrations alone walks them while another thread drops the last one the
+// moment the distributor's lock is free. The walk's own reference must already be taken by then, or the
+// racing release frees the distributor under the walk.
+TEST_P(DistributorSelfReference, IsTakenBeforeARacingLastReleaseCanGetIn)
+{
+    constexpr const char16_t* kId = u"NID_TEST_LAST_RELEASE";
+    std::atomic<int> destroyed{0};
+    RCPtr<RacedDistributor> owner(new RacedDistributor(&destroyed));
+    RCPtr<OrbTest::RecordingClient> client(new OrbTest::RecordingClient("last", nullptr));
+    ASSERT_NE(client->Subscribe(owner, kId), nullptr);
+    RacedDistributor* distributor = owner.Get();
+    owner.Reset();
+
+    bool racerGotIn = false;
+    distributor->ArmOnThisThread(
+        [&]
+        {
+            std::thread racer(
+                [&]
+                {
+                    std::mutex& lock = distributor->*Get(DistributorLock{});
+                    if (!lock.try_lock())
+                        return;
+                    lock.unlock();
+                    racerGotIn = true;
+                    client->Unsubscribe(RCPtr<LNotificationDistributor>(distributor), kId);
+                });
+            racer.join();
+        });
+    GetParam().walk(*distributor);
+    EXPECT_FALSE(racerGotIn) << "the last registration could go before the walk held the distributor";
+
+    if (destroyed.load() == 0)
+        client->Unsubscribe(RCPtr<LNotificationDistributor>(distributor), kId);
+    EXPECT_EQ(destroyed.load(), 1);
+    EXPECT_EQ(client->GetSubscriptionCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotificationConcurrency, DistributorSelfReference,
+    testing::Values(SelfReferenceCase{"Distribute",
+                                      [](LNotificationDistributor& distributor) {
+                                          EXPECT_EQ(distributor.Distribute(
+                                                        LNotification::Create(u"NID_TEST_LAST_RELEASE")),
+                                                    Orb::S_OK);
+                                      }},
+                    SelfReferenceCase{"DetachAllClients", [](LNotificationDistributor& distributor)
+                                      { EXPECT_EQ(distributor.DetachAllClients(), Orb::S_OK); }}),
+    [](const testing::TestParamInfo<SelfReferenceCase>& info) { return std::string(info.param.name); });
 
 TEST(NotificationConcurrency, InterningAndPooledNotificationsOnSeveralThreads)
 {
