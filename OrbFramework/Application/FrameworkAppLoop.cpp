@@ -1,0 +1,72 @@
+// The framework application's idle pump, main loop and exit request.
+#include "OrbFramework/Application/FrameworkApp.h"
+
+#include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
+#include "OrbFramework/Notification/LNotification.h"
+#include "OrbFramework/Notification/LNotificationCenterManager.h"
+#include "OrbFramework/Notification/NotificationId.h"
+
+#include <vector>
+
+namespace Orb
+{
+
+namespace
+{
+constexpr uint32_t kIconError = 0x10;
+} // namespace
+
+bool LFrameworkApp::OnIdle(bool first)
+{
+    bool more = LNotificationCenterManager::GetInstance()->ProcessAllCenters(first);
+    // Each window is held while it pumps: a window closed from inside its own pump goes only after it.
+    std::vector<RCPtr<LRootWindow>> windows;
+    for (uint32_t i = 0; i < mRootWindows.GetCount(); ++i)
+        windows.push_back(mRootWindows.GetAt(i));
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        if ((*window)->ProcessNotifications(first))
+            more = true;
+    return more;
+}
+
+bool LFrameworkApp::Run()
+{
+    if (mRootWindows.GetCount() > 0)
+        mRootWindows.GetAt(0)->RedrawNow();
+    BeforeMessageLoop();
+    OnIdle(true);
+    try
+    {
+        RunMessageLoop();
+    }
+    catch (...)
+    {
+        WString text;
+        WString caption;
+        if (mFrameworkStrings)
+        {
+            mFrameworkStrings->GetString(u"STARTUP_ERROR", text);
+            mFrameworkStrings->GetString(u"STARTUP_ERROR_CAPTION", caption);
+        }
+        MessageBox(text, caption, kIconError);
+        if (const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter())
+            center->Post(ConstRCPtr<LNotification>(LNotification::Create(u"NID_APP_EXIT_REQ")));
+    }
+    return OnIdle(true);
+}
+
+int32_t LFrameworkApp::ReceiveNotification(const RCPtr<LNotificationDistributor>&,
+                                           const RCPtr<LNotification>& notification)
+{
+    if (!notification)
+        return S_OK;
+    if (GetNIDName(notification->GetId()) != WString(u"NID_APP_EXIT_REQ"))
+        return S_OK;
+    mExitRequested = true;
+    // The main window stays: the application closes it and ends the loop.
+    for (uint32_t i = mRootWindows.GetCount(); i-- > 1;)
+        mRootWindows.GetAt(i)->Close(0);
+    return S_OK;
+}
+
+} // namespace Orb

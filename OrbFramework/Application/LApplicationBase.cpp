@@ -1,0 +1,370 @@
+#include "OrbFramework/Application/LApplicationBase.h"
+
+#include "OrbFramework/ControlBase/Control/LControl.h"
+#include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
+#include "OrbFramework/Notification/LNotification.h"
+#include "OrbFramework/Notification/LNotificationCenterManager.h"
+#include "OrbFramework/Notification/NotificationId.h"
+#include "OrbFramework/Renderer/Gdi/LGDIRenderer.h"
+#include "Platform/Kernel/KnownFolders.h"
+#include "Platform/Window/Sdl/SdlEventSource.h"
+#include "Platform/Window/Sdl/SdlMessageBox.h"
+#include "Platform/Window/Sdl/SdlNativeWindow.h"
+#include "Platform/Window/Sdl/SdlVideo.h"
+#include "Platform/Window/SystemInput.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+namespace Orb
+{
+
+namespace
+{
+// Folder ids the application asks for.
+constexpr int32_t kFolderDocuments = 0x05;
+constexpr int32_t kFolderRoamingData = 0x1A;
+constexpr int32_t kFolderLocalData = 0x1C;
+constexpr int32_t kFolderCommonData = 0x23;
+
+struct NamedCursor
+{
+    const char16_t* name;
+    Platform::SystemCursor cursor;
+};
+
+// The program's cursor names and the system cursors that show them; names not listed show nothing of
+// their own (the arrow).
+constexpr NamedCursor kCursors[] = {
+    {u"UI_CURSOR_ARROW", Platform::SystemCursor::Arrow},
+    {u"UI_CURSOR_APP_STARTING", Platform::SystemCursor::WaitArrow},
+    {u"UI_CURSOR_IBEAM", Platform::SystemCursor::IBeam},
+    {u"UI_CURSOR_WAIT", Platform::SystemCursor::Wait},
+    {u"UI_CURSOR_CROSS", Platform::SystemCursor::Crosshair},
+    {u"UI_CURSOR_UP_ARROW", Platform::SystemCursor::Arrow},
+    {u"UI_CURSOR_SIZE_ALL", Platform::SystemCursor::SizeAll},
+    {u"UI_CURSOR_SIZE_NWSE", Platform::SystemCursor::SizeNWSE},
+    {u"UI_CURSOR_SIZE_NESW", Platform::SystemCursor::SizeNESW},
+    {u"UI_CURSOR_SIZE_WE", Platform::SystemCursor::SizeWE},
+    {u"UI_CURSOR_SIZE_NS", Platform::SystemCursor::SizeNS},
+    {u"UI_CURSOR_HAND", Platform::SystemCursor::Hand},
+    {u"UI_CURSOR_HELP", Platform::SystemCursor::Arrow},
+    {u"UI_CURSOR_NO_DROP", Platform::SystemCursor::No},
+};
+} // namespace
+
+LDesktopApplication::LDesktopApplication(const RCPtr<LControlFactory>& factory,
+                                         const RCPtr<LStringTable>& frameworkStrings,
+                                         const NString& commandLine, Services services)
+    : LFrameworkApp(factory, frameworkStrings, commandLine), mServices(std::move(services))
+{
+    if (!mServices.eventSource || !mServices.makeWindow || !mServices.messageBox)
+        mVideo = std::make_unique<Platform::SdlVideo>();
+    if (!mServices.eventSource)
+    {
+        mOwnSource = std::make_unique<Platform::SdlEventSource>();
+        mServices.eventSource = mOwnSource.get();
+    }
+    if (!mServices.clock)
+    {
+        mOwnClock = std::make_unique<Platform::SystemEventClock>();
+        mServices.clock = mOwnClock.get();
+    }
+    if (!mServices.messageBox)
+    {
+        mOwnMessageBox = std::make_unique<Platform::SdlMessageBox>();
+        mServices.messageBox = mOwnMessageBox.get();
+    }
+    if (!mServices.profile)
+    {
+        mOwnProfile =
+            std::make_unique<Platform::Profile>(Platform::Profile::DefaultPath("TavikRededazeEditor"));
+        mServices.profile = mOwnProfile.get();
+    }
+    if (!mServices.makeWindow)
+    {
+        // Real windows draw with the raster renderer.
+        LGDIRenderer::RegisterRendererKind();
+        mServices.makeWindow = [](const WindowOptions& options) -> std::unique_ptr<Platform::NativeWindow>
+        {
+            Platform::SdlNativeWindow::Options sdl;
+            sdl.title = options.title;
+            sdl.clientRect = {options.clientRect.x, options.clientRect.y, options.clientRect.width,
+                              options.clientRect.height};
+            sdl.resizable = options.resizable;
+            return Platform::SdlNativeWindow::Create(sdl);
+        };
+    }
+    mLoop = std::make_unique<Platform::EventLoop>(*mServices.eventSource, *mServices.clock);
+}
+
+LDesktopApplication::LDesktopApplication(const RCPtr<LControlFactory>& factory,
+                                         const RCPtr<LStringTable>& frameworkStrings,
+                                         const NString& commandLine)
+    : LDesktopApplication(factory, frameworkStrings, commandLine, Services())
+{
+}
+
+LDesktopApplication::~LDesktopApplication()
+{
+    // The windows go first: each lets go of its root window, which the application lists.
+    mLoop.reset();
+}
+
+OSWindow* LDesktopApplication::FindOSWindow(const LRootWindow* rootWindow) const
+{
+    for (uint32_t i = 0; rootWindow && i < mRootWindows.GetCount(); ++i)
+        if (mRootWindows.GetAt(i).Get() == rootWindow)
+            return dynamic_cast<OSWindow*>(rootWindow->GetOSServices());
+    return nullptr;
+}
+
+OSWindow* LDesktopApplication::GetMainWindow() const
+{
+    return mRootWindows.GetCount() > 0 ? FindOSWindow(mRootWindows.GetAt(0).Get()) : nullptr;
+}
+
+int32_t LDesktopApplication::ReceiveNotification(const RCPtr<LNotificationDistributor>& sender,
+                                                 const RCPtr<LNotification>& notification)
+{
+    if (!notification || GetNIDName(notification->GetId()) != WString(u"NID_APP_EXIT_REQ"))
+        return LFrameworkApp::ReceiveNotification(sender, notification);
+    LFrameworkApp::ReceiveNotification(sender, notification);
+    if (OSWindow* main = GetMainWindow())
+        mLoop->PostClose(main->GetId());
+    mLoop->PostQuit(0);
+    return S_OK;
+}
+
+int32_t LDesktopApplication::RunApplicationStartup()
+{
+    const int32_t result = LFrameworkApp::RunApplicationStartup();
+    if (result < 0)
+        return result;
+    Subscribe(RCPtr<LNotificationDistributor>(GetApplicationNotificationCenter().Get()), u"NID_APP_EXIT_REQ");
+    return result;
+}
+
+CursorHandle LDesktopApplication::GetCursor(const WString& name)
+{
+    for (const NamedCursor& entry : kCursors)
+        if (name == WString(entry.name))
+            return Platform::GetSystemCursor(entry.cursor);
+    return Platform::GetSystemCursor(Platform::SystemCursor::Arrow);
+}
+
+int32_t LDesktopApplication::GetSystemFont(WString& face, float& size, int32_t& style)
+{
+    // The desktop's plain interface font; its metrics match the font the skins were drawn with.
+    face = u"Liberation Sans";
+    size = 9.0f;
+    style = 0;
+    return S_OK;
+}
+
+RectI LDesktopApplication::GetWorkArea()
+{
+    const Platform::WindowRect area = Platform::GetDesktopWorkArea();
+    return RectI(area.x, area.y, area.width, area.height);
+}
+
+WString LDesktopApplication::GetFolder(int32_t folderId)
+{
+    Platform::KnownFolder folder;
+    switch (folderId)
+    {
+    case kFolderDocuments:
+        folder = Platform::KnownFolder::Documents;
+        break;
+    case kFolderLocalData:
+        folder = Platform::KnownFolder::LocalApplicationData;
+        break;
+    case kFolderRoamingData:
+    case kFolderCommonData:
+        folder = Platform::KnownFolder::CommonApplicationData;
+        break;
+    default:
+        return WString();
+    }
+    return WString(Platform::GetKnownFolder(folder).c_str());
+}
+
+double LDesktopApplication::GetElapsedSeconds()
+{
+    return mServices.clock->NowMilliseconds() / 1000.0;
+}
+
+uint32_t LDesktopApplication::GetMilliseconds()
+{
+    return mServices.clock->NowMilliseconds();
+}
+
+int32_t LDesktopApplication::GetSystemTime(int32_t (&fields)[8])
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    fields[0] = utc.tm_year + 1900;
+    fields[1] = utc.tm_mon + 1;
+    fields[2] = utc.tm_wday;
+    fields[3] = utc.tm_mday;
+    fields[4] = utc.tm_hour;
+    fields[5] = utc.tm_min;
+    fields[6] = utc.tm_sec;
+    fields[7] = int32_t(milliseconds);
+    return S_OK;
+}
+
+int32_t LDesktopApplication::GetKeyState(int32_t virtualKey, bool& down, bool& toggled)
+{
+    Platform::GetVirtualKeyState(uint32_t(virtualKey), down, toggled);
+    return S_OK;
+}
+
+int32_t LDesktopApplication::MessageBox(const WString& text, const WString& caption, uint32_t flags)
+{
+    Platform::MessageBoxRequest request;
+    RCPtr<LRootWindow> owner = GetActiveLRootWindow();
+    if (!owner && mRootWindows.GetCount() > 0)
+        owner = mRootWindows.GetAt(0);
+    if (OSWindow* window = FindOSWindow(owner.Get()))
+        request.ownerWindowId = window->GetId();
+    request.text = text.ToUTF8().GetData();
+    request.caption = caption.ToUTF8().GetData();
+    request.style = flags;
+    return mLoop->ShowMessageBox(*mServices.messageBox, request);
+}
+
+int32_t LDesktopApplication::CreateTopLevelControl(RCPtr<LControl>& out, const WString& name)
+{
+    out.Reset();
+    if (!mControlFactory)
+        return E_FAIL;
+    const RCPtr<LControlDescriptor>& descriptor = mControlFactory->FindSubControlDescriptor(name);
+    if (!descriptor)
+        return E_FAIL;
+    mControlFactory->CreateControl(out, descriptor, nullptr);
+    return out ? S_OK : E_FAIL;
+}
+
+OSWindow* LDesktopApplication::MakeWindow(const WindowOptions& options)
+{
+    std::unique_ptr<Platform::NativeWindow> native = mServices.makeWindow(options);
+    if (!native)
+        return nullptr;
+    auto* window =
+        static_cast<OSWindow*>(mLoop->AddWindow(std::make_unique<OSWindow>(*mLoop, std::move(native))));
+    window->InitializeWindow(GetRendererType());
+    return window;
+}
+
+OSWindow* LDesktopApplication::CreateWindowFor(const RCPtr<LControl>& control)
+{
+    if (!control)
+        return nullptr;
+    WindowOptions options;
+    options.title = control->GetText().ToUTF8().GetData();
+    const RectI work = GetWorkArea();
+    const int32_t width = control->GetWidth() >= 1 ? RoundToInt32(control->GetWidth()) : 400;
+    const int32_t height = control->GetHeight() >= 1 ? RoundToInt32(control->GetHeight()) : 300;
+    options.clientRect =
+        RectI(work.x + (work.width - width) / 2, work.y + (work.height - height) / 2, width, height);
+    OSWindow* window = MakeWindow(options);
+    if (!window)
+        return nullptr;
+    if (OSWindow* main = GetMainWindow(); main && main != window)
+        window->SetOwner(main->GetId());
+    window->GetRootWindow()->SetRootControl(control.Get());
+    return window;
+}
+
+int32_t LDesktopApplication::RunModal(const RCPtr<LControl>& control, int32_t)
+{
+    OSWindow* window = CreateWindowFor(control);
+    if (!window)
+        return E_FAIL;
+    return window->RunModalLoop();
+}
+
+int32_t LDesktopApplication::CreateModelessWindow(const RCPtr<LControl>& control)
+{
+    OSWindow* window = CreateWindowFor(control);
+    if (!window)
+        return E_FAIL;
+    window->Show(kShow);
+    return S_OK;
+}
+
+int32_t LDesktopApplication::ShowCursor(bool show)
+{
+    return Platform::ShowPointer(show);
+}
+
+int32_t LDesktopApplication::SetCursorPos(int32_t x, int32_t y)
+{
+    return Platform::MovePointer({x, y}) ? S_OK : E_FAIL;
+}
+
+PointI LDesktopApplication::GetSystemCursorPos()
+{
+    const Platform::WindowPoint p = Platform::GetDesktopPointer();
+    return PointI(p.x, p.y);
+}
+
+int32_t LDesktopApplication::CreateMainWindow(int32_t rendererKind)
+{
+    WindowOptions options;
+    options.title = GetApplicationName().ToUTF8().GetData();
+    options.clientRect = GetInitialMainWindowRect();
+    std::unique_ptr<Platform::NativeWindow> native = mServices.makeWindow(options);
+    if (!native)
+        return E_FAIL;
+    auto* window =
+        static_cast<OSWindow*>(mLoop->AddWindow(std::make_unique<OSWindow>(*mLoop, std::move(native))));
+    window->InitializeWindow(rendererKind);
+    if (!window->GetRootWindow())
+        return E_FAIL;
+    RestorePlacement(*window);
+    window->SetPlacementStore(mServices.profile, GetMainWindowClassName().ToUTF8().GetData());
+    return S_OK;
+}
+
+void LDesktopApplication::RestorePlacement(OSWindow& window)
+{
+    const std::string section = GetMainWindowClassName().ToUTF8().GetData();
+    const auto bytes = mServices.profile->ReadBinary(section, Platform::WindowHost::PlacementValueName);
+    if (!bytes)
+        return;
+    const auto placement = Platform::WindowPlacement::Decode(*bytes);
+    if (!placement || placement->normalRight <= placement->normalLeft ||
+        placement->normalBottom <= placement->normalTop)
+        return;
+    Platform::WindowPlacement restored = *placement;
+    Platform::WindowRect frame{restored.normalLeft, restored.normalTop,
+                               restored.normalRight - restored.normalLeft,
+                               restored.normalBottom - restored.normalTop};
+    window.ConstrainSizingRect(frame, Platform::SizingEdge::BottomRight);
+    // A placement saved on a larger or another display is brought back onto this one.
+    const Platform::WindowRect work = window.GetNative().GetWorkArea();
+    frame.width = std::min(frame.width, work.width);
+    frame.height = std::min(frame.height, work.height);
+    frame.x = std::clamp(frame.x, work.x, work.Right() - frame.width);
+    frame.y = std::clamp(frame.y, work.y, work.Bottom() - frame.height);
+    restored.normalLeft = frame.x;
+    restored.normalTop = frame.y;
+    restored.normalRight = frame.Right();
+    restored.normalBottom = frame.Bottom();
+    window.GetNative().SetPlacement(restored);
+}
+
+void LDesktopApplication::RunMessageLoop()
+{
+    mLoop->SetIdleHandler([this](bool first) { return !IsExitRequested() && OnIdle(first); });
+    mLoop->Run();
+}
+
+} // namespace Orb

@@ -1,0 +1,321 @@
+#include "Platform/Window/EventLoop.h"
+
+#include "Platform/Kernel/Clock.h"
+#include "Platform/Window/WindowHost.h"
+
+#include <algorithm>
+
+namespace Platform
+{
+
+uint32_t SystemEventClock::NowMilliseconds() const
+{
+    return GetTickCount();
+}
+
+namespace
+{
+// Signed distance from now to a due time on the wrapping clock.
+int32_t Until(uint32_t due, uint32_t now)
+{
+    return static_cast<int32_t>(due - now);
+}
+
+// Marks a window busy while one of its messages is handled, so that it is not deleted under it.
+class DispatchScope
+{
+public:
+    explicit DispatchScope(WindowHost& window) : mWindow(window) { mWindow.EnterDispatch(); }
+    ~DispatchScope() { mWindow.LeaveDispatch(); }
+
+private:
+    WindowHost& mWindow;
+};
+} // namespace
+
+EventLoop::EventLoop(EventSource& source, EventClock& clock) : mSource(source), mClock(clock) {}
+
+EventLoop::~EventLoop()
+{
+    // Deleting a window stops its timers, which walks mTimers: empty the list one window at a time.
+    while (!mWindows.empty())
+    {
+        std::unique_ptr<WindowHost> last = std::move(mWindows.back());
+        mWindows.pop_back();
+        last.reset();
+    }
+}
+
+WindowHost* EventLoop::AddWindow(std::unique_ptr<WindowHost> window)
+{
+    mWindows.push_back(std::move(window));
+    return mWindows.back().get();
+}
+
+WindowHost* EventLoop::FindWindow(uint32_t windowId) const
+{
+    if (windowId == 0)
+        return nullptr;
+    for (const auto& window : mWindows)
+        if (window->GetId() == windowId)
+            return window.get();
+    return nullptr;
+}
+
+WindowHost* EventLoop::GetFirstWindow() const
+{
+    for (const auto& window : mWindows)
+        if (!window->IsDestroyed())
+            return window.get();
+    return nullptr;
+}
+
+void EventLoop::DeleteWindowLater(WindowHost* window)
+{
+    if (std::find(mDoomed.begin(), mDoomed.end(), window) == mDoomed.end())
+        mDoomed.push_back(window);
+}
+
+void EventLoop::DeleteDoomedWindows()
+{
+    for (size_t i = 0; i < mDoomed.size();)
+    {
+        WindowHost* window = mDoomed[i];
+        if (window->GetDispatchDepth() > 0)
+        {
+            ++i;
+            continue;
+        }
+        mDoomed.erase(mDoomed.begin() + static_cast<ptrdiff_t>(i));
+        auto owned = std::find_if(mWindows.begin(), mWindows.end(),
+                                  [window](const auto& candidate) { return candidate.get() == window; });
+        if (owned == mWindows.end())
+            continue;
+        std::unique_ptr<WindowHost> doomed = std::move(*owned);
+        mWindows.erase(owned);
+        doomed.reset();
+    }
+}
+
+void EventLoop::StartTimer(uint32_t windowId, uint32_t timerId, uint32_t periodMilliseconds)
+{
+    const uint32_t period = std::max<uint32_t>(periodMilliseconds, 1);
+    const uint32_t due = mClock.NowMilliseconds() + period;
+    for (Timer& timer : mTimers)
+        if (timer.windowId == windowId && timer.timerId == timerId)
+        {
+            timer.period = period;
+            timer.nextDue = due;
+            return;
+        }
+    mTimers.push_back({windowId, timerId, period, due});
+}
+
+void EventLoop::StopTimers(uint32_t windowId)
+{
+    std::erase_if(mTimers, [windowId](const Timer& timer) { return timer.windowId == windowId; });
+}
+
+void EventLoop::PostQuit(int32_t code)
+{
+    HostMessage quit;
+    quit.kind = HostMessageKind::Quit;
+    quit.quitCode = code;
+    mSource.Post(std::move(quit));
+}
+
+void EventLoop::PostClose(uint32_t windowId)
+{
+    mSource.Post(MakeWindowMessage(HostMessageKind::Close, windowId));
+}
+
+WindowHost* EventLoop::FindWindowNeedingPaint() const
+{
+    for (const auto& window : mWindows)
+        if (window->NeedsPaint() && !window->IsDestroyed())
+            return window.get();
+    return nullptr;
+}
+
+EventLoop::Timer* EventLoop::FindDueTimer(uint32_t now)
+{
+    for (Timer& timer : mTimers)
+        if (Until(timer.nextDue, now) <= 0)
+            return &timer;
+    return nullptr;
+}
+
+bool EventLoop::HasPending()
+{
+    return mSource.HasPending() || FindWindowNeedingPaint() || FindDueTimer(mClock.NowMilliseconds());
+}
+
+HostMessage EventLoop::NextMessage()
+{
+    for (;;)
+    {
+        HostMessage message;
+        if (mSource.Poll(message))
+            return message;
+        // Paints come once the input is handled, so that one paint shows the effect of all of it.
+        if (WindowHost* window = FindWindowNeedingPaint())
+            return MakeWindowMessage(HostMessageKind::Paint, window->GetId());
+        const uint32_t now = mClock.NowMilliseconds();
+        if (Timer* timer = FindDueTimer(now))
+        {
+            message = MakeWindowMessage(HostMessageKind::Timer, timer->windowId);
+            message.timerId = timer->timerId;
+            // A timer that fell behind (the loop was blocked) fires once, not once per missed period.
+            timer->nextDue += timer->period;
+            if (Until(timer->nextDue, now) <= 0)
+                timer->nextDue = now + timer->period;
+            return message;
+        }
+        uint32_t timeout = EventSource::WaitForever;
+        for (const Timer& timer : mTimers)
+            timeout =
+                std::min<uint32_t>(timeout, static_cast<uint32_t>(std::max(Until(timer.nextDue, now), 0)));
+        mSource.Wait(timeout);
+    }
+}
+
+bool EventLoop::IsActivity(const HostMessage& message)
+{
+    switch (message.kind)
+    {
+    case HostMessageKind::Paint:
+        return false;
+    case HostMessageKind::MouseMove:
+    {
+        const bool same =
+            mHaveLastMove && mLastMoveWindow == message.windowId && mLastMovePoint == message.point;
+        mHaveLastMove = true;
+        mLastMoveWindow = message.windowId;
+        mLastMovePoint = message.point;
+        return !same;
+    }
+    default:
+        return true;
+    }
+}
+
+void EventLoop::Dispatch(const HostMessage& message)
+{
+    switch (message.kind)
+    {
+    case HostMessageKind::Timer:
+    case HostMessageKind::Wake:
+    case HostMessageKind::None:
+    case HostMessageKind::Quit:
+        return;
+    case HostMessageKind::QuitRequest:
+        // The session or a signal asks the program to end: as the main window's close box.
+        if (WindowHost* first = GetFirstWindow())
+        {
+            DispatchScope scope(*first);
+            first->HandleMessage(MakeWindowMessage(HostMessageKind::CloseBox, first->GetId()));
+        }
+        return;
+    default:
+        break;
+    }
+    WindowHost* window = FindWindow(message.windowId);
+    if (!window)
+        return;
+    DispatchScope scope(*window);
+    window->HandleMessage(message);
+}
+
+int32_t EventLoop::Run()
+{
+    bool idle = true;
+    uint32_t idleCount = 0;
+    for (;;)
+    {
+        while (idle && !HasPending())
+        {
+            const bool more = IsIdleAllowed() && mIdleHandler && mIdleHandler(idleCount == 0);
+            ++idleCount;
+            DeleteDoomedWindows();
+            if (!more || idleCount >= MaximumIdleCallsPerPeriod)
+                idle = false;
+        }
+        do
+        {
+            const HostMessage message = NextMessage();
+            if (message.kind == HostMessageKind::Quit)
+            {
+                DeleteDoomedWindows();
+                return message.quitCode;
+            }
+            Dispatch(message);
+            DeleteDoomedWindows();
+            if (IsActivity(message))
+            {
+                idle = true;
+                idleCount = 0;
+            }
+        } while (HasPending());
+    }
+}
+
+bool EventLoop::RunModalLoop(WindowHost& window)
+{
+    const uint32_t windowId = window.GetId();
+    // The window lives until its modal loop has returned, whatever closes it meanwhile.
+    DispatchScope keepAlive(window);
+    bool idle = true;
+    uint32_t idleCount = 0;
+    for (;;)
+    {
+        while (idle && !HasPending())
+        {
+            window.ShowIfPending();
+            const bool more = IsIdleAllowed() && window.KickIdle(idleCount == 0);
+            ++idleCount;
+            DeleteDoomedWindows();
+            if (!more || idleCount >= MaximumIdleCallsPerPeriod)
+                idle = false;
+            if (!window.ContinueModal())
+                return true;
+        }
+        do
+        {
+            const HostMessage message = NextMessage();
+            if (message.kind == HostMessageKind::Quit)
+            {
+                // The outer loop must see the quit too.
+                PostQuit(message.quitCode);
+                return false;
+            }
+            if (message.windowId == windowId &&
+                (message.kind == HostMessageKind::SystemKeyDown || message.kind == HostMessageKind::Timer))
+                window.ShowIfPending();
+            Dispatch(message);
+            DeleteDoomedWindows();
+            if (!window.ContinueModal())
+                return true;
+            if (IsActivity(message))
+            {
+                idle = true;
+                idleCount = 0;
+            }
+        } while (HasPending());
+    }
+}
+
+int32_t EventLoop::ShowMessageBox(MessageBoxService& service, const MessageBoxRequest& request)
+{
+    WindowHost* owner = FindWindow(request.ownerWindowId);
+    const bool disableOwner = owner && owner->IsEnabled();
+    if (disableOwner)
+        owner->SetEnabled(false);
+    ++mIdleBlocked;
+    const int32_t result = service.Show(request);
+    --mIdleBlocked;
+    if (WindowHost* stillThere = FindWindow(request.ownerWindowId); disableOwner && stillThere)
+        stillThere->SetEnabled(true);
+    return result;
+}
+
+} // namespace Platform

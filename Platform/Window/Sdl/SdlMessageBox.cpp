@@ -1,0 +1,55 @@
+#include "Platform/Window/Sdl/SdlMessageBox.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace Platform
+{
+
+int32_t SdlMessageBox::Show(const MessageBoxRequest& request)
+{
+    const MessageBoxLayout layout = DescribeMessageBox(request.style);
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (int32_t result : layout.buttons)
+    {
+        SDL_MessageBoxButtonData button{};
+        button.buttonid = result;
+        button.text = MessageBoxButtonText(result);
+        if (result == layout.returnResult)
+            button.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (result == layout.escapeResult)
+            button.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        buttons.push_back(button);
+    }
+    SDL_MessageBoxData data{};
+    switch (layout.icon)
+    {
+    case MessageBoxIcon::Error:
+        data.flags = SDL_MESSAGEBOX_ERROR;
+        break;
+    case MessageBoxIcon::Warning:
+        data.flags = SDL_MESSAGEBOX_WARNING;
+        break;
+    default:
+        data.flags = SDL_MESSAGEBOX_INFORMATION;
+        break;
+    }
+    data.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    data.window = request.ownerWindowId ? SDL_GetWindowFromID(request.ownerWindowId) : nullptr;
+    data.title = request.caption.c_str();
+    data.message = request.text.c_str();
+    data.numbuttons = static_cast<int>(buttons.size());
+    data.buttons = buttons.data();
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&data, &chosen) != 0)
+    {
+        std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+        return layout.escapeResult;
+    }
+    // Closing the box without a button is Escape.
+    return chosen < 0 ? layout.escapeResult : chosen;
+}
+
+} // namespace Platform

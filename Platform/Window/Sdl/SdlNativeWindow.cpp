@@ -1,0 +1,225 @@
+#include "Platform/Window/Sdl/SdlNativeWindow.h"
+
+#include "Platform/Window/Sdl/SdlVirtualKeys.h"
+#include "Platform/Window/SdlWindowPresenter.h"
+#include "Platform/Window/VirtualKeys.h"
+
+#include <SDL2/SDL.h>
+
+namespace Platform
+{
+
+std::unique_ptr<SdlNativeWindow> SdlNativeWindow::Create(const Options& options)
+{
+    uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.borderless)
+        flags |= SDL_WINDOW_BORDERLESS;
+    if (options.openGl)
+        flags |= SDL_WINDOW_OPENGL;
+    const WindowRect& r = options.clientRect;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), r.x, r.y, r.width, r.height, flags);
+    if (!window)
+        return nullptr;
+    std::unique_ptr<SdlNativeWindow> native(new SdlNativeWindow(window));
+    // What the raster renderer draws for this window is shown through the window's framebuffer.
+    if (!options.openGl)
+    {
+        native->mPresenter = std::make_shared<SdlWindowPresenter>(window);
+        RegisterPresenter(window, native->mPresenter);
+    }
+    return native;
+}
+
+SdlNativeWindow::SdlNativeWindow(SDL_Window* window) : mWindow(window), mId(SDL_GetWindowID(window)) {}
+
+SdlNativeWindow::~SdlNativeWindow()
+{
+    Destroy();
+}
+
+WindowRect SdlNativeWindow::GetClientRect() const
+{
+    WindowRect r;
+    if (!mWindow)
+        return r;
+    SDL_GetWindowPosition(mWindow, &r.x, &r.y);
+    SDL_GetWindowSize(mWindow, &r.width, &r.height);
+    return r;
+}
+
+WindowRect SdlNativeWindow::GetFrameRect() const
+{
+    WindowRect r = GetClientRect();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (mWindow && SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) == 0)
+        r = {r.x - left, r.y - top, r.width + left + right, r.height + top + bottom};
+    return r;
+}
+
+void SdlNativeWindow::SetClientRect(const WindowRect& rect)
+{
+    if (!mWindow)
+        return;
+    SDL_SetWindowPosition(mWindow, rect.x, rect.y);
+    SDL_SetWindowSize(mWindow, rect.width, rect.height);
+}
+
+WindowRect SdlNativeWindow::GetWorkArea() const
+{
+    SDL_Rect usable{0, 0, 0, 0};
+    const int display = mWindow ? SDL_GetWindowDisplayIndex(mWindow) : 0;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0)
+        return {0, 0, 1024, 768};
+    return {usable.x, usable.y, usable.w, usable.h};
+}
+
+bool SdlNativeWindow::IsVisible() const
+{
+    return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_SHOWN) != 0;
+}
+
+void SdlNativeWindow::Show(ShowCommand command)
+{
+    if (!mWindow)
+        return;
+    switch (command)
+    {
+    case ShowCommand::Hide:
+        SDL_HideWindow(mWindow);
+        break;
+    case ShowCommand::ShowMinimized:
+    case ShowCommand::Minimize:
+        SDL_ShowWindow(mWindow);
+        SDL_MinimizeWindow(mWindow);
+        break;
+    case ShowCommand::ShowMaximized:
+        SDL_ShowWindow(mWindow);
+        SDL_MaximizeWindow(mWindow);
+        break;
+    case ShowCommand::Restore:
+        SDL_ShowWindow(mWindow);
+        SDL_RestoreWindow(mWindow);
+        break;
+    default:
+        SDL_ShowWindow(mWindow);
+        break;
+    }
+}
+
+void SdlNativeWindow::SetTitle(const std::string& utf8Title)
+{
+    if (mWindow)
+        SDL_SetWindowTitle(mWindow, utf8Title.c_str());
+}
+
+void SdlNativeWindow::Raise()
+{
+    if (mWindow)
+        SDL_RaiseWindow(mWindow);
+}
+
+void SdlNativeWindow::SetTopMost(bool topMost)
+{
+    if (mWindow)
+        SDL_SetWindowAlwaysOnTop(mWindow, topMost ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlNativeWindow::Activate()
+{
+    if (!mWindow)
+        return;
+    SDL_RaiseWindow(mWindow);
+    SDL_SetWindowInputFocus(mWindow);
+}
+
+bool SdlNativeWindow::IsForeground() const
+{
+    return mWindow && SDL_GetKeyboardFocus() == mWindow;
+}
+
+// The pointer is not grabbed for hovering (that would take it from every other program); SDL keeps it
+// in the window while a button is held, which is the capture a drag needs.
+void SdlNativeWindow::SetCapture() {}
+void SdlNativeWindow::ReleaseCapture() {}
+
+bool SdlNativeWindow::IsPointerOverWindow(WindowPoint screenPoint) const
+{
+    return mWindow && SDL_GetMouseFocus() == mWindow && GetClientRect().Contains(screenPoint);
+}
+
+WindowPoint SdlNativeWindow::GetPointerPosition() const
+{
+    WindowPoint p;
+    SDL_GetGlobalMouseState(&p.x, &p.y);
+    return p;
+}
+
+uint32_t SdlNativeWindow::GetMouseButtonsDown() const
+{
+    return MouseButtonsFromSdl(SDL_GetGlobalMouseState(nullptr, nullptr));
+}
+
+uint32_t SdlNativeWindow::GetModifierKeysDown() const
+{
+    return ModifierKeysFromSdl(static_cast<uint16_t>(SDL_GetModState()));
+}
+
+void SdlNativeWindow::SetCursor(CursorHandle cursor)
+{
+    SDL_SetCursor(cursor ? reinterpret_cast<SDL_Cursor*>(cursor) : SDL_GetDefaultCursor());
+}
+
+void SdlNativeWindow::ShowAgain()
+{
+    if (mPresenter)
+        mPresenter->OnExposed();
+}
+
+WindowPlacement SdlNativeWindow::GetPlacement() const
+{
+    WindowPlacement placement;
+    if (!mWindow)
+        return placement;
+    const uint32_t flags = SDL_GetWindowFlags(mWindow);
+    placement.showCommand =
+        static_cast<uint32_t>((flags & SDL_WINDOW_MAXIMIZED)   ? ShowCommand::ShowMaximized
+                              : (flags & SDL_WINDOW_MINIMIZED) ? ShowCommand::ShowMinimized
+                                                               : ShowCommand::ShowNormal);
+    const WindowRect frame = GetFrameRect();
+    placement.normalLeft = frame.x;
+    placement.normalTop = frame.y;
+    placement.normalRight = frame.Right();
+    placement.normalBottom = frame.Bottom();
+    return placement;
+}
+
+void SdlNativeWindow::SetPlacement(const WindowPlacement& placement)
+{
+    if (!mWindow)
+        return;
+    const WindowRect frame = GetFrameRect();
+    const WindowRect client = GetClientRect();
+    const int32_t left = client.x - frame.x;
+    const int32_t top = client.y - frame.y;
+    const int32_t extraWidth = frame.width - client.width;
+    const int32_t extraHeight = frame.height - client.height;
+    SetClientRect({placement.normalLeft + left, placement.normalTop + top,
+                   placement.normalRight - placement.normalLeft - extraWidth,
+                   placement.normalBottom - placement.normalTop - extraHeight});
+    if (placement.showCommand == static_cast<uint32_t>(ShowCommand::ShowMaximized))
+        SDL_MaximizeWindow(mWindow);
+}
+
+void SdlNativeWindow::Destroy()
+{
+    if (!mWindow)
+        return;
+    RegisterPresenter(mWindow, nullptr);
+    mPresenter.reset();
+    SDL_DestroyWindow(mWindow);
+    mWindow = nullptr;
+}
+
+} // namespace Platform

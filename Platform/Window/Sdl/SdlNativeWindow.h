@@ -1,0 +1,66 @@
+// A native window over an SDL window.
+#pragma once
+
+#include "Platform/Window/NativeWindow.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace Platform
+{
+
+class SdlWindowPresenter;
+
+class SdlNativeWindow : public NativeWindow
+{
+public:
+    struct Options
+    {
+        std::string title;
+        WindowRect clientRect{100, 100, 640, 480}; // screen coordinates
+        bool resizable = true;
+        bool borderless = false;
+        bool openGl = false;
+    };
+
+    // Nothing when SDL cannot make the window (SdlVideo::GetError tells why).
+    static std::unique_ptr<SdlNativeWindow> Create(const Options& options);
+    ~SdlNativeWindow() override;
+
+    uint32_t GetId() const override { return mId; }
+    WindowRect GetClientRect() const override;
+    WindowRect GetFrameRect() const override;
+    void SetClientRect(const WindowRect& rect) override;
+    WindowRect GetWorkArea() const override;
+    bool IsVisible() const override;
+    void Show(ShowCommand command) override;
+    void SetTitle(const std::string& utf8Title) override;
+    void Raise() override;
+    void SetTopMost(bool topMost) override;
+    void Activate() override;
+    bool IsForeground() const override;
+    void SetCapture() override;
+    void ReleaseCapture() override;
+    bool IsPointerOverWindow(WindowPoint screenPoint) const override;
+    WindowPoint GetPointerPosition() const override;
+    uint32_t GetMouseButtonsDown() const override;
+    uint32_t GetModifierKeysDown() const override;
+    void SetCursor(CursorHandle cursor) override;
+    void ShowAgain() override;
+    WindowPlacement GetPlacement() const override;
+    void SetPlacement(const WindowPlacement& placement) override;
+    void Destroy() override;
+    bool IsDestroyed() const override { return mWindow == nullptr; }
+    void* GetHandle() const override { return mWindow; }
+
+private:
+    explicit SdlNativeWindow(SDL_Window* window);
+
+    SDL_Window* mWindow;
+    uint32_t mId;
+    std::shared_ptr<SdlWindowPresenter> mPresenter;
+};
+
+} // namespace Platform

@@ -1,0 +1,337 @@
+#include "OrbFramework/Application/Support/AppFixture.h"
+
+#include "OrbFramework/Application/FrameworkControlClasses.h"
+#include "OrbFramework/ControlBase/Control/Support/ControlTestSupport.h"
+#include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
+#include "OrbFramework/Notification/LNotification.h"
+#include "OrbFramework/Notification/LNotificationCenterManager.h"
+#include "OrbFramework/objectbase/Exception.h"
+#include "OrbFramework/Renderer/RectRegion.h"
+
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+
+using namespace OrbTest;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace
+{
+
+const char* const kTwoSkins =
+    "<R><Skins>"
+    "<Skin Name=\"One\"><SubControl Class=\"Framework.Panel\" Name=\"mainControl\"/></Skin>"
+    "<Skin Name=\"Two\"><SubControl Class=\"Framework.Panel\" Name=\"mainControl\"/></Skin>"
+    "</Skins></R>";
+
+class FrameworkAppTest : public AppFixture
+{
+protected:
+    void PostToApplication(const char16_t* name)
+    {
+        GetApplicationNotificationCenter()->Post(ConstRCPtr<LNotification>(LNotification::Create(name)));
+    }
+};
+
+TEST_F(FrameworkAppTest, IdlePumpDeliversQueuedNotificationsAndTheIdleOneOnlyOnTheFirstCall)
+{
+    StartWithMainWindow();
+    RCPtr<NotificationRecorder> recorder(new NotificationRecorder());
+    const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter();
+    recorder->Subscribe(RCPtr<LNotificationDistributor>(center.Get()), u"NID_TEST");
+    recorder->Subscribe(RCPtr<LNotificationDistributor>(center.Get()), u"NID_IDLE");
+    PostToApplication(u"NID_TEST");
+    EXPECT_FALSE(app->OnIdle(false));
+    EXPECT_THAT(recorder->Names(), ElementsAre("NID_TEST"));
+    recorder->Clear();
+    app->OnIdle(true);
+    EXPECT_THAT(recorder->Names(), ElementsAre("NID_IDLE"));
+    recorder->UnsubscribeAll();
+}
+
+TEST_F(FrameworkAppTest, WithoutRootWindowsTheSystemAnswers)
+{
+    app = RCPtr<TestApplication>(new TestApplication(parts, MakeFactory(""), nullptr));
+    EXPECT_FALSE(app->GetMeasurementRenderer());
+    EXPECT_FALSE(app->GetActiveRootWindow());
+    EXPECT_EQ(app->SetStatusText(u"x", true), E_FAIL);
+    EXPECT_EQ(app->GetMouseButtons(), 0u);
+    EXPECT_EQ(app->GetCursorPos(), app->GetSystemCursorPos());
+}
+
+TEST_F(FrameworkAppTest, RootWindowsAreListedOnceAndFoundFromTheLast)
+{
+    StartWithMainWindow();
+    const RCPtr<LRootWindow> first = main->GetRootWindow();
+    EXPECT_EQ(app->AddRootWindow(first), 0);
+    EXPECT_EQ(app->GetRootWindowCount(), 1u);
+    EXPECT_EQ(app->IndexOfRootWindow(first.Get()), 0);
+    EXPECT_TRUE(app->GetMeasurementRenderer());
+    EXPECT_EQ(app->GetActiveRootWindow().Get(), static_cast<IRootWindowServices*>(first.Get()));
+}
+
+TEST_F(FrameworkAppTest, ChangingTheSkinShowsTheWaitCursorAndRepaintsEveryWindow)
+{
+    StartWithMainWindow(kTwoSkins);
+    Platform::FakeNativeWindow::State& window = parts.windows.front();
+    const CursorHandle arrow = main->SetCursor(app->GetCursor(u"UI_CURSOR_ARROW"));
+    std::vector<CursorHandle> cursorsSeen;
+    // The idle pump the wait scope runs sees the wait cursor.
+    RCPtr<NotificationRecorder> recorder(new NotificationRecorder());
+    const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter();
+    recorder->Subscribe(RCPtr<LNotificationDistributor>(center.Get()), u"NID_IDLE");
+    RectRegion taken;
+    main->GetRootWindow()->TakeUpdateRegion(taken);
+    EXPECT_EQ(app->SetSkin(1), S_OK);
+    EXPECT_EQ(app->GetControlFactory()->GetCurrentSkinIndex(), 1);
+    EXPECT_THAT(recorder->Names(), ElementsAre("NID_IDLE"));
+    EXPECT_EQ(window.cursor, arrow); // put back
+    EXPECT_FALSE(main->GetRootWindow()->GetDirtyRegion().IsEmpty());
+    recorder->UnsubscribeAll();
+}
+
+TEST_F(FrameworkAppTest, PointerAndButtonsOfTheActiveWindowInScreenCoordinates)
+{
+    StartWithMainWindow();
+    Press(main, 15, 25, 4);
+    EXPECT_EQ(app->GetCursorPos(), PointI(115, 125));
+    EXPECT_EQ(app->GetMouseButtons(), 4u);
+}
+
+TEST_F(FrameworkAppTest, StoredSkinIndexIsKeptInsideTheSkinList)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t handle;
+        int32_t stored;
+        int32_t selected;
+    };
+    const Case cases[] = {
+        {"beyond the last", 7, 5, 1},
+        {"negative, as a hand-edited file may hold", 7, -3, 0},
+        {"no settings file", 0, 1, 0},
+        {"in range", 7, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        app.Reset();
+        app = RCPtr<TestApplication>(new TestApplication(parts, MakeFactory(kTwoSkins), nullptr));
+        app->settingsHandle = c.handle;
+        app->settings.values["CurrentSkinIndex"] = c.stored;
+        EXPECT_EQ(app->RunApplicationStartup(), S_OK);
+        EXPECT_EQ(app->GetControlFactory()->GetCurrentSkinIndex(), c.selected);
+        EXPECT_TRUE(app->GetDefaultFont());
+    }
+}
+
+TEST_F(FrameworkAppTest, StartUpWithoutAnySkinFailsCleanly)
+{
+    app = RCPtr<TestApplication>(new TestApplication(parts, MakeFactory("<R/>"), nullptr));
+    EXPECT_EQ(app->RunApplicationStartup(), E_FAIL);
+}
+
+TEST_F(FrameworkAppTest, StartUpRegistersEveryFrameworkClassName)
+{
+    app = RCPtr<TestApplication>(new TestApplication(parts, MakeFactory(kTwoSkins), nullptr));
+    ASSERT_EQ(app->RunApplicationStartup(), S_OK);
+    uint32_t count = 0;
+    const FrameworkControlClass* classes = GetFrameworkControlClasses(count);
+    EXPECT_EQ(count, 37u);
+    for (uint32_t i = 0; i < count; ++i)
+        EXPECT_TRUE(app->GetControlFactory()->IsControlClassRegistered(classes[i].name))
+            << Narrow(classes[i].name);
+    EXPECT_EQ(SetFrameworkControlCreator(u"Framework.NoSuchClass", nullptr), E_INVALIDARG);
+}
+
+TEST_F(FrameworkAppTest, AnExceptionInTheLoopShowsTheErrorBoxOnceAndEndsTheProgram)
+{
+    RCPtr<LStringTable> strings(new LStringTable());
+    strings->SetString(u"STARTUP_ERROR",
+                       u"The application encountered problems during startup and will now close.");
+    strings->SetString(u"STARTUP_ERROR_CAPTION", u"Error");
+    app = RCPtr<TestApplication>(new TestApplication(parts, MakeFactory(kTwoSkins), strings));
+    ASSERT_EQ(app->RunApplicationStartup(), S_OK);
+    ASSERT_EQ(app->CreateMainWindow(kRendererRaster), S_OK);
+    app->throwInLoop = true;
+    app->Run();
+    ASSERT_EQ(parts.messageBox.GetRequests().size(), 1u);
+    EXPECT_EQ(parts.messageBox.GetRequests()[0].caption, "Error");
+    EXPECT_EQ(parts.messageBox.GetRequests()[0].text,
+              "The application encountered problems during startup and will now close.");
+    EXPECT_EQ(parts.messageBox.GetRequests()[0].style, 0x10u);
+    EXPECT_TRUE(app->IsExitRequested());
+}
+
+TEST_F(FrameworkAppTest, ExitRequestClosesTheOtherWindowsAndTheApplicationTheMainOne)
+{
+    StartWithMainWindow(kTwoSkins);
+    ASSERT_EQ(app->RunApplicationStartup(), S_OK);
+    RCPtr<RoutedControl> second;
+    OSWindow* secondWindow = AddSecondWindow(second);
+    const uint32_t secondId = secondWindow->GetId();
+    // The close box of the main window asks; it closes nothing by itself.
+    Send(main, Platform::MakeWindowMessage(Platform::HostMessageKind::CloseBox, 0));
+    EXPECT_FALSE(parts.windows.front().destroyed);
+    EXPECT_FALSE(app->IsExitRequested());
+    app->RunMessageLoop(); // the idle pump delivers the request; the application closes and quits
+    EXPECT_TRUE(app->IsExitRequested());
+    EXPECT_TRUE(parts.windows.front().destroyed);
+    EXPECT_TRUE(parts.windows.back().destroyed);
+    EXPECT_EQ(app->GetEventLoop().FindWindow(secondId), nullptr);
+}
+
+TEST_F(FrameworkAppTest, CloseBoxOfAnotherWindowEndsItAtTheNextPump)
+{
+    StartWithMainWindow();
+    RCPtr<RoutedControl> second;
+    OSWindow* secondWindow = AddSecondWindow(second);
+    Send(secondWindow, Platform::MakeWindowMessage(Platform::HostMessageKind::CloseBox, 0));
+    EXPECT_FALSE(parts.windows.back().destroyed);
+    app->OnIdle(true);
+    EXPECT_TRUE(parts.windows.back().destroyed);
+    EXPECT_FALSE(parts.windows.front().destroyed);
+}
+
+TEST_F(FrameworkAppTest, ModalWindowDisablesTheMainWindowAndReturnsItsResult)
+{
+    StartWithMainWindow();
+    RCPtr<RoutedControl> dialog = MakeRouted(nullptr, u"dialog", 0, 0, 200, 100, &log);
+    bool mainDisabled = false;
+    parts.source.CallAt(parts.clock.NowMilliseconds() + 50,
+                        [&]
+                        {
+                            mainDisabled = !main->IsEnabled();
+                            // A handler of the dialog closes it; the next pump ends the loop.
+                            dialog->GetRootWindow()->GetRootControl();
+                            static_cast<LRootWindow*>(dialog->GetRootWindow().Get())->Close(3);
+                        });
+    EXPECT_EQ(app->RunModal(RCPtr<LControl>(dialog.Get()), 0), 3);
+    EXPECT_TRUE(mainDisabled);
+    EXPECT_TRUE(main->IsEnabled());
+    EXPECT_TRUE(parts.windows.back().destroyed);
+}
+
+TEST_F(FrameworkAppTest, ForwardedCommandLineReachesTheApplicationWhileTheWindowIsEnabled)
+{
+    StartWithMainWindow();
+    Platform::HostMessage handOver = Platform::MakeWindowMessage(Platform::HostMessageKind::CommandLine, 0);
+    handOver.dataId = 1125;
+    handOver.data = {'-', 'x', 0};
+    Send(main, handOver);
+    main->SetEnabled(false);
+    Send(main, handOver);
+    EXPECT_THAT(app->forwardedCommandLines, ElementsAre("-x"));
+}
+
+TEST_F(FrameworkAppTest, MainWindowPlacementIsSavedAndRestoredInsideTheWorkArea)
+{
+    SetMainWindowClassName(u"TestMainWindowClass");
+    StartWithMainWindow();
+    parts.windows.front().placement.normalLeft = 1500;
+    parts.windows.front().placement.normalTop = 50;
+    parts.windows.front().placement.normalRight = 2500; // 1000 wide, partly beyond the 1920 work area
+    parts.windows.front().placement.normalBottom = 650;
+    main->DestroyWindow();
+    ASSERT_TRUE(parts.profile.ReadBinary("TestMainWindowClass", "WP").has_value());
+
+    root.Reset();
+    app.Reset();
+    app = RCPtr<TestApplication>(new TestApplication(parts, MakeFactory(""), nullptr));
+    ASSERT_EQ(app->CreateMainWindow(kRendererRaster), S_OK);
+    const Platform::WindowPlacement restored = parts.windows.back().placement;
+    EXPECT_EQ(restored.normalLeft, 920);
+    EXPECT_EQ(restored.normalRight, 1920);
+    EXPECT_EQ(restored.normalTop, 50);
+    EXPECT_EQ(restored.normalBottom, 650);
+    SetMainWindowClassName(WString());
+}
+
+// ---- Control classes and creators ----
+
+struct CreationLog
+{
+    std::vector<std::string> steps;
+    bool failInitialize = false;
+};
+CreationLog* gCreation = nullptr;
+
+class SequencedControl : public LControl
+{
+public:
+    SequencedControl(LControl* parent, const WString& name) : LControl(parent, name) {}
+    int32_t ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor) override
+    {
+        Step("apply");
+        return LControl::ApplyDescriptor(descriptor);
+    }
+    int32_t CreateChildren(const RCPtr<LControlDescriptor>& descriptor) override
+    {
+        Step("children");
+        return LControl::CreateChildren(descriptor);
+    }
+    int32_t Initialize() override
+    {
+        Step("initialize");
+        if (gCreation->failInitialize)
+            throw std::runtime_error("a named child is missing");
+        return LControl::Initialize();
+    }
+    int32_t OnCreated() override
+    {
+        Step("created");
+        return S_OK;
+    }
+
+private:
+    void Step(const char* step)
+    {
+        gCreation->steps.push_back(std::string(step) + (IsCreated() ? " (marked)" : ""));
+    }
+};
+
+TEST_F(FrameworkAppTest, CreatorRunsTheCreationStepsOnceInOrderThenMarksTheControl)
+{
+    CreationLog creation;
+    gCreation = &creation;
+    ASSERT_EQ(
+        SetFrameworkControlCreator(u"Framework.OverlayButton", &CreateFrameworkControl<SequencedControl>),
+        S_OK);
+    ASSERT_EQ(SetFrameworkControlCreator(u"Framework.ListBoxItem", &CreateFrameworkControl<SequencedControl>),
+              S_OK);
+    app = RCPtr<TestApplication>(new TestApplication(
+        parts,
+        MakeFactory("<R><Skins><Skin Name=\"One\">"
+                    "<SubControl Class=\"Framework.OverlayButton\" Name=\"overlay\"/>"
+                    "<SubControl Class=\"Framework.ListBoxItem\" Name=\"item\"/></Skin></Skins></R>"),
+        nullptr));
+    ASSERT_EQ(app->RunApplicationStartup(), S_OK);
+    RCPtr<LControl> overlay;
+    RCPtr<LControl> item;
+    ASSERT_EQ(app->CreateTopLevelControl(overlay, u"overlay"), S_OK);
+    ASSERT_EQ(app->CreateTopLevelControl(item, u"item"), S_OK);
+    // One class behind both names.
+    EXPECT_NE(dynamic_cast<SequencedControl*>(overlay.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<SequencedControl*>(item.Get()), nullptr);
+    EXPECT_THAT(creation.steps, ElementsAre("apply", "children", "initialize", "created", "apply", "children",
+                                            "initialize", "created"));
+    EXPECT_TRUE(overlay->IsCreated());
+    EXPECT_TRUE(overlay->AreNotificationsEnabled());
+
+    // A step that throws leaves no half-made child in its parent.
+    creation.failInitialize = true;
+    RCPtr<RoutedControl> parent = MakeRouted(nullptr, u"parent", 0, 0, 10, 10, nullptr);
+    RCPtr<LControl> failed;
+    EXPECT_THROW(app->GetControlFactory()->CreateControl(
+                     failed, app->GetControlFactory()->FindSubControlDescriptor(u"item"),
+                     RCPtr<LControl>(parent.Get())),
+                 std::exception);
+    EXPECT_EQ(parent->GetChildCount(), 0u);
+    SetFrameworkControlCreator(u"Framework.OverlayButton", nullptr);
+    SetFrameworkControlCreator(u"Framework.ListBoxItem", nullptr);
+    gCreation = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+#include "Platform/Window/Support/HostFixture.h"
+
+#include "Platform/Window/Testing/ScriptedMessageBox.h"
+
+#include <gmock/gmock.h>
+
+using namespace Platform;
+using namespace Platform::Testing;
+using ::testing::ElementsAre;
+
+namespace
+{
+
+class EventLoopTest : public HostFixture
+{
+protected:
+    // Records idle calls as "I" (first of a period) and "i" (later ones).
+    void RecordIdle(bool wantMore)
+    {
+        loop.SetIdleHandler(
+            [this, wantMore](bool first)
+            {
+                idleCalls += first ? "I" : "i";
+                return wantMore;
+            });
+    }
+    std::string idleCalls;
+};
+
+TEST_F(EventLoopTest, AnIdlePeriodHasAtMostThreeCallsAndActivityStartsTheNext)
+{
+    RecordIdle(true);
+    Window& w = AddWindow();
+    source.PostAt(clock.NowMilliseconds() + 10, MakeKeyMessage(HostMessageKind::KeyDown, w.id, 'A', false));
+    source.EndAt(clock.NowMilliseconds() + 20);
+    EXPECT_EQ(loop.Run(), ScriptedEventSource::ExhaustedQuitCode);
+    EXPECT_EQ(idleCalls, "Iii"
+                         "Iii");
+}
+
+TEST_F(EventLoopTest, IdleWorkThatIsDoneEndsThePeriodAfterOneCall)
+{
+    RecordIdle(false);
+    source.EndAt(clock.NowMilliseconds() + 5);
+    loop.Run();
+    EXPECT_EQ(idleCalls, "I");
+}
+
+TEST_F(EventLoopTest, ThePeriodicWakeUpStartsAnIdlePeriodEveryThirtyThreeMilliseconds)
+{
+    RecordIdle(false);
+    Window& w = AddWindow();
+    loop.StartTimer(w.id, 1, 33);
+    const uint32_t start = clock.NowMilliseconds();
+    source.EndAt(start + 33 * 10 + 1);
+    loop.Run();
+    // The period at the start, then one per wake-up.
+    EXPECT_EQ(idleCalls, std::string(11, 'I'));
+    for (uint32_t wait : source.GetWaits())
+        EXPECT_LE(wait, 33u);
+    // Nothing was invalidated: nothing was painted.
+    EXPECT_THAT(w.client.calls, ::testing::IsEmpty());
+}
+
+TEST_F(EventLoopTest, PaintsAndMovesToTheSamePointAreNotActivity)
+{
+    RecordIdle(false);
+    Window& w = AddWindow();
+    source.PostAt(clock.NowMilliseconds() + 10, MakeMoveMessage(w.id, {5, 5}));
+    source.PostAt(clock.NowMilliseconds() + 20, MakeMoveMessage(w.id, {5, 5}));
+    source.CallAt(clock.NowMilliseconds() + 30, [&] { w.host->InvalidateRect({0, 0, 4, 4}); });
+    source.EndAt(clock.NowMilliseconds() + 40);
+    loop.Run();
+    EXPECT_EQ(idleCalls, "II"); // the start and the first move only
+    EXPECT_EQ(w.client.calls.back(), "Paint 0,0 4x4");
+}
+
+TEST_F(EventLoopTest, APaintComesOnceAfterAllWaitingInputIsHandled)
+{
+    Window& w = AddWindow();
+    struct Invalidating : RecordingHostClient
+    {
+        WindowHost* host = nullptr;
+        void OnMouseMove(WindowPoint p, uint32_t modifiers) override
+        {
+            RecordingHostClient::OnMouseMove(p, modifiers);
+            host->InvalidateRect({p.x, p.y, 1, 1});
+        }
+    } client;
+    client.host = w.host;
+    w.host->SetClient(&client);
+    for (int i = 0; i < 3; ++i)
+        source.Post(MakeMoveMessage(w.id, {i, i}));
+    source.EndAt(clock.NowMilliseconds() + 1);
+    loop.Run();
+    EXPECT_THAT(client.calls, ElementsAre("Move mods=0x0 at 0,0", "Move mods=0x0 at 1,1",
+                                          "Move mods=0x0 at 2,2", "Paint 0,0 3x3"));
+}
+
+TEST_F(EventLoopTest, QuitEndsTheLoopWithItsCode)
+{
+    loop.PostQuit(42);
+    EXPECT_EQ(loop.Run(), 42);
+}
+
+TEST_F(EventLoopTest, ModalLoopDisablesItsOwnerAndEndsWithTheResultOfEndModal)
+{
+    Window& owner = AddWindow();
+    Window& dialog = AddWindow();
+    dialog.host->SetOwner(owner.id);
+    int kicks = 0;
+    dialog.client.kickIdle = [&](bool)
+    {
+        EXPECT_FALSE(owner.host->IsEnabled());
+        if (++kicks == 2)
+            dialog.host->EndModal(7);
+        return false;
+    };
+    loop.StartTimer(dialog.id, 1, 33);
+    EXPECT_EQ(dialog.host->RunModalLoop(), 7);
+    EXPECT_TRUE(owner.host->IsEnabled());
+    EXPECT_TRUE(dialog.state.destroyed);
+    EXPECT_THAT(dialog.state.shows, ElementsAre(ShowCommand::Show)); // shown at its first idle
+    // The window object goes at the next point the loop deletes windows.
+    loop.PostQuit(0);
+    loop.Run();
+    EXPECT_EQ(loop.FindWindow(dialog.id), nullptr);
+}
+
+TEST_F(EventLoopTest, ModalLoopEndedByQuitStillEnablesItsOwnerAndDestroysItsWindow)
+{
+    Window& owner = AddWindow();
+    Window& dialog = AddWindow();
+    dialog.host->SetOwner(owner.id);
+    source.PostAt(clock.NowMilliseconds() + 50,
+                  []
+                  {
+                      HostMessage quit;
+                      quit.kind = HostMessageKind::Quit;
+                      quit.quitCode = 3;
+                      return quit;
+                  }());
+    EXPECT_EQ(dialog.host->RunModalLoop(), -1);
+    EXPECT_TRUE(owner.host->IsEnabled());
+    EXPECT_TRUE(dialog.state.destroyed);
+    // The quit is passed on to the outer loop.
+    EXPECT_EQ(loop.Run(), 3);
+    EXPECT_EQ(loop.FindWindow(dialog.id), nullptr);
+}
+
+TEST_F(EventLoopTest, AWindowClosedFromItsOwnIdleWorkIsDeletedOnlyAfterThatWorkReturns)
+{
+    Window& w = AddWindow();
+    const uint32_t id = w.id;
+    bool stillThereAfterClose = false;
+    int calls = 0;
+    loop.SetIdleHandler(
+        [&](bool)
+        {
+            if (++calls == 1)
+            {
+                w.host->EndModal(0); // not modal: the window ends
+                // The object must outlive this call: the pump that closed it is still running on it.
+                stillThereAfterClose = loop.FindWindow(id) == w.host && w.host->IsDestroyed();
+            }
+            return false;
+        });
+    source.EndAt(clock.NowMilliseconds() + 1);
+    loop.Run();
+    EXPECT_TRUE(stillThereAfterClose);
+    EXPECT_EQ(loop.FindWindow(id), nullptr);
+}
+
+TEST_F(EventLoopTest, ProgrammaticCloseDestroysAndDeletesTheWindow)
+{
+    Window& w = AddWindow();
+    loop.PostClose(w.id);
+    source.EndAt(clock.NowMilliseconds() + 1);
+    loop.Run();
+    EXPECT_TRUE(w.state.destroyed);
+    EXPECT_EQ(loop.FindWindow(w.id), nullptr);
+}
+
+TEST_F(EventLoopTest, QuitRequestOfTheSessionIsTheMainWindowsCloseBox)
+{
+    Window& main = AddWindow();
+    Window& other = AddWindow();
+    source.Post(MakeWindowMessage(HostMessageKind::QuitRequest, 0));
+    source.EndAt(clock.NowMilliseconds() + 1);
+    loop.Run();
+    EXPECT_THAT(main.client.calls, ElementsAre("CloseBox"));
+    EXPECT_THAT(other.client.calls, ::testing::IsEmpty());
+}
+
+TEST_F(EventLoopTest, NoIdleWorkRunsWhileAMessageBoxIsOpenAndItsOwnerIsDisabled)
+{
+    RecordIdle(false);
+    Window& w = AddWindow();
+    loop.StartTimer(w.id, 1, 33);
+    ScriptedMessageBox box(MessageBoxResult::No);
+    bool ownerDisabled = false;
+    box.SetWhileOpen(
+        [&](const MessageBoxRequest&)
+        {
+            ownerDisabled = !w.host->IsEnabled();
+            clock.Advance(500); // the user reads for half a second
+        });
+    int32_t answer = 0;
+    std::string idleWhenShown;
+    source.CallAt(clock.NowMilliseconds() + 10,
+                  [&]
+                  {
+                      idleWhenShown = idleCalls;
+                      answer = loop.ShowMessageBox(box, {w.id, "text", "caption", MessageBoxStyle::YesNo});
+                  });
+    source.EndAt(clock.NowMilliseconds() + 10 + 500 + 1);
+    loop.Run();
+    EXPECT_EQ(answer, MessageBoxResult::No);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(w.host->IsEnabled());
+    ASSERT_EQ(box.GetRequests().size(), 1u);
+    EXPECT_EQ(box.GetRequests()[0].caption, "caption");
+    // After the box, the timer that fell behind wakes the loop once, not once per missed period.
+    EXPECT_EQ(idleCalls, idleWhenShown + "I");
+}
+
+TEST(MessageBoxLayoutTest, ButtonsDefaultsAndEscapeFollowTheStyle)
+{
+    using namespace MessageBoxResult;
+    struct Case
+    {
+        uint32_t style;
+        std::vector<int32_t> buttons;
+        int32_t onReturn;
+        int32_t onEscape;
+        MessageBoxIcon icon;
+    };
+    const Case cases[] = {
+        {MessageBoxStyle::Ok | MessageBoxStyle::IconError, {Ok}, Ok, Ok, MessageBoxIcon::Error},
+        {MessageBoxStyle::OkCancel, {Ok, Cancel}, Ok, Cancel, MessageBoxIcon::None},
+        {MessageBoxStyle::YesNo | MessageBoxStyle::DefaultButton2 | MessageBoxStyle::IconQuestion,
+         {Yes, No},
+         No,
+         No,
+         MessageBoxIcon::Information},
+        {MessageBoxStyle::YesNoCancel | MessageBoxStyle::DefaultButton3 | MessageBoxStyle::IconWarning,
+         {Yes, No, Cancel},
+         Cancel,
+         Cancel,
+         MessageBoxIcon::Warning},
+        {MessageBoxStyle::RetryCancel | MessageBoxStyle::DefaultButton3,
+         {Retry, Cancel},
+         Retry,
+         Cancel,
+         MessageBoxIcon::None},
+        {MessageBoxStyle::AbortRetryIgnore, {Abort, Retry, Ignore}, Abort, Ignore, MessageBoxIcon::None},
+        {0xE, {Ok}, Ok, Ok, MessageBoxIcon::None},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.style);
+        const MessageBoxLayout layout = DescribeMessageBox(c.style);
+        EXPECT_EQ(layout.buttons, c.buttons);
+        EXPECT_EQ(layout.returnResult, c.onReturn);
+        EXPECT_EQ(layout.escapeResult, c.onEscape);
+        EXPECT_EQ(layout.icon, c.icon);
+    }
+}
+
+} // namespace
