@@ -56,9 +56,13 @@ LClipboard::~LClipboard() = default;
 
 int32_t LClipboard::Initialize()
 {
-    mHandlers = Handler::Create(this);
     const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter();
-    const RCPtr<LNotificationDistributor> source(center.Get());
+    return InitializeOn(RCPtr<LNotificationDistributor>(center.Get()));
+}
+
+int32_t LClipboard::InitializeOn(const RCPtr<LNotificationDistributor>& source)
+{
+    mHandlers = Handler::Create(this);
     struct Registration
     {
         Handler::Handler member;
