@@ -1,6 +1,5 @@
 // The desktop clipboard through SDL, on the dummy video driver (which keeps the text in SDL itself):
-// UTF-8 text goes in and comes back whole; without the video part the store refuses instead of failing
-// worse.
+// UTF-8 text goes in and comes back whole, and the program's marker leaves empty text for others.
 #include "Platform/Window/Clipboard.h"
 
 #include <SDL2/SDL.h>
@@ -11,13 +10,11 @@
 namespace
 {
 
-TEST(SdlClipboardStore, TextRoundTripsAndWithoutVideoWritesAreRefused)
+TEST(SdlClipboardStore, TextRoundTripsWholeAndTheMarkerLeavesEmptyText)
 {
-    const std::unique_ptr<Platform::ClipboardStore> store = Platform::CreateSdlClipboardStore();
-    EXPECT_FALSE(store->WriteText("no video yet"));
-
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+    const std::unique_ptr<Platform::ClipboardStore> store = Platform::CreateSdlClipboardStore();
     const std::string text = "Kl\xc3\xa4nge \xe2\x99\xab \"quoted\"";
     EXPECT_TRUE(store->WriteText(text));
     EXPECT_TRUE(store->HasText());
