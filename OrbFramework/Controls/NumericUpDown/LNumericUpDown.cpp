@@ -21,7 +21,7 @@ LTextValidationParams* ValidationOf(const RCPtr<LNotification>& notification)
 } // namespace
 
 LNumericUpDown::LNumericUpDown(LControl* parent, const WString& name)
-    : LControlClass<LNumericUpDown, LControl>(parent, name)
+    : LControlClass<LNumericUpDown, LPanel>(parent, name)
 {
 }
 
@@ -89,7 +89,7 @@ int32_t LNumericUpDown::SetText(const WString& text)
 
 int32_t LNumericUpDown::SetValueRange(double minimum, double maximum, int32_t taper)
 {
-    const int32_t result = LControl::SetValueRange(minimum, maximum, taper);
+    const int32_t result = LPanel::SetValueRange(minimum, maximum, taper);
     if (result < 0)
         return result;
     UpdateCharacterFilter();
@@ -107,7 +107,7 @@ int32_t LNumericUpDown::OnValueChanged()
         // The owner sees the new text validated.
         mTextBox->CanReleaseFocus();
     }
-    return LControl::OnValueChanged();
+    return LPanel::OnValueChanged();
 }
 
 int32_t LNumericUpDown::OnValidating(const RCPtr<LNotificationDistributor>&,
@@ -184,18 +184,12 @@ int32_t LNumericUpDown::OnKey(const ConstRCPtr<LKeyParam>& key)
             DeliverNotification(RCPtr<LNotificationReceiver>(button.Get()), u"NID_SIMULATE_CLICK", nullptr);
         return S_OK;
     }
-    // A panel hands what its children leave on to its own parent.
-    if (key && GetParent() != nullptr)
-    {
-        key->AppendPassedThrough(this);
-        return GetParent()->OnKey(key);
-    }
-    return LControl::OnKey(key);
+    return LPanel::OnKey(key);
 }
 
 int32_t LNumericUpDown::Initialize()
 {
-    const int32_t result = LControl::Initialize();
+    const int32_t result = LPanel::Initialize();
     mTextBox = DynamicCast<LTextBox>(FindChildByName(u"textBox"));
     mUpButton = DynamicCast<LButton>(FindChildByName(u"buttonUp"));
     mDownButton = DynamicCast<LButton>(FindChildByName(u"buttonDown"));
@@ -226,7 +220,7 @@ int32_t LNumericUpDown::OnCreated()
     for (LButton* button : {mUpButton.Get(), mDownButton.Get()})
         if (button != nullptr)
             button->SetFocusable(true);
-    return LControl::OnCreated();
+    return LPanel::OnCreated();
 }
 
 } // namespace Orb

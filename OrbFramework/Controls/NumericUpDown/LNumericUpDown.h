@@ -7,12 +7,13 @@
 
 #include "OrbFramework/Controls/Button/LButton.h"
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
+#include "OrbFramework/Controls/Panel/LPanel.h"
 #include "OrbFramework/Controls/TextBox/LTextBox.h"
 
 namespace Orb
 {
 
-class LNumericUpDown : public LControlClass<LNumericUpDown, LControl>
+class LNumericUpDown : public LControlClass<LNumericUpDown, LPanel>
 {
 public:
     LNumericUpDown(LControl* parent, const WString& name);

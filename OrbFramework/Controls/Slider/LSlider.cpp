@@ -31,7 +31,7 @@ double Distance(const PointI& a, const PointI& b)
 constexpr uint32_t kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
 } // namespace
 
-LSlider::LSlider(LControl* parent, const WString& name) : LControlClass<LSlider, LControl>(parent, name) {}
+LSlider::LSlider(LControl* parent, const WString& name) : LControlClass<LSlider, LPanel>(parent, name) {}
 
 bool LSlider::HasTrack() const
 {
@@ -210,11 +210,11 @@ int32_t LSlider::OnThumbClick(const RCPtr<LNotificationDistributor>&, const RCPt
     return 0;
 }
 
-int32_t LSlider::OnClick(const ConstRCPtr<LMouseButtonParam>& param)
+int32_t LSlider::OnLeftClickHook(const ConstRCPtr<LMouseButtonParam>& param)
 {
     if (param)
         StepToward(param->GetPoint());
-    return LControl::OnClick(param);
+    return LPanel::OnLeftClickHook(param);
 }
 
 int32_t LSlider::OnTick()
@@ -276,13 +276,7 @@ int32_t LSlider::OnKey(const ConstRCPtr<LKeyParam>& key)
 {
     if (HandleArrowKey(key) == 0)
         return S_OK;
-    // A panel hands what its children leave on to its own parent.
-    if (key && GetParent() != nullptr)
-    {
-        key->AppendPassedThrough(this);
-        return GetParent()->OnKey(key);
-    }
-    return LControl::OnKey(key);
+    return LPanel::OnKey(key);
 }
 
 int32_t LSlider::OnVerticalWheel(const ConstRCPtr<LMouseWheelParam>& param)
@@ -336,12 +330,12 @@ int32_t LSlider::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
     }
     if (hadFocus != hasFocus || ((previous ^ current) & kConditionEnabled) != 0)
         ShowFocusLook();
-    return LControl::OnConditionsChanged(conditions);
+    return LPanel::OnConditionsChanged(conditions);
 }
 
 int32_t LSlider::OnEndResize()
 {
-    const int32_t result = LControl::OnEndResize();
+    const int32_t result = LPanel::OnEndResize();
     if (!mThumb)
         mThumb = DynamicCast<LButton>(FindChildByName(u"thumb"));
     PositionThumb();
@@ -370,7 +364,7 @@ RCPtr<LControlDescriptor> LSlider::MakeThumbDescriptor() const
 
 int32_t LSlider::Initialize()
 {
-    if (LControl::Initialize() < 0)
+    if (LPanel::Initialize() < 0)
         return E_FAIL;
     CreateClassHandler();
     mEnd = FindChildByName(u"thumbEnd");
@@ -404,13 +398,13 @@ int32_t LSlider::Initialize()
 int32_t LSlider::AddChildFromDescriptor(LControl* child, const RCPtr<LControlDescriptor>& descriptor)
 {
     if (child == nullptr || descriptor)
-        return LControl::AddChildFromDescriptor(child, descriptor);
+        return LPanel::AddChildFromDescriptor(child, descriptor);
     if (child->GetName() != WString(u"thumb"))
         return E_FAIL;
     const RCPtr<LControlDescriptor> thumbDescriptor = MakeThumbDescriptor();
     if (!thumbDescriptor)
         return E_FAIL;
-    const int32_t result = LControl::AddChildFromDescriptor(child, thumbDescriptor);
+    const int32_t result = LPanel::AddChildFromDescriptor(child, thumbDescriptor);
     child->SetVisible(true);
     return result;
 }
@@ -434,7 +428,7 @@ int32_t LSlider::OnCreated()
     }
     OnEndResize();
     ShowFocusLook();
-    return LControl::OnCreated();
+    return LPanel::OnCreated();
 }
 
 } // namespace Orb

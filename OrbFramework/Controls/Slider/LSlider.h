@@ -9,11 +9,12 @@
 
 #include "OrbFramework/Controls/Button/LButton.h"
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
+#include "OrbFramework/Controls/Panel/LPanel.h"
 
 namespace Orb
 {
 
-class LSlider : public LControlClass<LSlider, LControl>
+class LSlider : public LControlClass<LSlider, LPanel>
 {
 public:
     LSlider(LControl* parent, const WString& name);
@@ -34,7 +35,7 @@ public:
     int32_t OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     int32_t OnVerticalWheel(const ConstRCPtr<LMouseWheelParam>& param) override;
     int32_t OnHorizontalWheel(const ConstRCPtr<LMouseWheelParam>& param) override;
-    int32_t OnClick(const ConstRCPtr<LMouseButtonParam>& param) override;
+    int32_t OnLeftClickHook(const ConstRCPtr<LMouseButtonParam>& param) override;
     int32_t OnKeyHook(const ConstRCPtr<LKeyParam>& key) override;
     int32_t OnKey(const ConstRCPtr<LKeyParam>& key) override;
     int32_t OnTick() override;

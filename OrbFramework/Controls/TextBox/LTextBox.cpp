@@ -8,7 +8,7 @@
 namespace Orb
 {
 
-LTextBox::LTextBox(LControl* parent, const WString& name) : LControlClass<LTextBox, LControl>(parent, name) {}
+LTextBox::LTextBox(LControl* parent, const WString& name) : LControlClass<LTextBox, LScrollView>(parent, name) {}
 
 int32_t LTextBox::SetText(const WString& text, bool caretToStart)
 {
@@ -352,7 +352,7 @@ int32_t LTextBox::SetFocus(bool forward)
 {
     if (HasFocus())
         Validate();
-    return LControl::SetFocus(forward);
+    return LScrollView::SetFocus(forward);
 }
 
 bool LTextBox::CanPerformEdit(int32_t operation)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
+#include "OrbFramework/Controls/ScrollView/LScrollView.h"
 #include "OrbFramework/Controls/TextBox/LTextValidationParams.h"
 
 namespace Orb
@@ -17,7 +18,7 @@ namespace Orb
 
 struct LMenuItemState;
 
-class LTextBox : public LControlClass<LTextBox, LControl>
+class LTextBox : public LControlClass<LTextBox, LScrollView>
 {
 public:
     // The clipboard's numbering of edit operations.
@@ -95,7 +96,7 @@ public:
     int32_t ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor) override;
     int32_t OnLeftButtonDown(const ConstRCPtr<LMouseButtonParam>& param) override;
     int32_t OnMouseMoveHook(const ConstRCPtr<LPointWithModifiersParam>& param) override;
-    int32_t OnClick(const ConstRCPtr<LMouseButtonParam>& param) override;
+    int32_t OnLeftClickHook(const ConstRCPtr<LMouseButtonParam>& param) override;
     int32_t OnKeyHook(const ConstRCPtr<LKeyParam>& key) override;
     int32_t OnTick() override;
     int32_t PaintOverChildren(LRenderer& renderer) override;

@@ -230,7 +230,7 @@ int32_t LTextBox::HandleNamedKey(uint32_t word)
 
 int32_t LTextBox::OnLeftButtonDown(const ConstRCPtr<LMouseButtonParam>& param)
 {
-    const int32_t result = LControl::OnLeftButtonDown(param);
+    const int32_t result = LScrollView::OnLeftButtonDown(param);
     if (!param)
         return result;
     const int32_t index = GetCharacterIndexAt(PointD(param->GetX(), param->GetY()));
@@ -249,7 +249,7 @@ int32_t LTextBox::OnLeftButtonDown(const ConstRCPtr<LMouseButtonParam>& param)
 
 int32_t LTextBox::OnMouseMoveHook(const ConstRCPtr<LPointWithModifiersParam>& param)
 {
-    const int32_t result = LControl::OnMouseMoveHook(param);
+    const int32_t result = LScrollView::OnMouseMoveHook(param);
     if (param && mDrag[0])
     {
         const RectD client = GetTextClientRect();
@@ -261,9 +261,9 @@ int32_t LTextBox::OnMouseMoveHook(const ConstRCPtr<LPointWithModifiersParam>& pa
     return result;
 }
 
-int32_t LTextBox::OnClick(const ConstRCPtr<LMouseButtonParam>& param)
+int32_t LTextBox::OnLeftClickHook(const ConstRCPtr<LMouseButtonParam>& param)
 {
-    const int32_t result = LControl::OnClick(param);
+    const int32_t result = LScrollView::OnLeftClickHook(param);
     if (!param || (param->GetDoubleClick() == 0 && (param->GetModifiers() & ModifierKeys::Ctrl) == 0))
         return result;
     // The word under the caret, without the spaces after it.
@@ -326,7 +326,7 @@ int32_t LTextBox::OnEditCommand(const RCPtr<LNotificationDistributor>&,
 
 int32_t LTextBox::RegisterNotifications()
 {
-    const int32_t result = LControl::RegisterNotifications();
+    const int32_t result = LScrollView::RegisterNotifications();
     if (!ApplicationHasStringTable())
         return result;
     RCPtr<LMenuDescriptor> menu;

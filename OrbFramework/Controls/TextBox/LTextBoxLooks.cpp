@@ -190,8 +190,13 @@ void LTextBox::ShowHint()
 
 void LTextBox::UpdateClientExtent()
 {
-    // The scroll view base takes the text's extent once it is in place; until then the box has no
-    // client extent of its own to keep.
+    const RCPtr<LLook> look = GetLook(0);
+    const RCPtr<LFontText> text = look ? look->GetText() : RCPtr<LFontText>();
+    if (!text)
+        return;
+    const PointT<int32_t> bounds = text->GetTextBounds();
+    constexpr double kLimit = 4503599627370496.0;
+    SetClientExtent(std::clamp(double(bounds.x), -kLimit, kLimit), std::clamp(double(bounds.y), -kLimit, kLimit));
 }
 
 void LTextBox::StartBlinkPeriod(double seconds)
@@ -270,7 +275,7 @@ int32_t LTextBox::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
     const uint32_t watched = kConditionHover | kConditionHasFocus | kConditionEnabled;
     if (((previous ^ current) & watched) != 0 || fallen(kConditionDragLeft))
         UpdateLooks();
-    return LControl::OnConditionsChanged(conditions);
+    return LScrollView::OnConditionsChanged(conditions);
 }
 
 const PointD& LTextBox::SetScrollOffset(const PointD& offset)
@@ -278,7 +283,7 @@ const PointD& LTextBox::SetScrollOffset(const PointD& offset)
     if (mScrollGuard)
         return GetScrollOffset();
     mScrollGuard = true;
-    const PointD& result = LControl::SetScrollOffset(offset);
+    const PointD& result = LScrollView::SetScrollOffset(offset);
     if (IsKineticScrollActive(0))
     {
         const double extent = GetChildrenBounds().width;
@@ -307,7 +312,7 @@ const PointD& LTextBox::SetScrollOffset(const PointD& offset)
 int32_t LTextBox::ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor)
 {
     const WString saved = GetText();
-    const int32_t result = LControl::ApplyDescriptor(descriptor);
+    const int32_t result = LScrollView::ApplyDescriptor(descriptor);
     const RCPtr<LStringTable> table = GetStringTable();
     WString label;
     if (table && table->GetString(u"LABEL", label))
@@ -322,7 +327,7 @@ int32_t LTextBox::ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor)
 
 int32_t LTextBox::Initialize()
 {
-    const int32_t result = LControl::Initialize();
+    const int32_t result = LScrollView::Initialize();
     if (result < 0)
         return result;
     CreateClassHandler();
@@ -339,7 +344,7 @@ WString LTextBox::GetToolTipText() const
 {
     if (IsTextTruncated())
         return GetText();
-    return LControl::GetToolTipText();
+    return LScrollView::GetToolTipText();
 }
 
 } // namespace Orb
