@@ -32,8 +32,9 @@ const std::string kSkin = UiSkinDocument(
     Box("Framework.TextBox", "other", 10, 50, 300, 24, "Fixture.Button") +
     Box("Framework.TextBox", "hinted", 10, 90, 300, 24, "Fixture.Button") + "</SubControl>");
 
-const std::string kStrings = UiStringsDocument(UiStringTable("|UiFixture", {{"EDIT_COPY", "Copy it"}}) +
-                                               UiStringTable("Fixture.Panel|hinted", {{"LABEL", "Type here"}}));
+const std::string kStrings =
+    UiStringsDocument(UiStringTable("|UiFixture", {{"EDIT_COPY", "Copy it"}}) +
+                      UiStringTable("Fixture.Panel|hinted", {{"LABEL", "Type here"}}));
 
 // A validating owner: rewrites one text into another, or refuses every text.
 class Validator : public LNotificationClient
@@ -89,8 +90,8 @@ protected:
     void DoubleClick(PointI point)
     {
         ui.Click(point);
-        ui.SendTo(ui.TopWindow(), Platform::MakeButtonMessage(Platform::HostMessageKind::ButtonDoubleClick, 0, 1,
-                                                              {point.x, point.y}));
+        ui.SendTo(ui.TopWindow(), Platform::MakeButtonMessage(Platform::HostMessageKind::ButtonDoubleClick, 0,
+                                                              1, {point.x, point.y}));
         ui.Release(point);
     }
 
@@ -131,9 +132,9 @@ TEST_F(TextBoxTest, KeysThatAreNotTheBoxsGoOn)
         int32_t result;
     };
     box->SetText(u"abc");
-    for (const Case& c : {Case{0x20260000u, 1}, Case{0x23280000u, 1}, Case{0x20410000u, 0}, Case{0x21410000u, 1},
-                          Case{0x20700000u, 1}, Case{0x00250000u, 0}, Case{0x00000009u, 1}, Case{0x00000007u, 1},
-                          Case{0x000000E9u, 0}})
+    for (const Case& c : {Case{0x20260000u, 1}, Case{0x23280000u, 1}, Case{0x20410000u, 0},
+                          Case{0x21410000u, 1}, Case{0x20700000u, 1}, Case{0x00250000u, 0},
+                          Case{0x00000009u, 1}, Case{0x00000007u, 1}, Case{0x000000E9u, 0}})
         EXPECT_EQ(box->OnKeyHook(LKeyParam::Create(c.word, 0, 0, 1)), c.result) << std::hex << c.word;
     EXPECT_EQ(Text(), u"éabc") << "only the printable character went in, at the caret";
 }
@@ -279,7 +280,8 @@ TEST_F(TextBoxTest, ValidationRewritesOrRefusesTheText)
     ui.Key("VKEY_RETURN");
     EXPECT_EQ(Text(), u"127");
     EXPECT_EQ(seen->Ids(), (std::vector<std::string>{"NID_TEXTBOX_TEXT_CHANGE", "NID_TEXTBOX_VALIDATED"}));
-    const auto* params = dynamic_cast<const LTextValidationParams*>(seen->GetEntries().back().parameter.Get());
+    const auto* params =
+        dynamic_cast<const LTextValidationParams*>(seen->GetEntries().back().parameter.Get());
     ASSERT_NE(params, nullptr);
     EXPECT_EQ(params->mText, u"127");
     EXPECT_EQ(params->mInitialText, u"300");
