@@ -6,6 +6,8 @@
 #include "OrbFramework/ControlBase/Control/LValueParam.h"
 #include "OrbFramework/Controls/NumericUpDown/LNumericUpDown.h"
 
+#include "OrbFramework/System/ClipBoard/LClipboard.h"
+
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -48,9 +50,18 @@ const std::string kSkin = UiSkinDocument(
 class NumericUpDownTest : public UiTest
 {
 protected:
+    Platform::MemoryClipboardStore* clipboardStore = nullptr;
+
     void SetUp() override
     {
         ui.SetWindowSize(240, 140);
+        // The program's own clipboard in memory, so that the test sees exactly what goes in and out.
+        auto store = std::make_unique<Platform::MemoryClipboardStore>();
+        clipboardStore = store.get();
+        const RCPtr<LClipboard> clipboard =
+            LClipboard::Create(std::make_unique<Platform::Clipboard>(std::move(store)));
+        clipboard->Initialize();
+        SetClipboard(clipboard);
         ASSERT_TRUE(ui.Start(kSkin));
         note = ui.FindAs<LNumericUpDown>("note");
         ASSERT_TRUE(note && note->GetTextBox());

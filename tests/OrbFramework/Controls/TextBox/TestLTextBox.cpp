@@ -7,6 +7,8 @@
 #include "OrbFramework/Controls/TextBox/TextCharacters.h"
 #include "OrbFramework/Notification/LNotificationClient.h"
 
+#include "OrbFramework/System/ClipBoard/LClipboard.h"
+
 #include <gmock/gmock.h>
 
 namespace OrbTest
@@ -63,9 +65,18 @@ protected:
 class TextBoxTest : public UiTest
 {
 protected:
+    Platform::MemoryClipboardStore* clipboardStore = nullptr;
+
     void SetUp() override
     {
         ui.SetWindowSize(320, 160);
+        // The program's own clipboard in memory, so that the test sees exactly what goes in and out.
+        auto store = std::make_unique<Platform::MemoryClipboardStore>();
+        clipboardStore = store.get();
+        const RCPtr<LClipboard> clipboard =
+            LClipboard::Create(std::make_unique<Platform::Clipboard>(std::move(store)));
+        clipboard->Initialize();
+        SetClipboard(clipboard);
         ASSERT_TRUE(ui.Start(kSkin, kStrings));
         box = ui.FindAs<LTextBox>("box");
         ASSERT_TRUE(box);
@@ -421,6 +432,27 @@ TEST_F(TextBoxTest, EditCommandsNeedASelectionOrATextOnTheClipboard)
     box->SetMaxLength(0);
     EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
     EXPECT_EQ(Text(), u"abcd");
+}
+
+TEST_F(TextBoxTest, CopiesReachTheSystemClipboardAndItsTextIsPasted)
+{
+    ui.Type(u"caf\u00E9 \U0001F600");
+    box->SetSelectionRange(0, -1);
+    ASSERT_EQ(box->PerformEdit(LTextBox::kEditCopy), S_OK);
+    EXPECT_EQ(clipboardStore->GetStoredText(), "caf\xC3\xA9 \xF0\x9F\x98\x80");
+    // Text another program put there is pasted as typed, filter or not.
+    clipboardStore->PutForeign("12\xC3\xA9");
+    GetClipboard()->OnClipboardLost();
+    box->SetCharacterFilter(u"0123456789", true);
+    box->SetText(u"");
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(Text(), u"12\u00E9");
+    // Something that is not text is nothing to paste.
+    clipboardStore->PutForeign("", false);
+    GetClipboard()->OnClipboardLost();
+    EXPECT_FALSE(box->CanPerformEdit(LTextBox::kEditPaste));
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), E_FAIL);
+    EXPECT_EQ(Text(), u"12\u00E9");
 }
 
 TEST_F(TextBoxTest, TheContextMenuOffersTheFourEditCommandsEnabledAsTheyCanRun)
