@@ -3,6 +3,9 @@
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
 
+#include "OrbFramework/Application/FrameworkControlClasses.h"
+#include "OrbFramework/ControlBase/Control/PopupControls.h"
+#include "OrbFramework/Controls/MenuDescriptor/LMenuDescriptor.h"
 #include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Controls/TextBox/TextCharacters.h"
 #include "OrbFramework/Notification/LNotificationClient.h"
@@ -475,6 +478,48 @@ TEST_F(TextBoxTest, TheContextMenuOffersTheFourEditCommandsEnabledAsTheyCanRun)
     // A chosen command reaches the box with no sender.
     DeliverNotification(RCPtr<LNotificationReceiver>(box.Get()), u"NID_EDIT_CUT_REQ", nullptr);
     EXPECT_EQ(Text(), u"bc");
+}
+
+// Stands in for the popup menu: keeps the menu it is given.
+class RecordingPopup : public LControl, public IPopupMenuControl
+{
+public:
+    RecordingPopup(LControl* parent, const WString& name) : LControl(parent, name) {}
+    int32_t SetMenuDescriptor(const RCPtr<IMenuDescription>& menu) override
+    {
+        shown = menu;
+        return S_OK;
+    }
+    int32_t ShowAtCursor() override { return S_OK; }
+
+    RCPtr<IMenuDescription> shown;
+
+protected:
+    ~RecordingPopup() override = default;
+};
+
+TEST(TextBoxContextMenu, ARightClickPopsUpTheEditCommandsWithTheApplicationsLabels)
+{
+    UiFixture ui;
+    ui.AddClass(u"Test.Popup", &CreateFrameworkControl<RecordingPopup>);
+    ui.SetWindowSize(320, 160);
+    const std::string skin = UiSkinDocument(
+        "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"320\" YSizeAbs=\"160\">"
+        "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
+        Box("Framework.TextBox", "box", 10, 10, 300, 24, "Fixture.Button") +
+        "</SubControl><SubControl Class=\"Test.Popup\" Name=\"contextMenu\" XSizeAbs=\"10\" "
+        "YSizeAbs=\"10\"/>");
+    ASSERT_TRUE(ui.Start(skin, kStrings));
+    ui.Click("box", 4);
+    const RCPtr<RecordingPopup> popup = ui.FindAs<RecordingPopup>("box/contextMenu");
+    ASSERT_TRUE(popup && popup->shown);
+    const auto* menu = dynamic_cast<const LMenuDescriptor*>(popup->shown.Get());
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> labels;
+    for (uint32_t i = 0; i < menu->GetItemCount(); ++i)
+        labels.push_back(menu->GetItem(i)->mLabel.ToUTF8().GetData());
+    // The application's own word where it has one, the English word where neither table has it.
+    EXPECT_EQ(labels, (std::vector<std::string>{"Cut", "Copy it", "Paste", "Delete"}));
 }
 
 TEST(TextCharacters, SpaceAndPrintableAreDecidedByUnicode)
