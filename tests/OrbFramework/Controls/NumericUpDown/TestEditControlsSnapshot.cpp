@@ -18,26 +18,17 @@ namespace
 
 using namespace Orb;
 
-std::string Box(const std::string& cls, const std::string& name, int x, int y, int w, int h,
-                const std::string& looks, const std::string& inner = "")
-{
-    return "<SubControl Class=\"" + cls + "\" Name=\"" + name + "\" XPositionAbs=\"" + std::to_string(x) +
-           "\" YPositionAbs=\"" + std::to_string(y) + "\" XSizeAbs=\"" + std::to_string(w) +
-           "\" YSizeAbs=\"" + std::to_string(h) + "\"><Skin Name=\"s\" LookList=\"" + looks + "\"/>" + inner +
-           "</SubControl>";
-}
-
 const std::string kSkin = UiSkinDocument(
     "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"260\" YSizeAbs=\"130\">"
     "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
-    Box("Framework.TextBox", "name", 10, 10, 160, 24, "Fixture.Button") +
-    Box("Framework.NumericUpDown", "tempo", 10, 50, 100, 24, "Fixture.Panel",
-        Box("Framework.TextBox", "textBox", 0, 0, 80, 24, "Fixture.Button") +
-            Box("Framework.Button", "buttonUp", 81, 0, 19, 11, "Fixture.Button") +
-            Box("Framework.Button", "buttonDown", 81, 13, 19, 11, "Fixture.Button")) +
-    Box("Framework.Slider", "level", 10, 90, 220, 20, "Fixture.Channel",
-        Box("Framework.Button", "thumbStart", 0, 0, 20, 20, "Fixture.Button") +
-            Box("Framework.Button", "thumbEnd", 200, 0, 20, 20, "Fixture.Button")) +
+    UiSubControl("Framework.TextBox", "name", 10, 10, 160, 24, "Fixture.Button") +
+    UiSubControl("Framework.NumericUpDown", "tempo", 10, 50, 100, 24, "Fixture.Panel",
+                 UiSubControl("Framework.TextBox", "textBox", 0, 0, 80, 24, "Fixture.Button") +
+                     UiSubControl("Framework.Button", "buttonUp", 81, 0, 19, 11, "Fixture.Button") +
+                     UiSubControl("Framework.Button", "buttonDown", 81, 13, 19, 11, "Fixture.Button")) +
+    UiSubControl("Framework.Slider", "level", 10, 90, 220, 20, "Fixture.Channel",
+                 UiSubControl("Framework.Button", "thumbStart", 0, 0, 20, 20, "Fixture.Button") +
+                     UiSubControl("Framework.Button", "thumbEnd", 200, 0, 20, 20, "Fixture.Button")) +
     "</SubControl>");
 
 TEST(EditControlsSnapshot, TextBoxNumericFieldAndSliderDrawAsTheyShould)

@@ -18,21 +18,12 @@ namespace
 
 using namespace Orb;
 
-std::string Box(const std::string& cls, const std::string& name, int x, int y, int w, int h,
-                const std::string& looks, const std::string& inner = "")
-{
-    return "<SubControl Class=\"" + cls + "\" Name=\"" + name + "\" XPositionAbs=\"" + std::to_string(x) +
-           "\" YPositionAbs=\"" + std::to_string(y) + "\" XSizeAbs=\"" + std::to_string(w) +
-           "\" YSizeAbs=\"" + std::to_string(h) + "\"><Skin Name=\"s\" LookList=\"" + looks + "\"/>" + inner +
-           "</SubControl>";
-}
-
 // A slider whose 20-pixel markers sit at (sx, sy) and (ex, ey).
 std::string Slider(const std::string& name, int x, int y, int w, int h, int sx, int sy, int ex, int ey)
 {
-    return Box("Framework.Slider", name, x, y, w, h, "Fixture.Channel",
-               Box("Framework.Button", "thumbStart", sx, sy, 20, 20, "Fixture.Button") +
-                   Box("Framework.Button", "thumbEnd", ex, ey, 20, 20, "Fixture.Button"));
+    return UiSubControl("Framework.Slider", name, x, y, w, h, "Fixture.Channel",
+                        UiSubControl("Framework.Button", "thumbStart", sx, sy, 20, 20, "Fixture.Button") +
+                            UiSubControl("Framework.Button", "thumbEnd", ex, ey, 20, 20, "Fixture.Button"));
 }
 
 const std::string kSkin = UiSkinDocument(
@@ -40,7 +31,7 @@ const std::string kSkin = UiSkinDocument(
     "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
     Slider("slider", 10, 10, 220, 20, 0, 0, 200, 0) + Slider("vslider", 250, 10, 20, 120, 0, 0, 0, 100) +
     Slider("dslider", 10, 60, 120, 120, 0, 0, 100, 100) + Slider("flat", 150, 200, 20, 20, 0, 0, 0, 0) +
-    Box("Framework.Button", "focusHolder", 150, 60, 60, 30, "Fixture.Button") + "</SubControl>");
+    UiSubControl("Framework.Button", "focusHolder", 150, 60, 60, 30, "Fixture.Button") + "</SubControl>");
 
 class SliderTest : public UiTest
 {

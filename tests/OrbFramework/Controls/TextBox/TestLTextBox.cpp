@@ -2,6 +2,7 @@
 // validation with an owner that rewrites or refuses; its looks, hint and caret.
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
+#include "Support/UiFixture/UiStandIns.h"
 
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/Control/PopupControls.h"
@@ -9,8 +10,6 @@
 #include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Controls/TextBox/TextCharacters.h"
 #include "OrbFramework/Notification/LNotificationClient.h"
-
-#include "OrbFramework/System/ClipBoard/LClipboard.h"
 
 #include <gmock/gmock.h>
 
@@ -21,21 +20,12 @@ namespace
 
 using namespace Orb;
 
-std::string Box(const std::string& cls, const std::string& name, int x, int y, int w, int h,
-                const std::string& looks, const std::string& inner = "")
-{
-    return "<SubControl Class=\"" + cls + "\" Name=\"" + name + "\" XPositionAbs=\"" + std::to_string(x) +
-           "\" YPositionAbs=\"" + std::to_string(y) + "\" XSizeAbs=\"" + std::to_string(w) +
-           "\" YSizeAbs=\"" + std::to_string(h) + "\"><Skin Name=\"s\" LookList=\"" + looks + "\"/>" + inner +
-           "</SubControl>";
-}
-
 const std::string kSkin = UiSkinDocument(
     "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"320\" YSizeAbs=\"160\">"
     "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
-    Box("Framework.TextBox", "box", 10, 10, 300, 24, "Fixture.Button") +
-    Box("Framework.TextBox", "other", 10, 50, 300, 24, "Fixture.Button") +
-    Box("Framework.TextBox", "hinted", 10, 90, 300, 24, "Fixture.Button") + "</SubControl>");
+    UiSubControl("Framework.TextBox", "box", 10, 10, 300, 24, "Fixture.Button") +
+    UiSubControl("Framework.TextBox", "other", 10, 50, 300, 24, "Fixture.Button") +
+    UiSubControl("Framework.TextBox", "hinted", 10, 90, 300, 24, "Fixture.Button") + "</SubControl>");
 
 const std::string kStrings =
     UiStringsDocument(UiStringTable("|UiFixture", {{"EDIT_COPY", "Copy it"}}) +
@@ -480,24 +470,6 @@ TEST_F(TextBoxTest, TheContextMenuOffersTheFourEditCommandsEnabledAsTheyCanRun)
     EXPECT_EQ(Text(), u"bc");
 }
 
-// Stands in for the popup menu: keeps the menu it is given.
-class RecordingPopup : public LControl, public IPopupMenuControl
-{
-public:
-    RecordingPopup(LControl* parent, const WString& name) : LControl(parent, name) {}
-    int32_t SetMenuDescriptor(const RCPtr<IMenuDescription>& menu) override
-    {
-        shown = menu;
-        return S_OK;
-    }
-    int32_t ShowAtCursor() override { return S_OK; }
-
-    RCPtr<IMenuDescription> shown;
-
-protected:
-    ~RecordingPopup() override = default;
-};
-
 TEST(TextBoxContextMenu, ARightClickPopsUpTheEditCommandsWithTheApplicationsLabels)
 {
     UiFixture ui;
@@ -506,7 +478,7 @@ TEST(TextBoxContextMenu, ARightClickPopsUpTheEditCommandsWithTheApplicationsLabe
     const std::string skin = UiSkinDocument(
         "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"320\" YSizeAbs=\"160\">"
         "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
-        Box("Framework.TextBox", "box", 10, 10, 300, 24, "Fixture.Button") +
+        UiSubControl("Framework.TextBox", "box", 10, 10, 300, 24, "Fixture.Button") +
         "</SubControl><SubControl Class=\"Test.Popup\" Name=\"contextMenu\" XSizeAbs=\"10\" "
         "YSizeAbs=\"10\"/>");
     ASSERT_TRUE(ui.Start(skin, kStrings));
