@@ -31,10 +31,12 @@ protected:
     ~RecordingPopup() override = default;
 };
 
-// Installs a clipboard service over memory as the application's (before the fixture starts, so that the
-// application keeps it) and returns its store, through which the test plays the other programs.
+// Puts a clipboard service over memory in place of the started application's and returns its store,
+// through which the test plays the other programs.
 inline Platform::MemoryClipboardStore* InstallMemoryClipboard()
 {
+    if (Orb::LClipboard* previous = Orb::GetClipboard())
+        previous->UnsubscribeAll();
     auto store = std::make_unique<Platform::MemoryClipboardStore>();
     Platform::MemoryClipboardStore* kept = store.get();
     const Orb::RCPtr<Orb::LClipboard> clipboard =

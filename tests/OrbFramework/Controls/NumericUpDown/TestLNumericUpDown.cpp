@@ -53,6 +53,7 @@ protected:
         clipboard->Initialize();
         SetClipboard(clipboard);
         ASSERT_TRUE(ui.Start(kSkin));
+        clipboardStore = InstallMemoryClipboard();
         note = ui.FindAs<LNumericUpDown>("note");
         ASSERT_TRUE(note && note->GetTextBox());
         ASSERT_EQ(note->SetValueRange(0, 127, 0), S_OK);

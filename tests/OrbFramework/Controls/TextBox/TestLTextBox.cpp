@@ -71,6 +71,7 @@ protected:
         clipboard->Initialize();
         SetClipboard(clipboard);
         ASSERT_TRUE(ui.Start(kSkin, kStrings));
+        clipboardStore = InstallMemoryClipboard();
         box = ui.FindAs<LTextBox>("box");
         ASSERT_TRUE(box);
         ui.Click("box");
