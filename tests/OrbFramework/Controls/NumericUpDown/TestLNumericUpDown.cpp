@@ -124,10 +124,10 @@ TEST_F(NumericUpDownTest, APastedDecimalIsStoredAsTheFieldShowsIt)
         note->SetFieldValue(10);
         source->SetText(pasted);
         source->SetSelectionRange(0, -1);
-        ASSERT_EQ(source->PerformEdit(LTextBox::kEditCopy), S_OK);
+        ASSERT_EQ(source->PerformEdit(LClipboard::kEditCopy), S_OK);
         ui.Click("note/textBox");
         box->SetSelectionRange(0, -1);
-        ASSERT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+        ASSERT_EQ(box->PerformEdit(LClipboard::kEditPaste), S_OK);
         const auto changes = ui.Record("note", {u"NID_VALUE_CHANGE"});
         ui.Key("VKEY_RETURN");
         // What the field shows, what it stores and what it told its owner are one number.

@@ -387,22 +387,22 @@ TEST_F(TextBoxTest, EditCommandsNeedASelectionOrATextOnTheClipboard)
     ui.Type(u"abcdef");
     for (int32_t operation : {0, 1, 2})
         EXPECT_FALSE(box->CanPerformEdit(operation)) << operation;
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditCopy), E_FAIL);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditCopy), E_FAIL);
     box->SetSelectionRange(1, 2);
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditCopy), S_OK);
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditCut), S_OK);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditCopy), S_OK);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditCut), S_OK);
     EXPECT_EQ(Text(), u"adef");
-    EXPECT_TRUE(box->CanPerformEdit(LTextBox::kEditPaste));
+    EXPECT_TRUE(box->CanPerformEdit(LClipboard::kEditPaste));
     Keys({"VKEY_END"});
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditPaste), S_OK);
     EXPECT_EQ(Text(), u"adefbc");
     EXPECT_EQ(box->GetCaretPosition(), 6);
     box->SetSelectionRange(0, 0);
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditPaste), S_OK);
     EXPECT_EQ(Text(), u"bcdefbc");
     EXPECT_EQ(box->GetCaretPosition(), 2);
     box->SetSelectionRange(0, -1);
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditDelete), S_OK);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditDelete), S_OK);
     EXPECT_EQ(Text(), u"");
     EXPECT_EQ(box->PerformEdit(7), E_FAIL);
 
@@ -410,21 +410,21 @@ TEST_F(TextBoxTest, EditCommandsNeedASelectionOrATextOnTheClipboard)
     box->SetMaxLength(3);
     box->SetText(u"xyz");
     box->SetSelectionRange(0, 2);
-    box->PerformEdit(LTextBox::kEditCopy);
+    box->PerformEdit(LClipboard::kEditCopy);
     box->SetText(u"");
-    EXPECT_TRUE(box->CanPerformEdit(LTextBox::kEditPaste));
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_TRUE(box->CanPerformEdit(LClipboard::kEditPaste));
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditPaste), S_OK);
     EXPECT_EQ(Text(), u"xyz");
     box->SetMaxLength(0);
     box->SetText(u"abcd");
     box->SetSelectionRange(0, -1);
-    box->PerformEdit(LTextBox::kEditCopy);
+    box->PerformEdit(LClipboard::kEditCopy);
     box->SetMaxLength(3);
     box->SetText(u"");
-    EXPECT_FALSE(box->CanPerformEdit(LTextBox::kEditPaste));
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), E_FAIL);
+    EXPECT_FALSE(box->CanPerformEdit(LClipboard::kEditPaste));
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditPaste), E_FAIL);
     box->SetMaxLength(0);
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditPaste), S_OK);
     EXPECT_EQ(Text(), u"abcd");
 }
 
@@ -432,20 +432,20 @@ TEST_F(TextBoxTest, CopiesReachTheSystemClipboardAndItsTextIsPasted)
 {
     ui.Type(u"caf\u00E9 \U0001F600");
     box->SetSelectionRange(0, -1);
-    ASSERT_EQ(box->PerformEdit(LTextBox::kEditCopy), S_OK);
+    ASSERT_EQ(box->PerformEdit(LClipboard::kEditCopy), S_OK);
     EXPECT_EQ(clipboardStore->GetStoredText(), "caf\xC3\xA9 \xF0\x9F\x98\x80");
     // Text another program put there is pasted as typed, filter or not.
     clipboardStore->PutForeign("12\xC3\xA9");
     GetClipboard()->OnClipboardLost();
     box->SetCharacterFilter(u"0123456789", true);
     box->SetText(u"");
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditPaste), S_OK);
     EXPECT_EQ(Text(), u"12\u00E9");
     // Something that is not text is nothing to paste.
     clipboardStore->PutForeign("", false);
     GetClipboard()->OnClipboardLost();
-    EXPECT_FALSE(box->CanPerformEdit(LTextBox::kEditPaste));
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), E_FAIL);
+    EXPECT_FALSE(box->CanPerformEdit(LClipboard::kEditPaste));
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditPaste), E_FAIL);
     EXPECT_EQ(Text(), u"12\u00E9");
 }
 
