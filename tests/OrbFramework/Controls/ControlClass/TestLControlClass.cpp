@@ -9,6 +9,9 @@
 #include "OrbFramework/Controls/ControlClass/ControlLibrary.h"
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
+#include "OrbFramework/Controls/NumericUpDown/LNumericUpDown.h"
+#include "OrbFramework/Controls/Slider/LSlider.h"
+#include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Controls/ToolTip/LToolTip.h"
 #include "OrbFramework/Notification/LNotification.h"
 
@@ -137,7 +140,10 @@ const std::string kSkin = UiSkinDocument(R"(
 <SubControl Class="Test.Failing" Name="failing" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.Button" Name="button" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.ScrollBar" Name="bar" XSizeAbs="10" YSizeAbs="10"/>
-<SubControl Class="Framework.ToolTip" Name="toolTip" XSizeAbs="10" YSizeAbs="10"/>)");
+<SubControl Class="Framework.ToolTip" Name="toolTip" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.Slider" Name="slider" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.TextBox" Name="textBox" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.NumericUpDown" Name="numeric" XSizeAbs="10" YSizeAbs="10"/>)");
 
 class ControlClassTest : public UiTest
 {
@@ -248,6 +254,9 @@ TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
     const Case cases[] = {
         {u"Framework.Button", u"button", typeid(LButton)},
         {u"Framework.ScrollBar", u"bar", typeid(LScrollbar)},
+        {u"Framework.Slider", u"slider", typeid(LSlider)},
+        {u"Framework.TextBox", u"textBox", typeid(LTextBox)},
+        {u"Framework.NumericUpDown", u"numeric", typeid(LNumericUpDown)},
         {u"Framework.ToolTip", u"toolTip", typeid(LToolTip)},
     };
     std::vector<WString> expected;
