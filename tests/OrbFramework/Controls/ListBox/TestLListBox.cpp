@@ -321,5 +321,27 @@ TEST_F(ListBoxTest, InPopupModeHoverSelectsQuietlyAndAReleaseOverAnItemActivates
     EXPECT_FALSE(list->IsVisible());
 }
 
+TEST_F(ListBoxTest, ALongListShowsItsBarAndTheRowsOfItsScrolledItems)
+{
+    list->SetItemCount(40);
+    for (uint32_t i = 0; i < 40; ++i)
+        list->SetItemData(i, LWrapperStringable<WString>::Create(WString::Format(u"Program %u", i + 1)));
+    list->SelectItems(12, -1, true);
+    EXPECT_EQ(list->GetTopIndex(), 8u);
+    ASSERT_TRUE(ui.SavePng("list-scrolled.png"));
+    // The bar takes its room at the right; the selected item's row shows the on look.
+    EXPECT_TRUE(list->IsVerticalBarShown());
+    EXPECT_EQ(list->GetClientSize().width, 134.0);
+    const PointI selected = RowCenter(*list, 12);
+    EXPECT_EQ(ButtonLookOfColor(ui.Pixel(selected.x - 50, selected.y)), 7);
+    const PointI other = RowCenter(*list, 9);
+    EXPECT_EQ(ButtonLookOfColor(ui.Pixel(other.x - 50, other.y)), 0);
+    // A point of the fifth row names the item that row shows; the bar's place names none.
+    EXPECT_EQ(list->GetItemAtPoint(PointI(20, 90)), 12);
+    EXPECT_EQ(list->GetItemAtPoint(PointI(140, 90)), -1);
+    // The bar's value follows the offset in whole rows: 8 of the 35 rows it can scroll.
+    EXPECT_NEAR(list->GetVerticalBar()->GetNormalizedValue(), 8.0 / 35.0, 1e-9);
+}
+
 } // namespace
 } // namespace OrbTest
