@@ -436,6 +436,17 @@ int32_t LComboBox::OnKey(const ConstRCPtr<LKeyParam>& key)
     return S_OK;
 }
 
+int32_t LComboBox::OnTabKey(const ConstRCPtr<LKeyParam>& key)
+{
+    if (!key || !mListBox || key->GetLastPassedThrough() != mListBox.Get())
+        return LDropDownControl::OnTabKey(key);
+    const RCPtr<LControl> hold(this);
+    // The list is the combo box's only stop: the focus leaves both, as from the combo box itself.
+    ShowDropDown(false);
+    key->AppendPassedThrough(this);
+    return mParent ? mParent->OnTabKey(key) : S_OK;
+}
+
 int32_t LComboBox::OnListVisibility(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
     UpdateLook();

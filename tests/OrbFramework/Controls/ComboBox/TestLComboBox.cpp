@@ -143,7 +143,13 @@ TEST_F(ComboBoxTest, DownOpensTheListKeysMoveInItEnterChoosesAndEscapeKeepsTheCh
     ui.Key("VKEY_ESCAPE");
     EXPECT_FALSE(combo->IsDropDownOpen());
     EXPECT_EQ(Text(), "Cherry");
-    // Tab moves the focus away, and an open list closes with it.
+    // Tab moves the focus away, and an open list closes with it; so does a click elsewhere.
+    ui.Key("VKEY_DOWN");
+    ASSERT_TRUE(combo->IsDropDownOpen());
+    ui.Key("VKEY_TAB");
+    EXPECT_FALSE(combo->IsDropDownOpen());
+    EXPECT_FALSE(combo->ContainsFocus());
+    combo->SetFocus(true);
     ui.Key("VKEY_DOWN");
     ASSERT_TRUE(combo->IsDropDownOpen());
     ui.Click("focusHolder");

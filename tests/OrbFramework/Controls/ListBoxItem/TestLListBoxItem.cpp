@@ -48,10 +48,10 @@ TEST_F(ListBoxItemTest, TheLookFollowsValueMarkHoverEnabledAndBlank)
         int32_t look;
     };
     const Case cases[] = {
-        {false, false, false, true, false, 0}, {false, false, true, true, false, 1},
-        {false, true, false, true, false, 3},  {true, false, false, true, false, 7},
-        {true, true, true, true, false, 11},   {false, false, false, false, false, 6},
-        {true, false, true, false, false, 13}, {false, false, true, true, true, 13},
+        {false, false, false, true, false, 0},  {false, false, true, true, false, 1},
+        {false, true, false, true, false, 3},   {true, false, false, true, false, 7},
+        {true, true, true, true, false, 11},    {false, false, false, false, false, 6},
+        {true, false, true, false, false, 13},  {false, false, true, true, true, 13},
         {false, false, false, false, true, 13},
     };
     for (const Case& c : cases)
@@ -63,8 +63,7 @@ TEST_F(ListBoxItemTest, TheLookFollowsValueMarkHoverEnabledAndBlank)
         row->SetForcedHover(c.hovered);
         row->SetEnabled(c.enabled);
         row->SetBlank(c.blank);
-        EXPECT_EQ(row->ComputeLookIndex(), c.look)
-            << c.on << c.marked << c.hovered << c.enabled << c.blank;
+        EXPECT_EQ(row->ComputeLookIndex(), c.look) << c.on << c.marked << c.hovered << c.enabled << c.blank;
         EXPECT_EQ(row->GetShownLookIndex(), c.look);
         EXPECT_EQ(row->GetText().IsEmpty(), c.blank);
     }
