@@ -60,6 +60,8 @@ int32_t LListBox::Initialize()
         SetVerticalStepped(true, mRowHeight);
         UpdateScrollBarValues();
         LoadItemsFromStringTable(GetStringTable().Get());
+        // An empty list has its rows too, from the size it has by now.
+        EnsureRows();
     }
     else
     {
@@ -90,6 +92,8 @@ void LListBox::AdoptFixedRows()
     RefreshRowsFrom(0);
     if (mPopupMode)
         SetClientHeight(GetItemsHeight());
+    // Rows of a fixed width are laid out at the widest item's width: measure before they are.
+    UpdateWidestItemWidth();
     UpdateContentExtent();
     if (mSorted)
         SortItems();
@@ -97,6 +101,8 @@ void LListBox::AdoptFixedRows()
 
 void LListBox::AdoptRow(LControl* row)
 {
+    if (!mClassHandler)
+        return;
     const RCPtr<LNotificationDistributor> sender(row);
     mClassHandler->AddHandler(&LListBox::OnRowMouseDown, sender, u"NID_MOUSE_DOWN");
     mClassHandler->AddHandler(&LListBox::OnRowLeftDrag, sender, u"NID_LEFT_DRAG_CONDITION_CHANGE");
@@ -187,8 +193,9 @@ int32_t LListBox::EnsureRows()
     while (mRows.size() < kMaxRows)
     {
         double bottom = 0.0;
+        // A row the skin gives no height counts as a row of the measured height.
         for (const LControl* row : mRows)
-            bottom += std::max(row->GetHeight(), 1.0);
+            bottom += row->GetHeight() > 0.0 ? row->GetHeight() : double(std::max(mRowHeight, 1));
         if (bottom >= clientHeight)
             break;
         if (AddRow() < 0)

@@ -32,12 +32,24 @@ public:
     }
 };
 
+// A row of the skin's own, as wide as the list's client part.
+std::string FixedRow(const std::string& name, int y)
+{
+    return "<SubControl Class=\"Framework.ListBoxItem\" Name=\"" + name + "\" YPositionAbs=\"" +
+           std::to_string(y) +
+           "\" XSizeToControl=\"Client\" XSizeRel=\"1\" XSizeAbs=\"0\" YSizeAbs=\"20\">"
+           "<Skin Name=\"s\" LookList=\"Fixture.Button\"/></SubControl>";
+}
+
 const std::string kSkin = UiSkinDocument(
     "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"520\" YSizeAbs=\"260\">"
     "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
     ListWithTemplate("Framework.ListBox", "list", 10, 10, 150, 100, 20) +
     ListWithTemplate("Test.ExtendedList", "multi", 180, 10, 150, 100, 20) +
     ListWithTemplate("Test.ToggleList", "toggle", 350, 10, 150, 100, 20) +
+    ListWithTemplate("Framework.ListBox", "flat", 180, 130, 150, 60, 0) +
+    ListBox("Framework.listboxNoScroll", "fixed", 350, 130, 150, 60, "Fixture.Panel",
+            FixedRow("item1", 0) + FixedRow("item2", 20) + FixedRow("item4", 40)) +
     ListBox("Framework.Button", "focusHolder", 10, 200, 60, 30, "Fixture.Button") + "</SubControl>");
 
 const std::string kStrings =
@@ -46,7 +58,9 @@ const std::string kStrings =
                                                            {"ITEM.-1", "before the array"},
                                                            {"ITEM.99999999", "a hundred million"},
                                                            {"ITEM.+1x", "Beta"},
-                                                           {"LIST.ITEM.05", "not an item id"}}));
+                                                           {"LIST.ITEM.05", "not an item id"}}) +
+                      UiStringTable("Framework.listboxNoScroll|item1", {{"LABEL", "One"}}) +
+                      UiStringTable("Framework.listboxNoScroll|item2", {{"LABEL", "Two"}}));
 
 class ListBoxTest : public UiTest
 {
@@ -137,6 +151,25 @@ TEST_F(ListBoxTest, RowsFillOnlyTheVisibleHeightAndSpareRowsAreEmptyAndDisabled)
     list->SetItemCount(100);
     EXPECT_EQ(list->GetRowCount(), 5u);
     EXPECT_EQ(list->GetItemsHeight(), 2000);
+}
+
+TEST_F(ListBoxTest, ARowTemplateWithoutHeightGivesRowsOfFourteen)
+{
+    const RCPtr<LListBox> flat = ui.FindAs<LListBox>("flat");
+    EXPECT_EQ(flat->GetRowHeight(), 14);
+    EXPECT_EQ(flat->GetRowCount(), 5u);
+}
+
+TEST_F(ListBoxTest, FixedRowsBecomeItemsUntilANameIsMissing)
+{
+    const RCPtr<LListBox> fixed = ui.FindAs<LListBox>("fixed");
+    EXPECT_THAT(Texts(*fixed), ElementsAre("One", "Two"));
+    EXPECT_EQ(fixed->GetRowCount(), 2u);
+    ui.Click(RowCenter(*fixed, 1));
+    EXPECT_THAT(fixed->GetSelectedIndices(), ElementsAre(1u));
+    fixed->InsertItem(0, LWrapperStringable<WString>::Create(WString(u"Zero")));
+    EXPECT_EQ(fixed->GetRow(0)->GetText(), WString(u"Zero"));
+    EXPECT_EQ(fixed->GetRow(1)->GetText(), WString(u"One"));
 }
 
 TEST_F(ListBoxTest, ScrollingMovesWhatTheRowsShowInWholeRows)
