@@ -456,32 +456,31 @@ int32_t LListBox::OnScrollBarVisibilityChanged(bool vertical)
     return result;
 }
 
-int32_t LListBox::SetClientWidth(double width)
+int32_t LListBox::SetClientSizeOnAxis(int32_t axis, double clientSize)
 {
     if (!mLayout)
         return E_FAIL;
     PositionSpec position;
     SizeSpec size;
-    mLayout->GetLayout(LLayoutDescriptor::AxisX, position, size);
+    mLayout->GetLayout(axis, position, size);
+    const RectD client = GetClientRect(-1);
+    const double frame =
+        axis == LLayoutDescriptor::AxisX ? GetWidth() - client.width : GetHeight() - client.height;
     size.referenceKind = SizeToSelf;
     size.referenceName = WString();
     size.rel = 0.0f;
-    size.abs = double(RoundHalfAway(GetWidth() - GetClientRect(-1).width + width));
-    return SetLayout(LLayoutDescriptor::AxisX, position, size);
+    size.abs = double(RoundHalfAway(frame + clientSize));
+    return SetLayout(axis, position, size);
+}
+
+int32_t LListBox::SetClientWidth(double width)
+{
+    return SetClientSizeOnAxis(LLayoutDescriptor::AxisX, width);
 }
 
 int32_t LListBox::SetClientHeight(double height)
 {
-    if (mBatchUpdate || !mLayout)
-        return S_OK;
-    PositionSpec position;
-    SizeSpec size;
-    mLayout->GetLayout(LLayoutDescriptor::AxisY, position, size);
-    size.referenceKind = SizeToSelf;
-    size.referenceName = WString();
-    size.rel = 0.0f;
-    size.abs = double(RoundHalfAway(GetHeight() - GetClientRect(-1).height + height));
-    return SetLayout(LLayoutDescriptor::AxisY, position, size);
+    return mBatchUpdate ? S_OK : SetClientSizeOnAxis(LLayoutDescriptor::AxisY, height);
 }
 
 int32_t LListBox::SnapHeightToRows()
