@@ -7,6 +7,7 @@
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/Application/LRootWindow.h"
 #include "OrbFramework/Controls/ListBox/LListBox.h"
+#include "OrbFramework/Controls/ListBoxItem/LItemConditionsParam.h"
 #include "OrbFramework/objectbase/LWrapperStringable.h"
 #include "Platform/Window/HostMessage.h"
 #include "Platform/Window/VirtualKeys.h"
@@ -312,6 +313,23 @@ TEST_F(ListBoxTest, ModifierClicksExtendAndToggleInAnExtendedList)
     EXPECT_THAT(toggle->GetSelectedIndices(), ElementsAre(2u));
 }
 
+TEST_F(ListBoxTest, MarkedAndBlankItemsShowInTheirRows)
+{
+    Fill(*list, {u"a", u"b", u"c"});
+    EXPECT_EQ(list->SetItemMarked(0, true), 1);
+    EXPECT_EQ(list->SetItemBlank(1, true), 1);
+    EXPECT_EQ(list->SetItemMarked(7, true), 0);
+    EXPECT_EQ(list->GetRow(0)->GetShownLookIndex(), 3);
+    EXPECT_EQ(list->GetRow(1)->GetShownLookIndex(), 13);
+    EXPECT_EQ(list->GetRow(1)->GetText(), WString());
+    list->SetItemBlank(1, false);
+    EXPECT_EQ(list->GetRow(1)->GetText(), WString(u"b"));
+    // A whole record at once; the value is written without counting it as a selection.
+    list->SetItem(2, LWrapperStringable<WString>::Create(WString(u"z")), 1.0, true, false);
+    EXPECT_EQ(list->GetRow(2)->GetShownLookIndex(), 10);
+    EXPECT_EQ(list->GetSelectedCount(), 0);
+}
+
 TEST_F(ListBoxTest, FindItemAnswersTheHighestMatchAndSelectNextMatchWrapsRound)
 {
     Fill(*list, {u"x", u"Same", u"y", u"same"});
@@ -340,9 +358,17 @@ TEST_F(ListBoxTest, InPopupModeHoverSelectsQuietlyAndAReleaseOverAnItemActivates
 {
     Fill(*list, {u"a", u"b", u"c"});
     list->SetPopupMode(true);
+    auto hover = ui.Record("list", {u"NID_ITEM_HOVER_CONDITION_CHANGE"});
     auto recorder = ui.Record("list", {u"NID_SELECTION_CHANGE", u"NID_ITEM_ACTIVATED"});
     ui.MoveTo(RowCenter(*list, 2));
     EXPECT_THAT(list->GetSelectedIndices(), ElementsAre(2u));
+    // The row's hover change goes out with the item it shows and the look it now shows (on, hovered).
+    ASSERT_FALSE(hover->GetEntries().empty());
+    const auto* item = dynamic_cast<const LItemConditionsParam*>(hover->GetEntries().back().parameter.Get());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetItemIndex(), 2);
+    EXPECT_EQ(item->GetLookIndex(), 8);
+    EXPECT_TRUE(item->GetHover());
     // The press on a row is held by the list, so it sees the drag to another row and the release.
     ui.Press(RowCenter(*list, 2));
     EXPECT_EQ(ui.RootWindow().GetCaptureControl().Get(), static_cast<LControl*>(list.Get()));
