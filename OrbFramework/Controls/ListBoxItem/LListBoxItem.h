@@ -31,6 +31,8 @@ public:
     void SetPopupMode(bool popupMode) { mPopupMode = popupMode; }
     bool IsPopupMode() const { return mPopupMode; }
     bool IsOn() const { return GetNormalizedValue() >= 0.5; }
+    // A row without a tooltip of its own shows its list's.
+    void SetUseParentToolTip(bool use) { mUseParentToolTip = use; }
 
     // ---- Overrides of the control base ----
     int32_t OnValueChanged() override;
