@@ -161,7 +161,7 @@ public:
     int32_t OnKeyHook(const ConstRCPtr<LKeyParam>& key) override;
     int32_t Initialize() override;
     int32_t AddChildFromDescriptor(LControl* child, const RCPtr<LControlDescriptor>& descriptor) override;
-    int32_t OnScrollBarVisibilityChanged(int32_t axis) override;
+    int32_t OnScrollBarVisibilityChanged(bool vertical) override;
     int32_t ReleaseInternalReferences() override;
 
 protected:
@@ -178,7 +178,8 @@ private:
                            const RCPtr<LNotification>& notification);
     int32_t OnRowLeftDrag(const RCPtr<LNotificationDistributor>& sender,
                           const RCPtr<LNotification>& notification);
-    int32_t OnRowHover(const RCPtr<LNotificationDistributor>& sender, const RCPtr<LNotification>& notification);
+    int32_t OnRowHover(const RCPtr<LNotificationDistributor>& sender,
+                       const RCPtr<LNotification>& notification);
 
     // Subscribes the row handlers and gives the row the list's popup mode and drag threshold.
     void AdoptRow(LControl* row);

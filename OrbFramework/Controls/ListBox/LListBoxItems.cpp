@@ -352,8 +352,8 @@ int32_t LListBox::SortItemRange(uint32_t start, uint32_t count)
     std::vector<WString> texts(count);
     for (uint32_t k = 0; k < count; ++k)
         texts[k] = GetItemText(start + k);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b)
-              { return texts[a - start].CompareNoCase(texts[b - start]) < 0; });
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return texts[a - start].CompareNoCase(texts[b - start]) < 0; });
     // The anchor and the caret go where their items go.
     for (int32_t* at : {&mAnchorIndex, &mCaretIndex})
     {

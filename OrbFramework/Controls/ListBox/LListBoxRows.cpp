@@ -3,6 +3,7 @@
 
 #include "OrbFramework/Application/LRootWindow.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
+#include "OrbFramework/objectbase/LWrapperStringable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,9 @@ int32_t FixedRowNumber(const WString& name)
 }
 } // namespace
 
-LListBox::LListBox(LControl* parent, const WString& name) : LControlClass<LListBox, LScrollView>(parent, name) {}
+LListBox::LListBox(LControl* parent, const WString& name) : LControlClass<LListBox, LScrollView>(parent, name)
+{
+}
 
 LListBox::~LListBox() = default;
 
@@ -47,14 +50,14 @@ int32_t LListBox::Initialize()
     if (result < 0)
         return result;
     CreateClassHandler();
-    SetAutoClientExtent(0, 0.0, 0.0);
+    SetAutoClientExtent(kAutoExtentOff, 0, 0);
     const RCPtr<LControl> templateRow = FindChildByName(WString(u"templateItem"));
     if (templateRow)
     {
         mTemplateDescriptor = templateRow->GetDescriptor();
         SetTemplateItem(templateRow.Get());
         templateRow->Close();
-        SetVerticalLineStep(true, double(mRowHeight));
+        SetVerticalStepped(true, mRowHeight);
         UpdateScrollBarValues();
         LoadItemsFromStringTable(GetStringTable().Get());
     }
@@ -75,7 +78,7 @@ void LListBox::AdoptFixedRows()
         if (k == 0)
         {
             SetTemplateItem(row.Get());
-            SetVerticalLineStep(true, double(mRowHeight));
+            SetVerticalStepped(true, mRowHeight);
         }
         mRows.push_back(row.Get());
         InsertItemRecord(uint32_t(k));
@@ -430,16 +433,18 @@ int32_t LListBox::SetWidestItemWidth(int32_t width)
 
 int32_t LListBox::UpdateWidestItemWidth()
 {
+    if (mBatchUpdate)
+        return S_OK;
     int32_t widest = 0;
     for (uint32_t i = 0; i < GetItemCount(); ++i)
         widest = std::max(widest, GetItemWidth(i));
     return SetWidestItemWidth(widest);
 }
 
-int32_t LListBox::OnScrollBarVisibilityChanged(int32_t axis)
+int32_t LListBox::OnScrollBarVisibilityChanged(bool vertical)
 {
-    const int32_t result = LScrollView::OnScrollBarVisibilityChanged(axis);
-    if (axis == 1 && TemplateExpands())
+    const int32_t result = LScrollView::OnScrollBarVisibilityChanged(vertical);
+    if (vertical && TemplateExpands())
         SetClientWidth(GetScrollBarSize().x + double(mWidestItemWidth));
     return result;
 }

@@ -315,13 +315,14 @@ void LListBox::SendItemConditions(LControl* row, const RCPtr<LNotification>& not
     const LConditionsParam* conditions = ConditionsOf(notification);
     if (conditions == nullptr)
         return;
-    const RCPtr<LItemConditionsParam> param =
-        LItemConditionsParam::Create(GetItemIndexOfRow(row), row->GetShownLookIndex(), row->IsHovered(),
-                                     conditions->GetPrevious(), conditions->GetCurrent(), conditions->GetPoint());
+    const RCPtr<LItemConditionsParam> param = LItemConditionsParam::Create(
+        GetItemIndexOfRow(row), row->GetShownLookIndex(), row->IsHovered(), conditions->GetPrevious(),
+        conditions->GetCurrent(), conditions->GetPoint());
     DistributeNotification(id, ConstRCPtr<LRefCountedObject>(param.Get()));
 }
 
-int32_t LListBox::OnRowHover(const RCPtr<LNotificationDistributor>& sender, const RCPtr<LNotification>& notification)
+int32_t LListBox::OnRowHover(const RCPtr<LNotificationDistributor>& sender,
+                             const RCPtr<LNotification>& notification)
 {
     LControl* row = dynamic_cast<LControl*>(sender.Get());
     const LConditionsParam* conditions = ConditionsOf(notification);
@@ -384,7 +385,8 @@ int32_t LListBox::OnLeftButtonUp(const ConstRCPtr<LMouseButtonParam>& param)
     PointD inOwner(point.x, point.y);
     owner->ConvertPointFrom(this, inOwner);
     // A release over the owner leaves the list open; anywhere else it closes without a choice.
-    if (inOwner.x < 0.0 || inOwner.y < 0.0 || inOwner.x >= owner->GetWidth() || inOwner.y >= owner->GetHeight())
+    if (inOwner.x < 0.0 || inOwner.y < 0.0 || inOwner.x >= owner->GetWidth() ||
+        inOwner.y >= owner->GetHeight())
         SetVisible(false);
     return S_OK;
 }
