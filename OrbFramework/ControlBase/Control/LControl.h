@@ -242,6 +242,7 @@ public:
     const RCPtr<LControlDescriptor>& GetDescriptor() const { return mDescriptor; }
     bool IsReapplying() const { return mReapplying; }
     bool GetUseParentToolTip() const { return mUseParentToolTip; }
+    void SetUseParentToolTip(bool use) { mUseParentToolTip = use; }
     bool GetWantsTab() const { return mWantsTab; }
 
     // ---- Mouse ----
