@@ -426,8 +426,20 @@ int32_t LPopupMenu::OpenSubmenu(uint32_t index)
     RCPtr<LControlDescriptor> descriptor;
     factory->CloneControlDescriptor(descriptor, mDescriptor, mLayout->Clone(), u"submenu");
     RCPtr<LControl> created;
+    // A new popup takes the focus while it is made and gives it back when it hides itself; neither
+    // may close this one.
+    mKeepOpenOnFocusChange = true;
     factory->CreateControl(created, descriptor, RCPtr<LControl>(this));
     const RCPtr<LPopupMenu> submenu = DynamicCast<LPopupMenu>(created);
+    if (submenu)
+    {
+        // The keys reach a submenu through this popup, which keeps the focus.
+        mKeepOpenOnFocusChange = true;
+        submenu->SetFocusable(true);
+        if (!mHasFocus && (submenu->HasFocus() || submenu->ContainsFocus()))
+            SetFocus(true);
+    }
+    mKeepOpenOnFocusChange = false;
     if (!submenu)
     {
         if (created)
