@@ -63,6 +63,10 @@ int32_t LToolTip::Hide()
     }
     if (IsVisibleInChain(false))
         gLastHideTime = NowMilliseconds();
+    // Hidden by its own timer and then by its owner before the removal is carried out: leave once.
+    if (mLeaving)
+        return S_OK;
+    mLeaving = true;
     if (LControl* parent = GetParent())
         parent->RemoveChildDeferred(this);
     return S_OK;

@@ -49,6 +49,7 @@ protected:
 private:
     State mState = kIdle;
     uint32_t mStateTime = 0;
+    bool mLeaving = false;
 };
 
 } // namespace Orb

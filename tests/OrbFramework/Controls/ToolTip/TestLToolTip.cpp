@@ -150,6 +150,25 @@ TEST_F(ToolTipTest, ATooltipStaysInsideTheWindowAndNoWiderThanItLessEightPixels)
     EXPECT_GE(ui.OriginOf("long/toolTip").x, 0);
 }
 
+TEST_F(ToolTipTest, ATooltipHiddenTwiceLeavesItsOwnerOnce)
+{
+    ui.MoveTo(PointI(30, 20));
+    ui.Advance(5600);
+    ASSERT_FALSE(TipOf("left"));
+    ui.MoveTo(PointI(160, 20));
+    ui.MoveTo(PointI(30, 20));
+    ui.Advance(528);
+    const RCPtr<LToolTip> tip = TipOf("left");
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->Hide(), S_OK);
+    EXPECT_EQ(tip->Hide(), S_OK);
+    EXPECT_EQ(tip->GetState(), LToolTip::kIdle);
+    ui.Pump();
+    EXPECT_FALSE(TipOf("left"));
+    EXPECT_EQ(ui.Find("left")->GetIdleRequestCount(), 0);
+    EXPECT_EQ(tip->GetIdleRequestCount(), 0);
+}
+
 TEST_F(ToolTipTest, AControlWithoutTextGetsNoTooltip)
 {
     ui.MoveTo(PointI(170, 20));
