@@ -240,6 +240,8 @@ public:
     const RCPtr<LControlDescriptor>& GetDescriptor() const { return mDescriptor; }
     bool IsReapplying() const { return mReapplying; }
     bool GetUseParentToolTip() const { return mUseParentToolTip; }
+    // The owner of a part that should show the owner's tooltip sets it (as "USE_PARENT_TOOLTIP" does).
+    void SetUseParentToolTip(bool use) { mUseParentToolTip = use; }
     bool GetWantsTab() const { return mWantsTab; }
 
     // ---- Mouse ----

@@ -6,8 +6,14 @@
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/Controls/Button/LButton.h"
 #include "OrbFramework/Controls/Dialog/LDialog.h"
+#include "OrbFramework/Controls/FileDropper/LFileDropper.h"
+#include "OrbFramework/Controls/Knob/LKnob.h"
+#include "OrbFramework/Controls/LevelMeter/LLevelMeter.h"
 #include "OrbFramework/Controls/MenuDescriptor/LMenuDescriptor.h"
+#include "OrbFramework/Controls/ProgressBar/LProgressBar.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
+#include "OrbFramework/Controls/Splitter/LSplitterBase.h"
+#include "OrbFramework/Controls/StatusBar/LStatusBar.h"
 #include "OrbFramework/Controls/ToolTip/LToolTip.h"
 
 namespace Orb
@@ -26,6 +32,13 @@ const LibraryClass kLibraryClasses[] = {
     {u"Framework.Button", &CreateFrameworkControl<LButton>},
     {u"Framework.ScrollBar", &CreateFrameworkControl<LScrollbar>},
     {u"Framework.ToolTip", &CreateFrameworkControl<LToolTip>},
+    {u"Framework.Knob", &CreateFrameworkControl<LKnob>},
+    {u"Framework.FileDropper", &CreateFrameworkControl<LFileDropper>},
+    {u"Framework.StatusBar", &CreateFrameworkControl<LStatusBar>},
+    {u"Framework.SplitterH", &CreateFrameworkControl<LSplitterH>},
+    {u"Framework.SplitterV", &CreateFrameworkControl<LSplitterV>},
+    {u"Framework.LevelMeter", &CreateFrameworkControl<LLevelMeter>},
+    {u"Framework.ProgressBar", &CreateFrameworkControl<LProgressBar>},
 };
 } // namespace
 
