@@ -46,8 +46,8 @@ double LKnob::NormalizeAngle(double degrees)
     double a = std::fmod(degrees, 360.0);
     if (a < 0.0)
         a += 360.0;
-    // A tiny negative angle plus 360 rounds to 360 itself.
-    return a >= 360.0 ? 0.0 : a;
+    // A tiny negative angle plus 360 rounds to 360 itself; -0 becomes 0.
+    return a >= 360.0 ? 0.0 : a + 0.0;
 }
 
 int32_t LKnob::Initialize()
@@ -196,10 +196,7 @@ int32_t LKnob::OnMouseMoveHook(const ConstRCPtr<LPointWithModifiersParam>& param
 
 void LKnob::LinearMove(const PointI& point)
 {
-    bool fine = false;
-    bool toggled = false;
-    if (IFrameworkApp* app = App())
-        app->GetKeyState(int32_t(kVirtualKeyControl), fine, toggled);
+    const bool fine = IsFineAdjustHeld();
     double dx = double(int64_t(point.x) - mLastPoint.x);
     double dy = double(int64_t(point.y) - mLastPoint.y);
     const double ddx = double(int64_t(point.x) - mPointBeforeLast.x);
@@ -229,6 +226,15 @@ void LKnob::LinearMove(const PointI& point)
     LControl::SetNormalizedValue(std::round(q * u) / q);
     mPointBeforeLast = mLastPoint;
     mLastPoint = point;
+}
+
+bool LKnob::IsFineAdjustHeld() const
+{
+    bool down = false;
+    bool toggled = false;
+    if (IFrameworkApp* app = App())
+        app->GetKeyState(int32_t(kVirtualKeyControl), down, toggled);
+    return down;
 }
 
 int32_t LKnob::SetValueFromAngle(const PointI& point)

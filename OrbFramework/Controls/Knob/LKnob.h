@@ -43,6 +43,9 @@ public:
 protected:
     ~LKnob() override = default;
 
+    // Whether Ctrl is held now (fine steps for the linear gesture).
+    virtual bool IsFineAdjustHeld() const;
+
 private:
     // Adds steps in value units through the control's own value operation.
     void StepValue(double steps);
