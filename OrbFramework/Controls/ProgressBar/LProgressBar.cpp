@@ -19,8 +19,8 @@ int32_t LProgressBar::Initialize()
     const int32_t result = LControl::Initialize();
     CreateClassHandler();
     mOverlay = FindChildByName(u"activeOverlay");
-    mTimeLabel = FindChildByName(u"timeRemainingLabel");
-    mPercentLabel = FindChildByName(u"percentCompleteLabel");
+    mTimeLabel = DynamicCast<LLabel>(FindChildByName(u"timeRemainingLabel"));
+    mPercentLabel = DynamicCast<LLabel>(FindChildByName(u"percentCompleteLabel"));
     if (mTimeLabel)
         mTimeLabel->SetVisible(false);
     mHourWord = GetApplicationString(u"HOURS_SINGULAR");
@@ -120,7 +120,7 @@ int32_t LProgressBar::SetTimeRemaining(int32_t seconds)
 {
     if (!mTimeLabel)
         return E_FAIL;
-    const RCPtr<LControl> label = mTimeLabel;
+    const RCPtr<LLabel> label = mTimeLabel;
     label->SetVisible(true);
     return label->SetText(FormatTimeRemaining(seconds));
 }

@@ -1,10 +1,11 @@
 // The progress display of the library ("Framework.ProgressBar"): its value (range 0..100) is the
 // fraction done. It sizes the child "activeOverlay" to that share of its width, shows the percentage in
 // "percentCompleteLabel" and, once a time is set or estimated, the time remaining in localized words in
-// "timeRemainingLabel". All three children are required. It takes no input.
+// "timeRemainingLabel". All three children are required, the two texts as labels. It takes no input.
 #pragma once
 
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
+#include "OrbFramework/Controls/Label/LLabel.h"
 
 namespace Orb
 {
@@ -36,8 +37,8 @@ protected:
 
 private:
     RCPtr<LControl> mOverlay;
-    RCPtr<LControl> mTimeLabel;
-    RCPtr<LControl> mPercentLabel;
+    RCPtr<LLabel> mTimeLabel;
+    RCPtr<LLabel> mPercentLabel;
     WString mHourWord;
     WString mHoursWord;
     WString mMinuteWord;

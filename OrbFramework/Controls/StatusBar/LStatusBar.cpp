@@ -26,7 +26,7 @@ int32_t LStatusBar::Initialize()
     // The queue delivers through the bar itself, which counts as the bar's hold on itself.
     AttachSelfAsDistributor(this);
     RequestIdle();
-    mLabel = FindChildByName(u"label1");
+    mLabel = DynamicCast<LLabel>(FindChildByName(u"label1"));
     if (!mLabel)
         return E_FAIL;
     return result;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
+#include "OrbFramework/Controls/Label/LLabel.h"
 #include "OrbFramework/Notification/LNotificationQueue.h"
 
 namespace Orb
@@ -22,10 +23,10 @@ public:
     int32_t PostText(const WString& text);
     // Pending posted texts first, then this one; repaints the window when attached to one. 0.
     int32_t SetTextNow(const WString& text);
-    const RCPtr<LControl>& GetLabel() const { return mLabel; }
+    const RCPtr<LLabel>& GetLabel() const { return mLabel; }
 
     int32_t OnTick() override;
-    // The base result; E_FAIL when the bar has no "label1".
+    // The base result; E_FAIL when the bar has no label "label1".
     int32_t Initialize() override;
     int32_t ApplyCreateParams() override;
     int32_t ReleaseInternalReferences() override;
@@ -37,7 +38,7 @@ private:
     int32_t OnSetStatusText(const RCPtr<LNotificationDistributor>& sender,
                             const RCPtr<LNotification>& notification);
 
-    RCPtr<LControl> mLabel;
+    RCPtr<LLabel> mLabel;
 };
 
 } // namespace Orb
