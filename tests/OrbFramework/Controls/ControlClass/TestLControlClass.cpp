@@ -8,7 +8,13 @@
 #include "OrbFramework/Controls/Button/LButton.h"
 #include "OrbFramework/Controls/ControlClass/ControlLibrary.h"
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
+#include "OrbFramework/Controls/FileDropper/LFileDropper.h"
+#include "OrbFramework/Controls/Knob/LKnob.h"
+#include "OrbFramework/Controls/LevelMeter/LLevelMeter.h"
+#include "OrbFramework/Controls/ProgressBar/LProgressBar.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
+#include "OrbFramework/Controls/Splitter/LSplitterBase.h"
+#include "OrbFramework/Controls/StatusBar/LStatusBar.h"
 #include "OrbFramework/Controls/ToolTip/LToolTip.h"
 #include "OrbFramework/Notification/LNotification.h"
 
@@ -137,7 +143,14 @@ const std::string kSkin = UiSkinDocument(R"(
 <SubControl Class="Test.Failing" Name="failing" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.Button" Name="button" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.ScrollBar" Name="bar" XSizeAbs="10" YSizeAbs="10"/>
-<SubControl Class="Framework.ToolTip" Name="toolTip" XSizeAbs="10" YSizeAbs="10"/>)");
+<SubControl Class="Framework.ToolTip" Name="toolTip" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.Knob" Name="knob" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.FileDropper" Name="dropper" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.StatusBar" Name="status" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.SplitterH" Name="splitterH" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.SplitterV" Name="splitterV" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.LevelMeter" Name="meter" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.ProgressBar" Name="progress" XSizeAbs="10" YSizeAbs="10"/>)");
 
 class ControlClassTest : public UiTest
 {
@@ -248,7 +261,14 @@ TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
     const Case cases[] = {
         {u"Framework.Button", u"button", typeid(LButton)},
         {u"Framework.ScrollBar", u"bar", typeid(LScrollbar)},
+        {u"Framework.Knob", u"knob", typeid(LKnob)},
         {u"Framework.ToolTip", u"toolTip", typeid(LToolTip)},
+        {u"Framework.FileDropper", u"dropper", typeid(LFileDropper)},
+        {u"Framework.StatusBar", u"status", typeid(LStatusBar)},
+        {u"Framework.SplitterH", u"splitterH", typeid(LSplitterH)},
+        {u"Framework.SplitterV", u"splitterV", typeid(LSplitterV)},
+        {u"Framework.LevelMeter", u"meter", typeid(LLevelMeter)},
+        {u"Framework.ProgressBar", u"progress", typeid(LProgressBar)},
     };
     std::vector<WString> expected;
     for (const Case& c : cases)
