@@ -14,6 +14,7 @@
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
 #include "OrbFramework/Controls/Splitter/LSplitterBase.h"
 #include "OrbFramework/Controls/StatusBar/LStatusBar.h"
+#include "OrbFramework/Controls/TabControl/LTabControl.h"
 #include "OrbFramework/Controls/ToolTip/LToolTip.h"
 
 namespace Orb
@@ -39,6 +40,7 @@ const LibraryClass kLibraryClasses[] = {
     {u"Framework.SplitterV", &CreateFrameworkControl<LSplitterV>},
     {u"Framework.LevelMeter", &CreateFrameworkControl<LLevelMeter>},
     {u"Framework.ProgressBar", &CreateFrameworkControl<LProgressBar>},
+    {u"Framework.TabControl", &CreateFrameworkControl<LTabControl>},
 };
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
 #include "OrbFramework/Controls/Splitter/LSplitterBase.h"
 #include "OrbFramework/Controls/StatusBar/LStatusBar.h"
+#include "OrbFramework/Controls/TabControl/LTabControl.h"
 #include "OrbFramework/Controls/ToolTip/LToolTip.h"
 #include "OrbFramework/Notification/LNotification.h"
 
@@ -150,7 +151,8 @@ const std::string kSkin = UiSkinDocument(R"(
 <SubControl Class="Framework.SplitterH" Name="splitterH" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.SplitterV" Name="splitterV" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.LevelMeter" Name="meter" XSizeAbs="10" YSizeAbs="10"/>
-<SubControl Class="Framework.ProgressBar" Name="progress" XSizeAbs="10" YSizeAbs="10"/>)");
+<SubControl Class="Framework.ProgressBar" Name="progress" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.TabControl" Name="tabs" XSizeAbs="10" YSizeAbs="10"/>)");
 
 class ControlClassTest : public UiTest
 {
@@ -262,6 +264,7 @@ TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
         {u"Framework.Button", u"button", typeid(LButton)},
         {u"Framework.ScrollBar", u"bar", typeid(LScrollbar)},
         {u"Framework.Knob", u"knob", typeid(LKnob)},
+        {u"Framework.TabControl", u"tabs", typeid(LTabControl)},
         {u"Framework.ToolTip", u"toolTip", typeid(LToolTip)},
         {u"Framework.FileDropper", u"dropper", typeid(LFileDropper)},
         {u"Framework.StatusBar", u"status", typeid(LStatusBar)},
