@@ -12,9 +12,12 @@
 #include "OrbFramework/Controls/MenuDescriptor/LMenuDescriptor.h"
 #include "OrbFramework/Controls/ProgressBar/LProgressBar.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
+#include "OrbFramework/Controls/NumericUpDown/LNumericUpDown.h"
+#include "OrbFramework/Controls/Slider/LSlider.h"
 #include "OrbFramework/Controls/Splitter/LSplitterBase.h"
 #include "OrbFramework/Controls/StatusBar/LStatusBar.h"
 #include "OrbFramework/Controls/TabControl/LTabControl.h"
+#include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Controls/ToolTip/LToolTip.h"
 
 namespace Orb
@@ -32,6 +35,9 @@ struct LibraryClass
 const LibraryClass kLibraryClasses[] = {
     {u"Framework.Button", &CreateFrameworkControl<LButton>},
     {u"Framework.ScrollBar", &CreateFrameworkControl<LScrollbar>},
+    {u"Framework.Slider", &CreateFrameworkControl<LSlider>},
+    {u"Framework.TextBox", &CreateFrameworkControl<LTextBox>},
+    {u"Framework.NumericUpDown", &CreateFrameworkControl<LNumericUpDown>},
     {u"Framework.ToolTip", &CreateFrameworkControl<LToolTip>},
     {u"Framework.Knob", &CreateFrameworkControl<LKnob>},
     {u"Framework.FileDropper", &CreateFrameworkControl<LFileDropper>},

@@ -1,5 +1,10 @@
 #include "Support/UiFixture/UiFixture.h"
 
+// Every suite of the fixture draws text: on the tests' pinned fonts, fontconfig's kept memory not
+// counted as a leak. (So a suite linking the fixture includes neither header again.)
+#include "Platform/Graphics/Support/FontLibraryLeaks.h"
+#include "Platform/Graphics/Support/PinnedFonts.h"
+
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/Application/LRootWindow.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"

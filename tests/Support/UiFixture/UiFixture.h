@@ -12,6 +12,10 @@
 //     uint32_t argb = ui.Pixel(10, 10);                       // paints what is invalid, reads the window
 //     ui.SavePng("shot.png");
 //
+// Text is drawn with the tests' pinned fonts (Liberation), and fontconfig's kept memory is not
+// reported as leaked: the fixture carries both, so a suite linking it must not include
+// FontLibraryLeaks.h or PinnedFonts.h again.
+//
 // Input goes through the window host exactly as the native events would (pointer position and buttons
 // are kept in the fake native window), and timed behaviour runs from idle passes the test pumps.
 #pragma once
