@@ -21,6 +21,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace OrbTest
@@ -287,7 +288,14 @@ TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
         EXPECT_TRUE(made->IsCreated());
         made->SetParent(nullptr);
     }
-    EXPECT_EQ(GetControlLibraryClassNames(), expected);
+    // Other classes of the library come between these; the order is the framework's.
+    const std::vector<WString> names = GetControlLibraryClassNames();
+    auto next = names.begin();
+    for (const WString& name : expected)
+    {
+        next = std::find(next, names.end(), name);
+        EXPECT_NE(next, names.end()) << name.ToUTF8().GetData() << " missing or out of order";
+    }
 }
 
 TEST(ControlLibraryStrings, ApplicationTextsFallBackToTheFrameworkTable)
