@@ -6,6 +6,7 @@
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/Controls/Button/LButton.h"
 #include "OrbFramework/Controls/ComboBox/LComboBox.h"
+#include "OrbFramework/Controls/ComboSlider/LComboSlider.h"
 #include "OrbFramework/Controls/ListBox/LListBox.h"
 #include "OrbFramework/Controls/ListBoxItem/LListBoxItem.h"
 #include "OrbFramework/Controls/Dialog/LDialog.h"
@@ -56,6 +57,7 @@ const LibraryClass kLibraryClasses[] = {
     {u"Framework.LevelMeter", &CreateFrameworkControl<LLevelMeter>},
     {u"Framework.ProgressBar", &CreateFrameworkControl<LProgressBar>},
     {u"Framework.TabControl", &CreateFrameworkControl<LTabControl>},
+    {u"Framework.ComboSlider", &CreateFrameworkControl<LComboSlider>},
 };
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/Controls/Button/LButton.h"
+#include "OrbFramework/Controls/ComboSlider/LComboSlider.h"
 #include "OrbFramework/Controls/ControlClass/ControlLibrary.h"
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
 #include "OrbFramework/Controls/FileDropper/LFileDropper.h"
@@ -153,7 +154,8 @@ const std::string kSkin = UiSkinDocument(R"(
 <SubControl Class="Framework.SplitterV" Name="splitterV" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.LevelMeter" Name="meter" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.ProgressBar" Name="progress" XSizeAbs="10" YSizeAbs="10"/>
-<SubControl Class="Framework.TabControl" Name="tabs" XSizeAbs="10" YSizeAbs="10"/>)");
+<SubControl Class="Framework.TabControl" Name="tabs" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.ComboSlider" Name="comboSlider" XSizeAbs="10" YSizeAbs="10"/>)");
 
 class ControlClassTest : public UiTest
 {
@@ -264,6 +266,7 @@ TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
     const Case cases[] = {
         {u"Framework.Button", u"button", typeid(LButton)},
         {u"Framework.ScrollBar", u"bar", typeid(LScrollbar)},
+        {u"Framework.ComboSlider", u"comboSlider", typeid(LComboSlider)},
         {u"Framework.Knob", u"knob", typeid(LKnob)},
         {u"Framework.TabControl", u"tabs", typeid(LTabControl)},
         {u"Framework.ToolTip", u"toolTip", typeid(LToolTip)},
