@@ -371,9 +371,13 @@ bool LComboBox::FindTyped(char16_t character)
     const uint32_t count = mListBox->GetItemCount();
     const bool open = IsDropDownOpen();
     const int32_t current = open ? mListBox->GetCaretIndex() : mSelectedIndex;
-    // A first character looks from the item after the current one; a longer text may stay on it.
-    const uint32_t first = current < 0 ? 0u : uint32_t(current) + (mTyped.GetLength() == 1 ? 1u : 0u);
-    const WString typed = mTyped.ToLower();
+    // One character typed again and again steps through the items that begin with it; a longer text
+    // may stay on the current item.
+    bool repeated = true;
+    for (uint32_t i = 1; i < mTyped.GetLength(); ++i)
+        repeated = repeated && mTyped.GetData()[i] == mTyped.GetData()[0];
+    const WString typed = repeated ? WString(unit).ToLower() : mTyped.ToLower();
+    const uint32_t first = current < 0 ? 0u : uint32_t(current) + (repeated ? 1u : 0u);
     for (uint32_t k = 0; k < count; ++k)
     {
         const uint32_t i = (first + k) % count;
@@ -430,6 +434,17 @@ int32_t LComboBox::OnKey(const ConstRCPtr<LKeyParam>& key)
     // the application's hot keys (open, save) still work while the list is open.
     OfferToGlobalHotKeys(GetRootWindow(), *key);
     return S_OK;
+}
+
+int32_t LComboBox::OnTabKey(const ConstRCPtr<LKeyParam>& key)
+{
+    if (!key || !mListBox || key->GetLastPassedThrough() != mListBox.Get())
+        return LDropDownControl::OnTabKey(key);
+    const RCPtr<LControl> hold(this);
+    // The list is the combo box's only stop: the focus leaves both, as from the combo box itself.
+    ShowDropDown(false);
+    key->AppendPassedThrough(this);
+    return mParent ? mParent->OnTabKey(key) : S_OK;
 }
 
 int32_t LComboBox::OnListVisibility(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)

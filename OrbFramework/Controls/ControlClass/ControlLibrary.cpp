@@ -14,6 +14,7 @@
 #include "OrbFramework/Controls/Knob/LKnob.h"
 #include "OrbFramework/Controls/LevelMeter/LLevelMeter.h"
 #include "OrbFramework/Controls/MenuDescriptor/LMenuDescriptor.h"
+#include "OrbFramework/Controls/MultiColumnListBox/LMultiColumnListBox.h"
 #include "OrbFramework/Controls/ProgressBar/LProgressBar.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
 #include "OrbFramework/Controls/NumericUpDown/LNumericUpDown.h"
@@ -42,6 +43,7 @@ const LibraryClass kLibraryClasses[] = {
     {u"Framework.ListBox", &CreateFrameworkControl<LListBox>},
     {u"Framework.listboxNoScroll", &CreateFrameworkControl<LListBox>},
     {u"Framework.ListBoxItem", &CreateFrameworkControl<LListBoxItem>},
+    {u"Framework.listbox2ColumnSortable", &CreateFrameworkControl<LMultiColumnListBox>},
     {u"Framework.ScrollBar", &CreateFrameworkControl<LScrollbar>},
     {u"Framework.Slider", &CreateFrameworkControl<LSlider>},
     {u"Framework.TextBox", &CreateFrameworkControl<LTextBox>},

@@ -37,6 +37,8 @@ public:
     // Registers the four edit handlers on the application centre: 0, or E_FAIL when a registration
     // failed (nothing stays registered then).
     int32_t Initialize();
+    // The same on another source of the requests (null: none, which fails).
+    int32_t InitializeOn(const RCPtr<LNotificationDistributor>& source);
     bool IsInitialized() const { return mInitialized; }
     bool CanExecute(int32_t operation);
     // 1 when nothing was done, else the edit target's result.

@@ -6,12 +6,15 @@
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/Controls/Button/LButton.h"
+#include "OrbFramework/Controls/ComboBox/LComboBox.h"
 #include "OrbFramework/Controls/ComboSlider/LComboSlider.h"
+#include "OrbFramework/Controls/ListBox/LListBox.h"
 #include "OrbFramework/Controls/ControlClass/ControlLibrary.h"
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
 #include "OrbFramework/Controls/FileDropper/LFileDropper.h"
 #include "OrbFramework/Controls/Knob/LKnob.h"
 #include "OrbFramework/Controls/LevelMeter/LLevelMeter.h"
+#include "OrbFramework/Controls/MultiColumnListBox/LMultiColumnListBox.h"
 #include "OrbFramework/Controls/ProgressBar/LProgressBar.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
 #include "OrbFramework/Controls/Splitter/LSplitterBase.h"
@@ -155,7 +158,14 @@ const std::string kSkin = UiSkinDocument(R"(
 <SubControl Class="Framework.LevelMeter" Name="meter" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.ProgressBar" Name="progress" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.TabControl" Name="tabs" XSizeAbs="10" YSizeAbs="10"/>
-<SubControl Class="Framework.ComboSlider" Name="comboSlider" XSizeAbs="10" YSizeAbs="10"/>)");
+<SubControl Class="Framework.ComboSlider" Name="comboSlider" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.OverlayButton" Name="overlay" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.ListBox" Name="list" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.listboxNoScroll" Name="listNoScroll" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.ListBoxItem" Name="row" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.ComboBox" Name="combo" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.ComboTextBox" Name="comboText" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.listbox2ColumnSortable" Name="table" XSizeAbs="10" YSizeAbs="10"/>)");
 
 class ControlClassTest : public UiTest
 {
@@ -265,7 +275,14 @@ TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
     };
     const Case cases[] = {
         {u"Framework.Button", u"button", typeid(LButton)},
+        {u"Framework.OverlayButton", u"overlay", typeid(LListBoxItem)},
+        {u"Framework.ListBox", u"list", typeid(LListBox)},
+        {u"Framework.listboxNoScroll", u"listNoScroll", typeid(LListBox)},
+        {u"Framework.ListBoxItem", u"row", typeid(LListBoxItem)},
+        {u"Framework.listbox2ColumnSortable", u"table", typeid(LMultiColumnListBox)},
         {u"Framework.ScrollBar", u"bar", typeid(LScrollbar)},
+        {u"Framework.ComboBox", u"combo", typeid(LComboBox)},
+        {u"Framework.ComboTextBox", u"comboText", typeid(LComboBox)},
         {u"Framework.ComboSlider", u"comboSlider", typeid(LComboSlider)},
         {u"Framework.Knob", u"knob", typeid(LKnob)},
         {u"Framework.TabControl", u"tabs", typeid(LTabControl)},
