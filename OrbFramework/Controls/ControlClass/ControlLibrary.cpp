@@ -5,6 +5,8 @@
 #include "OrbFramework/Application/LRootWindow.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/Controls/Button/LButton.h"
+#include "OrbFramework/Controls/CheckedListBox/LCheckedListBox.h"
+#include "OrbFramework/Controls/ComboMenu/LComboMenu.h"
 #include "OrbFramework/Controls/ComboBox/LComboBox.h"
 #include "OrbFramework/Controls/ComboSlider/LComboSlider.h"
 #include "OrbFramework/Controls/ListBox/LListBox.h"
@@ -13,8 +15,11 @@
 #include "OrbFramework/Controls/FileDropper/LFileDropper.h"
 #include "OrbFramework/Controls/Knob/LKnob.h"
 #include "OrbFramework/Controls/LevelMeter/LLevelMeter.h"
+#include "OrbFramework/Controls/MainMenu/LMainMenu.h"
 #include "OrbFramework/Controls/MenuDescriptor/LMenuDescriptor.h"
+#include "OrbFramework/Controls/MenuItem/LMenuListBoxItem.h"
 #include "OrbFramework/Controls/MultiColumnListBox/LMultiColumnListBox.h"
+#include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
 #include "OrbFramework/Controls/ProgressBar/LProgressBar.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
 #include "OrbFramework/Controls/NumericUpDown/LNumericUpDown.h"
@@ -51,6 +56,13 @@ const LibraryClass kLibraryClasses[] = {
     {u"Framework.ComboBox", &CreateFrameworkControl<LComboBox>},
     {u"Framework.ComboTextBox", &CreateFrameworkControl<LComboBox>},
     {u"Framework.ToolTip", &CreateFrameworkControl<LToolTip>},
+    {u"Framework.CheckedListBox", &CreateFrameworkControl<LCheckedListBox>},
+    {u"Framework.CheckedListBoxItem", &CreateFrameworkControl<LCheckedListBoxItem>},
+    {u"Framework.ListBoxWithIcons", &CreateFrameworkControl<LCheckedListBox>},
+    {u"Framework.PopupMenu", &CreateFrameworkControl<LPopupMenu>},
+    {u"Framework.MenuItem", &CreateFrameworkControl<LMenuListBoxItem>},
+    {u"Framework.ComboMenu", &CreateFrameworkControl<LComboMenu>},
+    {u"Framework.MainMenu", &CreateFrameworkControl<LMainMenu>},
     {u"Framework.Knob", &CreateFrameworkControl<LKnob>},
     {u"Framework.FileDropper", &CreateFrameworkControl<LFileDropper>},
     {u"Framework.StatusBar", &CreateFrameworkControl<LStatusBar>},

@@ -1,5 +1,12 @@
 // The class pattern: the handler tables of a class chain, the creator's gate and its clean-up after a
 // failure, and the library's registration with the framework.
+#include "OrbFramework/Controls/CheckedListBox/LCheckedListBox.h"
+#include "OrbFramework/Controls/ComboBox/LComboBox.h"
+#include "OrbFramework/Controls/ComboMenu/LComboMenu.h"
+#include "OrbFramework/Controls/ListBox/LListBox.h"
+#include "OrbFramework/Controls/MainMenu/LMainMenu.h"
+#include "OrbFramework/Controls/MenuItem/LMenuListBoxItem.h"
+#include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
 
@@ -163,8 +170,15 @@ const std::string kSkin = UiSkinDocument(R"(
 <SubControl Class="Framework.ListBox" Name="list" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.listboxNoScroll" Name="listNoScroll" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.ListBoxItem" Name="row" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.CheckedListBox" Name="checkedList" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.CheckedListBoxItem" Name="checkedRow" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.ListBoxWithIcons" Name="iconList" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.ComboBox" Name="combo" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.ComboTextBox" Name="comboText" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.PopupMenu" Name="popup" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.MenuItem" Name="menuRow" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.ComboMenu" Name="comboMenu" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.MainMenu" Name="menuBar" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.listbox2ColumnSortable" Name="table" XSizeAbs="10" YSizeAbs="10"/>)");
 
 class ControlClassTest : public UiTest
@@ -279,6 +293,9 @@ TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
         {u"Framework.ListBox", u"list", typeid(LListBox)},
         {u"Framework.listboxNoScroll", u"listNoScroll", typeid(LListBox)},
         {u"Framework.ListBoxItem", u"row", typeid(LListBoxItem)},
+        {u"Framework.CheckedListBox", u"checkedList", typeid(LCheckedListBox)},
+        {u"Framework.CheckedListBoxItem", u"checkedRow", typeid(LCheckedListBoxItem)},
+        {u"Framework.ListBoxWithIcons", u"iconList", typeid(LCheckedListBox)},
         {u"Framework.listbox2ColumnSortable", u"table", typeid(LMultiColumnListBox)},
         {u"Framework.ScrollBar", u"bar", typeid(LScrollbar)},
         {u"Framework.ComboBox", u"combo", typeid(LComboBox)},
@@ -287,6 +304,10 @@ TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
         {u"Framework.Knob", u"knob", typeid(LKnob)},
         {u"Framework.TabControl", u"tabs", typeid(LTabControl)},
         {u"Framework.ToolTip", u"toolTip", typeid(LToolTip)},
+        {u"Framework.PopupMenu", u"popup", typeid(LPopupMenu)},
+        {u"Framework.MenuItem", u"menuRow", typeid(LMenuListBoxItem)},
+        {u"Framework.ComboMenu", u"comboMenu", typeid(LComboMenu)},
+        {u"Framework.MainMenu", u"menuBar", typeid(LMainMenu)},
         {u"Framework.FileDropper", u"dropper", typeid(LFileDropper)},
         {u"Framework.StatusBar", u"status", typeid(LStatusBar)},
         {u"Framework.SplitterH", u"splitterH", typeid(LSplitterH)},
