@@ -29,6 +29,7 @@
 #include "OrbFramework/Controls/TabControl/LTabControl.h"
 #include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Controls/ToolTip/LToolTip.h"
+#include "OrbFramework/Controls/TreeView/LTreeView.h"
 
 namespace Orb
 {
@@ -72,6 +73,8 @@ const LibraryClass kLibraryClasses[] = {
     {u"Framework.ProgressBar", &CreateFrameworkControl<LProgressBar>},
     {u"Framework.TabControl", &CreateFrameworkControl<LTabControl>},
     {u"Framework.ComboSlider", &CreateFrameworkControl<LComboSlider>},
+    {u"Framework.TreeView", &CreateFrameworkControl<LTreeView>},
+    {u"Framework.TreeViewItem", &CreateFrameworkControl<LTreeViewItem>},
 };
 } // namespace
 

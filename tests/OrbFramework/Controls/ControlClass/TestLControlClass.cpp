@@ -28,6 +28,7 @@
 #include "OrbFramework/Controls/StatusBar/LStatusBar.h"
 #include "OrbFramework/Controls/TabControl/LTabControl.h"
 #include "OrbFramework/Controls/ToolTip/LToolTip.h"
+#include "OrbFramework/Controls/TreeView/LTreeView.h"
 #include "OrbFramework/Notification/LNotification.h"
 
 #include <gmock/gmock.h>
@@ -179,7 +180,9 @@ const std::string kSkin = UiSkinDocument(R"(
 <SubControl Class="Framework.MenuItem" Name="menuRow" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.ComboMenu" Name="comboMenu" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.MainMenu" Name="menuBar" XSizeAbs="10" YSizeAbs="10"/>
-<SubControl Class="Framework.listbox2ColumnSortable" Name="table" XSizeAbs="10" YSizeAbs="10"/>)");
+<SubControl Class="Framework.listbox2ColumnSortable" Name="table" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.TreeView" Name="tree" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.TreeViewItem" Name="treeRow" XSizeAbs="10" YSizeAbs="10"/>)");
 
 class ControlClassTest : public UiTest
 {
@@ -314,6 +317,8 @@ TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
         {u"Framework.SplitterV", u"splitterV", typeid(LSplitterV)},
         {u"Framework.LevelMeter", u"meter", typeid(LLevelMeter)},
         {u"Framework.ProgressBar", u"progress", typeid(LProgressBar)},
+        {u"Framework.TreeView", u"tree", typeid(LTreeView)},
+        {u"Framework.TreeViewItem", u"treeRow", typeid(LTreeViewItem)},
     };
     std::vector<WString> expected;
     for (const Case& c : cases)
