@@ -7,6 +7,7 @@
 #include "OrbFramework/Controls/Button/LButton.h"
 #include "OrbFramework/Controls/CheckedListBox/LCheckedListBox.h"
 #include "OrbFramework/Controls/ComboMenu/LComboMenu.h"
+#include "OrbFramework/Controls/CheckedComboBox/LCheckedComboBox.h"
 #include "OrbFramework/Controls/ComboBox/LComboBox.h"
 #include "OrbFramework/Controls/ComboSlider/LComboSlider.h"
 #include "OrbFramework/Controls/ListBox/LListBox.h"
@@ -72,6 +73,8 @@ const LibraryClass kLibraryClasses[] = {
     {u"Framework.LevelMeter", &CreateFrameworkControl<LLevelMeter>},
     {u"Framework.ProgressBar", &CreateFrameworkControl<LProgressBar>},
     {u"Framework.TabControl", &CreateFrameworkControl<LTabControl>},
+    {u"Framework.CheckedComboBox", &CreateFrameworkControl<LCheckedComboBox>},
+    {u"Framework.ComboBoxWithIcons", &CreateFrameworkControl<LCheckedComboBox>},
     {u"Framework.ComboSlider", &CreateFrameworkControl<LComboSlider>},
     {u"Framework.TreeView", &CreateFrameworkControl<LTreeView>},
     {u"Framework.TreeViewItem", &CreateFrameworkControl<LTreeViewItem>},

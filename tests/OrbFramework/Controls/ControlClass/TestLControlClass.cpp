@@ -14,6 +14,7 @@
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/Controls/Button/LButton.h"
 #include "OrbFramework/Controls/ComboBox/LComboBox.h"
+#include "OrbFramework/Controls/CheckedComboBox/LCheckedComboBox.h"
 #include "OrbFramework/Controls/ComboSlider/LComboSlider.h"
 #include "OrbFramework/Controls/ListBox/LListBox.h"
 #include "OrbFramework/Controls/ControlClass/ControlLibrary.h"
@@ -181,6 +182,12 @@ const std::string kSkin = UiSkinDocument(R"(
 <SubControl Class="Framework.ComboMenu" Name="comboMenu" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.MainMenu" Name="menuBar" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.listbox2ColumnSortable" Name="table" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.CheckedComboBox" Name="checkedCombo" XSizeAbs="10" YSizeAbs="10">
+  <SubControl Class="Framework.CheckedListBox" Name="listBox" XSizeAbs="10" YSizeAbs="10"/>
+</SubControl>
+<SubControl Class="Framework.ComboBoxWithIcons" Name="iconCombo" XSizeAbs="10" YSizeAbs="10">
+  <SubControl Class="Framework.CheckedListBox" Name="listBox" XSizeAbs="10" YSizeAbs="10"/>
+</SubControl>
 <SubControl Class="Framework.TreeView" Name="tree" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.TreeViewItem" Name="treeRow" XSizeAbs="10" YSizeAbs="10"/>)");
 
@@ -303,6 +310,8 @@ TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
         {u"Framework.ScrollBar", u"bar", typeid(LScrollbar)},
         {u"Framework.ComboBox", u"combo", typeid(LComboBox)},
         {u"Framework.ComboTextBox", u"comboText", typeid(LComboBox)},
+        {u"Framework.CheckedComboBox", u"checkedCombo", typeid(LCheckedComboBox)},
+        {u"Framework.ComboBoxWithIcons", u"iconCombo", typeid(LCheckedComboBox)},
         {u"Framework.ComboSlider", u"comboSlider", typeid(LComboSlider)},
         {u"Framework.Knob", u"knob", typeid(LKnob)},
         {u"Framework.TabControl", u"tabs", typeid(LTabControl)},
