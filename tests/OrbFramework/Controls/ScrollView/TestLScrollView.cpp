@@ -2,6 +2,7 @@
 // offset follow each other, the wheel, stepped rows, the automatic extent and the bar thickness.
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
+#include "OrbFramework/Controls/ScrollView/Support/ScrollViewSkin.h"
 
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/Control/LPointParam.h"
@@ -22,50 +23,9 @@ namespace
 
 using namespace Orb;
 
-std::string Attr(const std::string& name, const std::string& value)
-{
-    return " " + name + "=\"" + value + "\"";
-}
-
-std::string Plain(const std::string& cls, const std::string& name, const std::string& layout,
-                  const std::string& looks, const std::string& inner = "")
-{
-    return "<SubControl Class=\"" + cls + "\" Name=\"" + name + "\"" + layout +
-           "><Skin Name=\"s\" LookList=\"" + looks + "\"/>" + inner + "</SubControl>";
-}
-
-// A bar without parts: the view sets its value, range and steps all the same.
-std::string Bar(const std::string& name, const std::string& layout)
-{
-    return Plain("Framework.ScrollBar", name, layout + Attr("XSizeAbs", "0") + Attr("YSizeAbs", "0"),
-                 "Fixture.Panel");
-}
-
-// The corner in the bottom-right corner and the bars measured against it, as the skins lay them out.
-std::string Bars(int cornerSize)
-{
-    const std::string docked = Attr("XIsDocked", "True") + Attr("YIsDocked", "True");
-    const std::string size = std::to_string(cornerSize);
-    return Plain("Fixture.Panel", "corner",
-                 docked + Attr("XPositionToControl", "Parent") + Attr("XPositionRel", "1") +
-                     Attr("XPlacementAnchor", "1") + Attr("YPositionToControl", "Parent") +
-                     Attr("YPositionRel", "1") + Attr("YPlacementAnchor", "1") + Attr("XSizeAbs", size) +
-                     Attr("YSizeAbs", size),
-                 "Fixture.Panel") +
-           Bar("vBar", docked + Attr("XPositionToControl", "corner") + Attr("XSizeToControl", "corner") +
-                           Attr("XSizeRel", "1") + Attr("YPositionToControl", "Parent") +
-                           Attr("YSizeToControl", "corner")) +
-           Bar("hBar", docked + Attr("XPositionToControl", "Parent") + Attr("XSizeToControl", "corner") +
-                           Attr("YPositionToControl", "corner") + Attr("YSizeToControl", "corner") +
-                           Attr("YSizeRel", "1"));
-}
-
 std::string Item(const std::string& name, int x, int y, int w, int h)
 {
-    return Plain("Framework.Button", name,
-                 Attr("XPositionAbs", std::to_string(x)) + Attr("YPositionAbs", std::to_string(y)) +
-                     Attr("XSizeAbs", std::to_string(w)) + Attr("YSizeAbs", std::to_string(h)),
-                 "Fixture.Button");
+    return SkinControl("Framework.Button", name, Box(x, y, w, h), "Fixture.Button");
 }
 
 std::string ViewSkin(const std::string& viewClass, const std::string& content, int cornerSize = 17,
@@ -78,7 +38,7 @@ std::string ViewSkin(const std::string& viewClass, const std::string& content, i
                           viewClass +
                           "\" Name=\"view\" XPositionAbs=\"10\" YPositionAbs=\"10\" XSizeAbs=\"200\" "
                           "YSizeAbs=\"150\"><Skin Name=\"s\" LookList=\"Fixture.Panel\"/>" +
-                          list + Bars(cornerSize) + content + "</SubControl></SubControl>");
+                          list + ScrollBars(cornerSize) + content + "</SubControl></SubControl>");
 }
 
 std::string BoolParam(const std::string& id, bool value)
