@@ -41,13 +41,16 @@ double LNumericUpDown::GetFieldValue() const
 
 double LNumericUpDown::NormalizedFor(double value) const
 {
+    // Where no position gives the value exactly, the one just past it (away from zero) does: a value
+    // read back and cut toward zero is then still the value shown.
+    const bool up = (value >= 0.0) == (GetMaxValue() >= GetMinValue());
     double t = ValueToNormalized(value);
-    for (int32_t step = 0; step < 16 && t >= 0.0 && t <= 1.0; ++step)
+    for (int32_t step = 0; step < 64 && t >= 0.0 && t <= 1.0; ++step)
     {
         const double back = NormalizedToValue(t);
-        if (back == value)
+        if (back == value || (value >= 0.0 ? back > value : back < value))
             break;
-        t = std::nextafter(t, back < value ? 2.0 : -1.0);
+        t = std::nextafter(t, up ? 2.0 : -1.0);
     }
     return std::clamp(t, 0.0, 1.0);
 }

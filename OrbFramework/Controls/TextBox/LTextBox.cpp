@@ -8,7 +8,9 @@
 namespace Orb
 {
 
-LTextBox::LTextBox(LControl* parent, const WString& name) : LControlClass<LTextBox, LScrollView>(parent, name) {}
+LTextBox::LTextBox(LControl* parent, const WString& name) : LControlClass<LTextBox, LScrollView>(parent, name)
+{
+}
 
 int32_t LTextBox::SetText(const WString& text, bool caretToStart)
 {

@@ -196,7 +196,8 @@ void LTextBox::UpdateClientExtent()
         return;
     const PointT<int32_t> bounds = text->GetTextBounds();
     constexpr double kLimit = 4503599627370496.0;
-    SetClientExtent(std::clamp(double(bounds.x), -kLimit, kLimit), std::clamp(double(bounds.y), -kLimit, kLimit));
+    SetClientExtent(std::clamp(double(bounds.x), -kLimit, kLimit),
+                    std::clamp(double(bounds.y), -kLimit, kLimit));
 }
 
 void LTextBox::StartBlinkPeriod(double seconds)

@@ -25,9 +25,12 @@
 #include "OrbFramework/Controls/MultiColumnListBox/LMultiColumnListBox.h"
 #include "OrbFramework/Controls/ProgressBar/LProgressBar.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
+#include "OrbFramework/Controls/NumericUpDown/LNumericUpDown.h"
+#include "OrbFramework/Controls/Slider/LSlider.h"
 #include "OrbFramework/Controls/Splitter/LSplitterBase.h"
 #include "OrbFramework/Controls/StatusBar/LStatusBar.h"
 #include "OrbFramework/Controls/TabControl/LTabControl.h"
+#include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Controls/ToolTip/LToolTip.h"
 #include "OrbFramework/Controls/TreeView/LTreeView.h"
 #include "OrbFramework/Notification/LNotification.h"
@@ -189,7 +192,10 @@ const std::string kSkin = UiSkinDocument(R"(
   <SubControl Class="Framework.CheckedListBox" Name="listBox" XSizeAbs="10" YSizeAbs="10"/>
 </SubControl>
 <SubControl Class="Framework.TreeView" Name="tree" XSizeAbs="10" YSizeAbs="10"/>
-<SubControl Class="Framework.TreeViewItem" Name="treeRow" XSizeAbs="10" YSizeAbs="10"/>)");
+<SubControl Class="Framework.TreeViewItem" Name="treeRow" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.Slider" Name="slider" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.TextBox" Name="textBox" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.NumericUpDown" Name="numeric" XSizeAbs="10" YSizeAbs="10"/>)");
 
 class ControlClassTest : public UiTest
 {
@@ -313,8 +319,11 @@ TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
         {u"Framework.CheckedComboBox", u"checkedCombo", typeid(LCheckedComboBox)},
         {u"Framework.ComboBoxWithIcons", u"iconCombo", typeid(LCheckedComboBox)},
         {u"Framework.ComboSlider", u"comboSlider", typeid(LComboSlider)},
+        {u"Framework.Slider", u"slider", typeid(LSlider)},
         {u"Framework.Knob", u"knob", typeid(LKnob)},
         {u"Framework.TabControl", u"tabs", typeid(LTabControl)},
+        {u"Framework.TextBox", u"textBox", typeid(LTextBox)},
+        {u"Framework.NumericUpDown", u"numeric", typeid(LNumericUpDown)},
         {u"Framework.ToolTip", u"toolTip", typeid(LToolTip)},
         {u"Framework.PopupMenu", u"popup", typeid(LPopupMenu)},
         {u"Framework.MenuItem", u"menuRow", typeid(LMenuListBoxItem)},

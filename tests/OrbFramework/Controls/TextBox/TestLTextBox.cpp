@@ -2,7 +2,11 @@
 // validation with an owner that rewrites or refuses; its looks, hint and caret.
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
+#include "Support/UiFixture/UiStandIns.h"
 
+#include "OrbFramework/Application/FrameworkControlClasses.h"
+#include "OrbFramework/ControlBase/Control/PopupControls.h"
+#include "OrbFramework/Controls/MenuDescriptor/LMenuDescriptor.h"
 #include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Controls/TextBox/TextCharacters.h"
 #include "OrbFramework/Notification/LNotificationClient.h"
@@ -16,24 +20,16 @@ namespace
 
 using namespace Orb;
 
-std::string Box(const std::string& cls, const std::string& name, int x, int y, int w, int h,
-                const std::string& looks, const std::string& inner = "")
-{
-    return "<SubControl Class=\"" + cls + "\" Name=\"" + name + "\" XPositionAbs=\"" + std::to_string(x) +
-           "\" YPositionAbs=\"" + std::to_string(y) + "\" XSizeAbs=\"" + std::to_string(w) +
-           "\" YSizeAbs=\"" + std::to_string(h) + "\"><Skin Name=\"s\" LookList=\"" + looks + "\"/>" + inner +
-           "</SubControl>";
-}
-
 const std::string kSkin = UiSkinDocument(
     "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"320\" YSizeAbs=\"160\">"
     "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
-    Box("Framework.TextBox", "box", 10, 10, 300, 24, "Fixture.Button") +
-    Box("Framework.TextBox", "other", 10, 50, 300, 24, "Fixture.Button") +
-    Box("Framework.TextBox", "hinted", 10, 90, 300, 24, "Fixture.Button") + "</SubControl>");
+    UiSubControl("Framework.TextBox", "box", 10, 10, 300, 24, "Fixture.Button") +
+    UiSubControl("Framework.TextBox", "other", 10, 50, 300, 24, "Fixture.Button") +
+    UiSubControl("Framework.TextBox", "hinted", 10, 90, 300, 24, "Fixture.Button") + "</SubControl>");
 
-const std::string kStrings = UiStringsDocument(UiStringTable("|UiFixture", {{"EDIT_COPY", "Copy it"}}) +
-                                               UiStringTable("Fixture.Panel|hinted", {{"LABEL", "Type here"}}));
+const std::string kStrings =
+    UiStringsDocument(UiStringTable("|UiFixture", {{"EDIT_COPY", "Copy it"}}) +
+                      UiStringTable("Fixture.Panel|hinted", {{"LABEL", "Type here"}}));
 
 // A validating owner: rewrites one text into another, or refuses every text.
 class Validator : public LNotificationClient
@@ -62,10 +58,20 @@ protected:
 class TextBoxTest : public UiTest
 {
 protected:
+    Platform::MemoryClipboardStore* clipboardStore = nullptr;
+
     void SetUp() override
     {
         ui.SetWindowSize(320, 160);
+        // The program's own clipboard in memory, so that the test sees exactly what goes in and out.
+        auto store = std::make_unique<Platform::MemoryClipboardStore>();
+        clipboardStore = store.get();
+        const RCPtr<LClipboard> clipboard =
+            LClipboard::Create(std::make_unique<Platform::Clipboard>(std::move(store)));
+        clipboard->Initialize();
+        SetClipboard(clipboard);
         ASSERT_TRUE(ui.Start(kSkin, kStrings));
+        clipboardStore = InstallMemoryClipboard();
         box = ui.FindAs<LTextBox>("box");
         ASSERT_TRUE(box);
         ui.Click("box");
@@ -89,8 +95,8 @@ protected:
     void DoubleClick(PointI point)
     {
         ui.Click(point);
-        ui.SendTo(ui.TopWindow(), Platform::MakeButtonMessage(Platform::HostMessageKind::ButtonDoubleClick, 0, 1,
-                                                              {point.x, point.y}));
+        ui.SendTo(ui.TopWindow(), Platform::MakeButtonMessage(Platform::HostMessageKind::ButtonDoubleClick, 0,
+                                                              1, {point.x, point.y}));
         ui.Release(point);
     }
 
@@ -131,9 +137,9 @@ TEST_F(TextBoxTest, KeysThatAreNotTheBoxsGoOn)
         int32_t result;
     };
     box->SetText(u"abc");
-    for (const Case& c : {Case{0x20260000u, 1}, Case{0x23280000u, 1}, Case{0x20410000u, 0}, Case{0x21410000u, 1},
-                          Case{0x20700000u, 1}, Case{0x00250000u, 0}, Case{0x00000009u, 1}, Case{0x00000007u, 1},
-                          Case{0x000000E9u, 0}})
+    for (const Case& c : {Case{0x20260000u, 1}, Case{0x23280000u, 1}, Case{0x20410000u, 0},
+                          Case{0x21410000u, 1}, Case{0x20700000u, 1}, Case{0x00250000u, 0},
+                          Case{0x00000009u, 1}, Case{0x00000007u, 1}, Case{0x000000E9u, 0}})
         EXPECT_EQ(box->OnKeyHook(LKeyParam::Create(c.word, 0, 0, 1)), c.result) << std::hex << c.word;
     EXPECT_EQ(Text(), u"éabc") << "only the printable character went in, at the caret";
 }
@@ -279,7 +285,8 @@ TEST_F(TextBoxTest, ValidationRewritesOrRefusesTheText)
     ui.Key("VKEY_RETURN");
     EXPECT_EQ(Text(), u"127");
     EXPECT_EQ(seen->Ids(), (std::vector<std::string>{"NID_TEXTBOX_TEXT_CHANGE", "NID_TEXTBOX_VALIDATED"}));
-    const auto* params = dynamic_cast<const LTextValidationParams*>(seen->GetEntries().back().parameter.Get());
+    const auto* params =
+        dynamic_cast<const LTextValidationParams*>(seen->GetEntries().back().parameter.Get());
     ASSERT_NE(params, nullptr);
     EXPECT_EQ(params->mText, u"127");
     EXPECT_EQ(params->mInitialText, u"300");
@@ -421,6 +428,27 @@ TEST_F(TextBoxTest, EditCommandsNeedASelectionOrATextOnTheClipboard)
     EXPECT_EQ(Text(), u"abcd");
 }
 
+TEST_F(TextBoxTest, CopiesReachTheSystemClipboardAndItsTextIsPasted)
+{
+    ui.Type(u"caf\u00E9 \U0001F600");
+    box->SetSelectionRange(0, -1);
+    ASSERT_EQ(box->PerformEdit(LTextBox::kEditCopy), S_OK);
+    EXPECT_EQ(clipboardStore->GetStoredText(), "caf\xC3\xA9 \xF0\x9F\x98\x80");
+    // Text another program put there is pasted as typed, filter or not.
+    clipboardStore->PutForeign("12\xC3\xA9");
+    GetClipboard()->OnClipboardLost();
+    box->SetCharacterFilter(u"0123456789", true);
+    box->SetText(u"");
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(Text(), u"12\u00E9");
+    // Something that is not text is nothing to paste.
+    clipboardStore->PutForeign("", false);
+    GetClipboard()->OnClipboardLost();
+    EXPECT_FALSE(box->CanPerformEdit(LTextBox::kEditPaste));
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), E_FAIL);
+    EXPECT_EQ(Text(), u"12\u00E9");
+}
+
 TEST_F(TextBoxTest, TheContextMenuOffersTheFourEditCommandsEnabledAsTheyCanRun)
 {
     const RCPtr<IMenuDescription>& menu = box->GetContextMenu();
@@ -441,6 +469,30 @@ TEST_F(TextBoxTest, TheContextMenuOffersTheFourEditCommandsEnabledAsTheyCanRun)
     // A chosen command reaches the box with no sender.
     DeliverNotification(RCPtr<LNotificationReceiver>(box.Get()), u"NID_EDIT_CUT_REQ", nullptr);
     EXPECT_EQ(Text(), u"bc");
+}
+
+TEST(TextBoxContextMenu, ARightClickPopsUpTheEditCommandsWithTheApplicationsLabels)
+{
+    UiFixture ui;
+    ui.AddClass(u"Test.Popup", &CreateFrameworkControl<RecordingPopup>);
+    ui.SetWindowSize(320, 160);
+    const std::string skin = UiSkinDocument(
+        "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"320\" YSizeAbs=\"160\">"
+        "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
+        UiSubControl("Framework.TextBox", "box", 10, 10, 300, 24, "Fixture.Button") +
+        "</SubControl><SubControl Class=\"Test.Popup\" Name=\"contextMenu\" XSizeAbs=\"10\" "
+        "YSizeAbs=\"10\"/>");
+    ASSERT_TRUE(ui.Start(skin, kStrings));
+    ui.Click("box", 4);
+    const RCPtr<RecordingPopup> popup = ui.FindAs<RecordingPopup>("box/contextMenu");
+    ASSERT_TRUE(popup && popup->shown);
+    const auto* menu = dynamic_cast<const LMenuDescriptor*>(popup->shown.Get());
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> labels;
+    for (uint32_t i = 0; i < menu->GetItemCount(); ++i)
+        labels.push_back(menu->GetItem(i)->mLabel.ToUTF8().GetData());
+    // The application's own word where it has one, the English word where neither table has it.
+    EXPECT_EQ(labels, (std::vector<std::string>{"Cut", "Copy it", "Paste", "Delete"}));
 }
 
 TEST(TextCharacters, SpaceAndPrintableAreDecidedByUnicode)
