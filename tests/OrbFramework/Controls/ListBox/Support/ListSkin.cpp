@@ -44,14 +44,14 @@ std::string ListWithTemplate(const std::string& cls, const std::string& name, in
 }
 
 std::string Combo(const std::string& name, int x, int y, int w, int h, int listHeight,
-                  const std::string& createParams)
+                  const std::string& inner)
 {
     const std::string list =
         ListBox("Framework.ListBox", "listBox", 0, h, w, listHeight > 0 ? listHeight : 20, "Fixture.Panel",
                 Template(18, 0),
                 " ClipToParent=\"False\" ZOrder=\"100\"" +
                     (listHeight > 0 ? " YMaxSizeAbs=\"" + std::to_string(listHeight) + "\"" : std::string()));
-    return ListBox("Framework.ComboBox", name, x, y, w, h, "Fixture.Button", createParams + list);
+    return ListBox("Framework.ComboBox", name, x, y, w, h, "Fixture.Button", inner + list);
 }
 
 } // namespace OrbTest
