@@ -199,7 +199,7 @@ int32_t LMainMenu::RegisterNotifications()
     return LControl::RegisterNotifications();
 }
 
-int32_t LMainMenu::UpdateMenuItem(const LMenuDescriptor* menu, int32_t itemIndex,
+int32_t LMainMenu::UpdateMenuItem(const IMenuDescription* menu, int32_t itemIndex,
                                   const WString& notificationId, LMenuItemState& state)
 {
     if (!mCommandTarget)

@@ -47,7 +47,7 @@ public:
     RCPtr<LControl> GetEditTarget() override;
     int32_t OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     int32_t RegisterNotifications() override;
-    int32_t UpdateMenuItem(const LMenuDescriptor* menu, int32_t itemIndex, const WString& notificationId,
+    int32_t UpdateMenuItem(const IMenuDescription* menu, int32_t itemIndex, const WString& notificationId,
                            LMenuItemState& state) override;
     int32_t ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor) override;
     int32_t Initialize() override;

@@ -1,18 +1,16 @@
 // The class pattern: the handler tables of a class chain, the creator's gate and its clean-up after a
 // failure, and the library's registration with the framework.
-#include "OrbFramework/Controls/CheckedListBox/LCheckedListBox.h"
-#include "OrbFramework/Controls/ComboBox/LComboBox.h"
-#include "OrbFramework/Controls/ComboMenu/LComboMenu.h"
-#include "OrbFramework/Controls/ListBox/LListBox.h"
-#include "OrbFramework/Controls/MainMenu/LMainMenu.h"
-#include "OrbFramework/Controls/MenuItem/LMenuListBoxItem.h"
-#include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
 
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/Controls/Button/LButton.h"
+#include "OrbFramework/Controls/CheckedListBox/LCheckedListBox.h"
+#include "OrbFramework/Controls/ComboMenu/LComboMenu.h"
+#include "OrbFramework/Controls/MainMenu/LMainMenu.h"
+#include "OrbFramework/Controls/MenuItem/LMenuListBoxItem.h"
+#include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
 #include "OrbFramework/Controls/ComboBox/LComboBox.h"
 #include "OrbFramework/Controls/CheckedComboBox/LCheckedComboBox.h"
 #include "OrbFramework/Controls/ComboSlider/LComboSlider.h"

@@ -20,8 +20,8 @@ namespace
 
 using namespace Orb;
 
-// The control whose context menu is shown: it records the commands it receives and disables
-// "NID_DISABLED" when asked.
+// The control whose context menu is shown: it records the commands it receives, disables
+// "NID_DISABLED" and checks "NID_CHECKED" when asked.
 class CommandTarget : public LControl
 {
 public:
@@ -41,20 +41,25 @@ public:
         }
         return LControl::ReceiveNotification(sender, notification);
     }
-    int32_t UpdateMenuItem(const LMenuDescriptor*, int32_t, const WString& id, LMenuItemState& state) override
+    // The check mark through the menu question itself; everything else through the older command
+    // question, as the text box answers for its edit commands.
+    int32_t UpdateMenuItem(const IMenuDescription* menu, int32_t index, const WString& id,
+                           LMenuItemState& state) override
     {
         ++asked;
-        if (id == WString(u"NID_DISABLED"))
-        {
-            state.enabled = 0;
-            return 0;
-        }
         if (id == WString(u"NID_CHECKED"))
         {
             state.checked = 1;
             return 0;
         }
-        return 1;
+        return LControl::UpdateMenuItem(menu, index, id, state);
+    }
+    int32_t IsCommandEnabled(const IMenuDescription*, int32_t, const WString& id, int32_t& enabled) override
+    {
+        if (id != WString(u"NID_DISABLED"))
+            return 1;
+        enabled = 0;
+        return 0;
     }
 
     std::vector<std::string> received;
@@ -100,13 +105,7 @@ protected:
     RCPtr<CommandTarget> TargetAt(const std::string& path) { return ui.FindAs<CommandTarget>(path); }
     RCPtr<LPopupMenu> Menu(const std::string& owner) { return ui.FindAs<LPopupMenu>(owner + "/contextMenu"); }
     bool Shown(const RCPtr<LPopupMenu>& popup) { return popup && popup->IsVisibleInChain(true); }
-    std::string RowOf(const std::string& popup, uint32_t item)
-    {
-        const RCPtr<LPopupMenu> menu = ui.FindAs<LPopupMenu>(popup);
-        const int32_t row = menu ? menu->GetRowIndexOfItem(item) : -1;
-        return row < 0 ? std::string("?")
-                       : popup + "/" + menu->GetRow(uint32_t(row))->GetName().ToUTF8().GetData();
-    }
+    std::string RowOf(const std::string& popup, uint32_t item) { return MenuRowPath(ui, popup, item); }
 };
 
 TEST_F(PopupMenuTest, ARightClickShowsTheMenuAtThePointerWithItsStatesAndShortcuts)
