@@ -75,19 +75,11 @@ int32_t LCheckedComboBox::SetItemCount(uint32_t count)
 
 int32_t LCheckedComboBox::UpdateLook()
 {
-    const bool focus = HasFocus() || ContainsFocus();
-    int32_t look;
-    if (!IsEnabledInChain(true))
-        look = 6;
-    else if (IsDropDownOpen())
-        look = mHover ? 5 : 4;
-    else if (mHover)
-        look = focus ? 3 : 2;
-    else
-        look = focus ? 1 : 0;
-    if (mCheckedList && mCheckedList->GetCheckedCount() > 0)
-        look += 7;
-    return ShowLook(look);
+    const int32_t result = LComboBox::UpdateLook();
+    // The checked range repeats the combo box's seven looks seven further on.
+    if (mCheckedList && mCheckedList->GetCheckedCount() > 0 && GetShownLookIndex() >= 0)
+        return ShowLook(GetShownLookIndex() + 7);
+    return result;
 }
 
 int32_t LCheckedComboBox::OnItemCheckChange(const RCPtr<LNotificationDistributor>&,

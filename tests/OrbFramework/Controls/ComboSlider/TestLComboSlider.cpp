@@ -28,8 +28,8 @@ std::string Combo(const std::string& name, int x, int y, int panelWidth)
             "Framework.Slider", "slider", 10, 10, panelWidth - 20, 20, "Fixture.Channel",
             SubControl("Framework.Button", "thumbStart", 0, 0, 10, 20, "Fixture.Button") +
                 SubControl("Framework.Button", "thumbEnd", panelWidth - 30, 0, 10, 20, "Fixture.Button")));
-    panel.insert(panel.find('>'), " ClipToParent=\"False\"");
-    return SubControl("Framework.ComboSlider", name, x, y, 80, 20, "Fixture.Button", panel);
+    return SubControl("Framework.ComboSlider", name, x, y, 80, 20, "Fixture.Button",
+                      WithAttributes(panel, "ClipToParent=\"False\""));
 }
 
 const std::string kSkin = UiSkinDocument(

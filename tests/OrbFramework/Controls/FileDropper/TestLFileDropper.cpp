@@ -17,10 +17,9 @@ using namespace Orb;
 
 std::string Dropper()
 {
-    std::string element = SubControl("Framework.FileDropper", "dropper", 20, 20, 40, 30, "Fixture.Button");
     // The skin hides it; creation shows it all the same.
-    element.insert(element.find('>'), " IsVisible=\"False\"");
-    return element;
+    return WithAttributes(SubControl("Framework.FileDropper", "dropper", 20, 20, 40, 30, "Fixture.Button"),
+                          "IsVisible=\"False\"");
 }
 
 const std::string kSkin = UiSkinDocument(

@@ -22,12 +22,6 @@ namespace
 
 using namespace Orb;
 
-std::string With(std::string element, const std::string& attributes)
-{
-    element.insert(element.find('>'), " " + attributes);
-    return element;
-}
-
 const std::string kSkin = UiSkinDocument(MainControl(
     420, 240,
     SubControl("Framework.Knob", "knob", 10, 10, 40, 40, "Fixture.Button", "",
@@ -42,11 +36,12 @@ const std::string kSkin = UiSkinDocument(MainControl(
             SubControl("Fixture.Panel", "activeOverlay", 0, 0, 10, 20, "Fixture.Button") +
                 SubControl("Framework.Label", "percentCompleteLabel", 0, 24, 60, 20, "Fixture.Panel") +
                 SubControl("Framework.Label", "timeRemainingLabel", 64, 24, 236, 20, "Fixture.Panel")) +
-        SubControl("Fixture.Panel", "stack", 110, 70, 300, 130, "Fixture.Panel",
-                   With(SubControl("Fixture.Panel", "top", 0, 0, 300, 50, "Fixture.Channel"),
-                        "YMinSizeAbs=\"20\" LayoutOrder=\"1\"") +
-                       With(SubControl("Framework.SplitterH", "bar", 0, 0, 300, 6, "Fixture.Button"),
-                            "YPositionToControl=\"top\" YPositionRel=\"1\" LayoutOrder=\"2\"")) +
+        SubControl(
+            "Fixture.Panel", "stack", 110, 70, 300, 130, "Fixture.Panel",
+            WithAttributes(SubControl("Fixture.Panel", "top", 0, 0, 300, 50, "Fixture.Channel"),
+                           "YMinSizeAbs=\"20\" LayoutOrder=\"1\"") +
+                WithAttributes(SubControl("Framework.SplitterH", "bar", 0, 0, 300, 6, "Fixture.Button"),
+                               "YPositionToControl=\"top\" YPositionRel=\"1\" LayoutOrder=\"2\"")) +
         SubControl("Framework.StatusBar", "status", 0, 214, 420, 26, "Fixture.Back",
                    SubControl("Framework.Label", "label1", 0, 0, 420, 26, "Fixture.Panel"))));
 

@@ -17,13 +17,6 @@ namespace
 
 using namespace Orb;
 
-// Attributes added to a SubControl element's opening tag.
-std::string With(std::string element, const std::string& attributes)
-{
-    element.insert(element.find('>'), " " + attributes);
-    return element;
-}
-
 // Column "stack" (200 x 300): "top" 100 high (at least 40), the bar right below it, "bottom" from the
 // bar to the stack's end (at least 50). Row "row" (200 x 60): a free bar at x 100 and "right" from the
 // bar to the row's end (at least 30).
@@ -31,19 +24,21 @@ const std::string kSkin = UiSkinDocument(MainControl(
     460, 320,
     SubControl(
         "Fixture.Panel", "stack", 10, 10, 200, 300, "Fixture.Panel",
-        With(SubControl("Fixture.Panel", "top", 0, 0, 200, 100, "Fixture.Channel"),
-             "YMinSizeAbs=\"40\" LayoutOrder=\"1\"") +
-            With(SubControl("Framework.SplitterH", "bar", 0, 0, 200, 8, "Fixture.Button"),
-                 "YPositionToControl=\"top\" YPositionRel=\"1\" LayoutOrder=\"2\"") +
-            With(SubControl("Fixture.Panel", "bottom", 0, 0, 200, 0, "Fixture.Channel"),
-                 "YPositionToControl=\"bar\" YPositionRel=\"1\" YSizeToControl=\"Parent\" YSizeRel=\"1\" "
-                 "YMinSizeAbs=\"50\" LayoutOrder=\"3\"")) +
-        SubControl("Fixture.Panel", "row", 240, 10, 200, 60, "Fixture.Panel",
-                   With(SubControl("Framework.SplitterV", "free", 100, 0, 8, 60, "Fixture.Button"),
-                        "LayoutOrder=\"1\"") +
-                       With(SubControl("Fixture.Panel", "right", 0, 0, 0, 60, "Fixture.Channel"),
-                            "XPositionToControl=\"free\" XPositionRel=\"1\" XSizeToControl=\"Parent\" "
-                            "XSizeRel=\"1\" XMinSizeAbs=\"30\" LayoutOrder=\"2\""))));
+        WithAttributes(SubControl("Fixture.Panel", "top", 0, 0, 200, 100, "Fixture.Channel"),
+                       "YMinSizeAbs=\"40\" LayoutOrder=\"1\"") +
+            WithAttributes(SubControl("Framework.SplitterH", "bar", 0, 0, 200, 8, "Fixture.Button"),
+                           "YPositionToControl=\"top\" YPositionRel=\"1\" LayoutOrder=\"2\"") +
+            WithAttributes(
+                SubControl("Fixture.Panel", "bottom", 0, 0, 200, 0, "Fixture.Channel"),
+                "YPositionToControl=\"bar\" YPositionRel=\"1\" YSizeToControl=\"Parent\" YSizeRel=\"1\" "
+                "YMinSizeAbs=\"50\" LayoutOrder=\"3\"")) +
+        SubControl(
+            "Fixture.Panel", "row", 240, 10, 200, 60, "Fixture.Panel",
+            WithAttributes(SubControl("Framework.SplitterV", "free", 100, 0, 8, 60, "Fixture.Button"),
+                           "LayoutOrder=\"1\"") +
+                WithAttributes(SubControl("Fixture.Panel", "right", 0, 0, 0, 60, "Fixture.Channel"),
+                               "XPositionToControl=\"free\" XPositionRel=\"1\" XSizeToControl=\"Parent\" "
+                               "XSizeRel=\"1\" XMinSizeAbs=\"30\" LayoutOrder=\"2\""))));
 
 class SplitterTest : public UiTest
 {

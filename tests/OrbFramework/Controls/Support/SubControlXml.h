@@ -27,6 +27,13 @@ inline std::string CreateParam(const std::string& id, const std::string& value,
     return "<CreateParam ID=\"" + id + "\" Type=\"" + type + "\">" + value + "</CreateParam>";
 }
 
+// The element with more attributes in its opening tag ("IsVisible=\"False\"").
+inline std::string WithAttributes(std::string element, const std::string& attributes)
+{
+    element.insert(element.find('>'), " " + attributes);
+    return element;
+}
+
 // The root control "mainControl" of the given size over the fixture's background, holding the children.
 inline std::string MainControl(int w, int h, const std::string& children)
 {
