@@ -7,19 +7,30 @@
 #include "OrbFramework/Controls/Button/LButton.h"
 #include "OrbFramework/Controls/CheckedListBox/LCheckedListBox.h"
 #include "OrbFramework/Controls/ComboMenu/LComboMenu.h"
+#include "OrbFramework/Controls/CheckedComboBox/LCheckedComboBox.h"
 #include "OrbFramework/Controls/ComboBox/LComboBox.h"
+#include "OrbFramework/Controls/ComboSlider/LComboSlider.h"
 #include "OrbFramework/Controls/ListBox/LListBox.h"
 #include "OrbFramework/Controls/ListBoxItem/LListBoxItem.h"
 #include "OrbFramework/Controls/Dialog/LDialog.h"
+#include "OrbFramework/Controls/FileDropper/LFileDropper.h"
+#include "OrbFramework/Controls/Knob/LKnob.h"
+#include "OrbFramework/Controls/LevelMeter/LLevelMeter.h"
 #include "OrbFramework/Controls/MainMenu/LMainMenu.h"
 #include "OrbFramework/Controls/MenuDescriptor/LMenuDescriptor.h"
 #include "OrbFramework/Controls/MenuItem/LMenuListBoxItem.h"
+#include "OrbFramework/Controls/MultiColumnListBox/LMultiColumnListBox.h"
 #include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
+#include "OrbFramework/Controls/ProgressBar/LProgressBar.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
 #include "OrbFramework/Controls/NumericUpDown/LNumericUpDown.h"
 #include "OrbFramework/Controls/Slider/LSlider.h"
+#include "OrbFramework/Controls/Splitter/LSplitterBase.h"
+#include "OrbFramework/Controls/StatusBar/LStatusBar.h"
+#include "OrbFramework/Controls/TabControl/LTabControl.h"
 #include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Controls/ToolTip/LToolTip.h"
+#include "OrbFramework/Controls/TreeView/LTreeView.h"
 
 namespace Orb
 {
@@ -39,6 +50,7 @@ const LibraryClass kLibraryClasses[] = {
     {u"Framework.ListBox", &CreateFrameworkControl<LListBox>},
     {u"Framework.listboxNoScroll", &CreateFrameworkControl<LListBox>},
     {u"Framework.ListBoxItem", &CreateFrameworkControl<LListBoxItem>},
+    {u"Framework.listbox2ColumnSortable", &CreateFrameworkControl<LMultiColumnListBox>},
     {u"Framework.ScrollBar", &CreateFrameworkControl<LScrollbar>},
     {u"Framework.Slider", &CreateFrameworkControl<LSlider>},
     {u"Framework.TextBox", &CreateFrameworkControl<LTextBox>},
@@ -53,6 +65,19 @@ const LibraryClass kLibraryClasses[] = {
     {u"Framework.MenuItem", &CreateFrameworkControl<LMenuListBoxItem>},
     {u"Framework.ComboMenu", &CreateFrameworkControl<LComboMenu>},
     {u"Framework.MainMenu", &CreateFrameworkControl<LMainMenu>},
+    {u"Framework.Knob", &CreateFrameworkControl<LKnob>},
+    {u"Framework.FileDropper", &CreateFrameworkControl<LFileDropper>},
+    {u"Framework.StatusBar", &CreateFrameworkControl<LStatusBar>},
+    {u"Framework.SplitterH", &CreateFrameworkControl<LSplitterH>},
+    {u"Framework.SplitterV", &CreateFrameworkControl<LSplitterV>},
+    {u"Framework.LevelMeter", &CreateFrameworkControl<LLevelMeter>},
+    {u"Framework.ProgressBar", &CreateFrameworkControl<LProgressBar>},
+    {u"Framework.TabControl", &CreateFrameworkControl<LTabControl>},
+    {u"Framework.CheckedComboBox", &CreateFrameworkControl<LCheckedComboBox>},
+    {u"Framework.ComboBoxWithIcons", &CreateFrameworkControl<LCheckedComboBox>},
+    {u"Framework.ComboSlider", &CreateFrameworkControl<LComboSlider>},
+    {u"Framework.TreeView", &CreateFrameworkControl<LTreeView>},
+    {u"Framework.TreeViewItem", &CreateFrameworkControl<LTreeViewItem>},
 };
 } // namespace
 

@@ -1,0 +1,70 @@
+// A checked list whose items form a tree ("Framework.TreeView"): every item knows its parent item, the
+// items stand in depth-first order (an item's descendants follow it directly), each row is indented by
+// its item's depth, and a row's check box expands the item: descendants are shown only while all their
+// ancestors are checked. Inserting and removing items keeps every parent index pointing at the same
+// item, and every walk up a parent chain ends within the number of items, whatever the indices hold.
+#pragma once
+
+#include "OrbFramework/Controls/CheckedListBox/LCheckedListBox.h"
+#include "OrbFramework/Controls/TreeView/LTreeViewItem.h"
+
+#include <vector>
+
+namespace Orb
+{
+
+class LTreeView : public LControlClass<LTreeView, LCheckedListBox>
+{
+public:
+    LTreeView(LControl* parent, const WString& name);
+
+    // ---- Tree operations ----
+    // -1 for a top-level item and past the end.
+    int32_t GetParentIndex(uint32_t index) const;
+    // Sets the parent as it is, without moving the item; for building a tree record by record.
+    // E_INVALIDARG unless the parent is -1 or an earlier item.
+    int32_t SetParentIndex(uint32_t index, int32_t parent);
+    // The number of ancestors; 0 past the end.
+    int32_t GetItemLevel(uint32_t index) const;
+    // The records right after the item that lie deeper than it.
+    int32_t GetDescendantCount(uint32_t index) const;
+    // Whether a lies on b's parent chain.
+    bool IsAncestor(uint32_t a, uint32_t b) const;
+    RCPtr<LTreeViewItem> GetTreeRow(uint32_t rowIndex) const;
+    // Checks the item, through its row's box when it has a row.
+    int32_t ExpandItem(uint32_t index);
+    // Hides the item's descendants unless all their ancestors are checked.
+    void UpdateDescendantVisibility(uint32_t index);
+    // Makes the item a child of the parent (-1: top level) where that needs no move of records: the
+    // item must already lie inside the new parent's subtree end. The item's index.
+    int32_t SetItemParent(uint32_t index, int32_t parent);
+
+    // ---- Overrides ----
+    bool SortItems() override;
+    int32_t AddRow() override;
+    int32_t UpdateRow(uint32_t itemIndex, int32_t& rowIndex) override;
+    void SwapItems(uint32_t a, uint32_t b) override;
+    void InsertItemRecord(uint32_t index) override;
+    void RemoveItemRecord(uint32_t index) override;
+    int32_t OnTick() override;
+    int32_t Initialize() override;
+
+protected:
+    ~LTreeView() override = default;
+
+private:
+    int32_t OnBoxValueChange(const RCPtr<LNotificationDistributor>& sender,
+                             const RCPtr<LNotification>& notification);
+    int32_t OnBoxClicked(const RCPtr<LNotificationDistributor>& sender,
+                         const RCPtr<LNotification>& notification);
+    int32_t OnBox(const RCPtr<LNotificationDistributor>& sender, bool clicked);
+    void WireRow(uint32_t rowIndex);
+    // The parent as stored, or -1 when it is not an earlier record (a chain can only go back).
+    int32_t ValidParent(uint32_t index) const;
+    void SyncParents() const;
+
+    mutable std::vector<int32_t> mParents;
+    bool mUpdatingRow = false;
+};
+
+} // namespace Orb

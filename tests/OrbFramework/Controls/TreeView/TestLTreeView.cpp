@@ -1,0 +1,169 @@
+// The tree view: levels, descendants and ancestors; parent indices kept right by inserts and removals in
+// the middle and refused when they point at the item itself or forward; expanding and collapsing by the
+// rows' boxes; indentation; boxes enabled only for items with children; quiet row refreshes.
+#include "Support/UiFixture/UiFixture.h"
+#include "Support/UiFixture/UiSkin.h"
+
+#include "OrbFramework/Controls/Button/LButton.h"
+#include "OrbFramework/Controls/TreeView/LTreeView.h"
+#include "OrbFramework/objectbase/LWrapperStringable.h"
+
+#include <gmock/gmock.h>
+
+namespace OrbTest
+{
+namespace
+{
+
+using namespace Orb;
+
+const std::string kSkin = UiSkinDocument(R"(
+<SubControl Class="Fixture.Panel" Name="mainControl" XSizeAbs="300" YSizeAbs="200">
+  <Skin Name="m" LookList="Fixture.Back"/>
+  <SubControl Class="Framework.TreeView" Name="tree" XPositionAbs="10" YPositionAbs="10" XSizeAbs="200"
+              YSizeAbs="160">
+    <Skin Name="l" LookList="Fixture.Panel"/>
+    <SubControl Class="Framework.TreeViewItem" Name="templateItem" XSizeToControl="Client" XSizeRel="1"
+                YSizeAbs="20">
+      <Skin Name="r" LookList="Fixture.Button"/>
+      <SubControl Class="Framework.Button" Name="checkBox" XPositionAbs="2" YPositionAbs="2" XSizeAbs="16"
+                  YSizeAbs="16">
+        <Skin Name="c" LookList="Fixture.Button"/>
+        <CreateParamList><CreateParam ID="AUTO_VALUE_SET" Type="Boolean">True</CreateParam></CreateParamList>
+      </SubControl>
+    </SubControl>
+  </SubControl>
+</SubControl>)");
+
+// A (top), B (child of A), C (child of B), D (top).
+class TreeViewTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        ui.SetWindowSize(300, 200);
+        ASSERT_TRUE(ui.Start(kSkin));
+        tree = ui.FindAs<LTreeView>("tree");
+        ASSERT_TRUE(tree);
+        for (const char16_t* text : {u"A", u"B", u"C", u"D"})
+            tree->InsertItem(tree->GetItemCount(), Text(text));
+        ASSERT_EQ(tree->SetParentIndex(1, 0), S_OK);
+        ASSERT_EQ(tree->SetParentIndex(2, 1), S_OK);
+        tree->RefreshRowsFrom(0);
+    }
+
+    static ConstRCPtr<LTaggableObject> Text(const char16_t* text)
+    {
+        return ConstRCPtr<LTaggableObject>(LWrapperStringable<WString>::Create(WString(text)).Get());
+    }
+
+    RCPtr<LTreeViewItem> RowOf(uint32_t item)
+    {
+        const int32_t row = tree->GetRowIndexOfItem(item);
+        return row >= 0 ? tree->GetTreeRow(uint32_t(row)) : nullptr;
+    }
+
+    std::string BoxPath(uint32_t item)
+    {
+        const RCPtr<LTreeViewItem> row = RowOf(item);
+        return row ? "tree/" + std::string(row->GetName().ToUTF8().GetData()) + "/checkBox" : "";
+    }
+
+    RCPtr<LTreeView> tree;
+};
+
+TEST_F(TreeViewTest, LevelsDescendantsAndAncestorsFollowTheParents)
+{
+    struct Case
+    {
+        uint32_t item;
+        int32_t parent;
+        int32_t level;
+        int32_t descendants;
+    };
+    for (const Case& c : {Case{0, -1, 0, 2}, Case{1, 0, 1, 1}, Case{2, 1, 2, 0}, Case{3, -1, 0, 0},
+                          Case{4, -1, 0, 0}, Case{100, -1, 0, 0}})
+    {
+        EXPECT_EQ(tree->GetParentIndex(c.item), c.parent) << c.item;
+        EXPECT_EQ(tree->GetItemLevel(c.item), c.level) << c.item;
+        EXPECT_EQ(tree->GetDescendantCount(c.item), c.descendants) << c.item;
+    }
+    EXPECT_TRUE(tree->IsAncestor(0, 2));
+    EXPECT_FALSE(tree->IsAncestor(2, 0));
+    EXPECT_FALSE(tree->IsAncestor(2, 2));
+    EXPECT_FALSE(tree->IsAncestor(0, 9));
+    EXPECT_FALSE(tree->SortItems());
+    EXPECT_EQ(tree->GetItemText(0), WString(u"A"));
+}
+
+TEST_F(TreeViewTest, InsertsAndRemovalsInTheMiddleKeepEveryParentOnItsItem)
+{
+    // X goes in between A and its child B.
+    tree->InsertItem(1, Text(u"X"));
+    EXPECT_EQ(tree->GetParentIndex(2), 0) << "B still under A";
+    EXPECT_EQ(tree->GetParentIndex(3), 2) << "C still under B";
+    EXPECT_EQ(tree->GetItemLevel(3), 2);
+    // Removing A lifts B to the top; C stays under B.
+    tree->DeleteItem(0);
+    EXPECT_EQ(tree->GetItemText(1), WString(u"B"));
+    EXPECT_EQ(tree->GetParentIndex(1), -1);
+    EXPECT_EQ(tree->GetParentIndex(2), 1);
+    EXPECT_EQ(tree->GetItemLevel(2), 1);
+    // Removing B lifts C.
+    tree->DeleteItem(1);
+    EXPECT_EQ(tree->GetItemText(1), WString(u"C"));
+    EXPECT_EQ(tree->GetParentIndex(1), -1);
+    // A parent must be an earlier item: none points at itself or forward, so every walk ends.
+    for (const auto& [item, parent] : {std::pair{1u, 1}, {0u, 2}, {1u, 5}, {1u, -2}, {7u, 0}})
+        EXPECT_EQ(tree->SetParentIndex(item, parent), E_INVALIDARG) << item << " " << parent;
+}
+
+TEST_F(TreeViewTest, TheBoxesExpandAndCollapseTheDescendants)
+{
+    ASSERT_EQ(tree->ExpandItem(0), S_OK);
+    ASSERT_EQ(tree->ExpandItem(1), S_OK);
+    for (uint32_t item = 0; item < 4; ++item)
+        EXPECT_FALSE(tree->GetItem(item).hidden) << item;
+    const auto checks = ui.Record("tree", {u"NID_ITEM_CHECK_CHANGE"});
+    ui.Click(BoxPath(0));
+    EXPECT_FALSE(tree->IsItemChecked(0));
+    EXPECT_TRUE(tree->GetItem(1).hidden);
+    EXPECT_TRUE(tree->GetItem(2).hidden);
+    EXPECT_FALSE(tree->GetItem(3).hidden);
+    EXPECT_LT(tree->GetRowIndexOfItem(1), 0) << "a hidden item has no row";
+    ASSERT_EQ(checks->GetEntries().size(), 1u);
+    const auto* param =
+        dynamic_cast<const LIndexedDataWithValueParam*>(checks->GetEntries()[0].parameter.Get());
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(param->GetIndex(), 0);
+    EXPECT_EQ(param->GetValue(), 0.0);
+    // With B collapsed, expanding A shows B but not C.
+    ui.Click(BoxPath(0));
+    ui.Click(BoxPath(1));
+    EXPECT_FALSE(tree->GetItem(1).hidden);
+    EXPECT_TRUE(tree->GetItem(2).hidden);
+    ui.Click(BoxPath(0));
+    ui.Click(BoxPath(0));
+    EXPECT_TRUE(tree->GetItem(2).hidden);
+    EXPECT_EQ(checks->Count("NID_ITEM_CHECK_CHANGE"), 5u);
+}
+
+TEST_F(TreeViewTest, RowsAreIndentedAndOnlyParentsHaveAUsableBox)
+{
+    ASSERT_EQ(tree->ExpandItem(0), S_OK);
+    ASSERT_EQ(tree->ExpandItem(1), S_OK);
+    EXPECT_EQ(RowOf(2)->GetX() - RowOf(0)->GetX(), 32.0);
+    EXPECT_EQ(RowOf(1)->GetX() - RowOf(0)->GetX(), 16.0);
+    EXPECT_TRUE(RowOf(0)->GetCheckBox()->IsEnabled());
+    EXPECT_FALSE(RowOf(3)->GetCheckBox()->IsEnabled());
+    // D gets a child: once its row is refreshed the box works.
+    const auto checks = ui.Record("tree", {u"NID_ITEM_CHECK_CHANGE"});
+    tree->InsertItem(4, Text(u"E"));
+    ASSERT_EQ(tree->SetParentIndex(4, 3), S_OK);
+    tree->RefreshRowsFrom(3);
+    EXPECT_TRUE(RowOf(3)->GetCheckBox()->IsEnabled());
+    EXPECT_EQ(checks->Count("NID_ITEM_CHECK_CHANGE"), 0u) << "refreshing rows is not checking";
+}
+
+} // namespace
+} // namespace OrbTest
