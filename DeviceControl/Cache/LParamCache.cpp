@@ -1,7 +1,12 @@
 #include "DeviceControl/Cache/LParamCache.h"
 
 #include "DeviceControl/Cache/VariantOrder.h"
+#include "OrbFramework/Utilities/Storage/ParamValuesCursor.h"
 #include "OrbFramework/objectbase/OrbResult.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -68,12 +73,11 @@ int32_t LParamCache::GetValue(const Orb::ParamDescriptor& descriptor, Orb::Varia
         value = stored;
         return 0;
     }
-    const Orb::ParamValues entries(stored);
-    const uint32_t count = EntryCount(stored);
-    for (uint32_t i = 0; i < count; ++i)
+    Orb::ParamValuesCursor entries(stored);
+    Orb::ParamValue entry;
+    while (!entries.AtEnd())
     {
-        Orb::ParamValue entry;
-        const int32_t result = entries.GetAt(i, entry);
+        const int32_t result = entries.Next(entry);
         if (result != 0)
         {
             value.Clear();
@@ -98,34 +102,35 @@ int32_t LParamCache::OnValueChanged(uint32_t, const Orb::Variant&)
 int32_t LParamCache::Merge(const Orb::Variant& stored, int32_t id, const Orb::Variant& qualifier,
                            const Orb::Variant& value, Orb::ParamValues& merged)
 {
-    const Orb::ParamValues entries(stored);
     const uint32_t count = EntryCount(stored);
-    const Orb::ParamValue added{Orb::ParamDescriptor(id, qualifier), value};
+    Orb::ParamValuesCursor entries(stored);
     std::vector<Orb::ParamValue> result;
     result.reserve(count + 1);
-    bool placed = false;
+    // An equal entry may sit behind entries that are equivalent to it in the order without being equal
+    // (1 and 1u): the whole list is looked through before a new entry is placed.
+    std::optional<size_t> equal;
+    std::optional<size_t> insertAt;
     for (uint32_t i = 0; i < count; ++i)
     {
         Orb::ParamValue entry;
-        const int32_t read = entries.GetAt(i, entry);
+        const int32_t read = entries.Next(entry);
         if (read != 0)
             return read;
-        if (entry.descriptor.id == id && entry.descriptor.qualifier == qualifier)
+        if (!equal && entry.descriptor.id == id && entry.descriptor.qualifier == qualifier)
         {
             if (entry.value == value)
                 return 1;
-            entry.value = value;
-            placed = true;
+            equal = result.size();
         }
-        else if (!placed && !SortsBefore(entry, id, qualifier))
-        {
-            result.push_back(added);
-            placed = true;
-        }
+        else if (!insertAt && !SortsBefore(entry, id, qualifier))
+            insertAt = result.size();
         result.push_back(std::move(entry));
     }
-    if (!placed)
-        result.push_back(added);
+    if (equal)
+        result[*equal].value = value;
+    else
+        result.insert(result.begin() + static_cast<std::ptrdiff_t>(insertAt.value_or(result.size())),
+                      Orb::ParamValue{Orb::ParamDescriptor(id, qualifier), value});
     merged.Set(result.data(), static_cast<uint32_t>(result.size()));
     return 0;
 }

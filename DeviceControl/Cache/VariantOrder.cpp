@@ -1,7 +1,9 @@
 #include "DeviceControl/Cache/VariantOrder.h"
+#include "OrbFramework/Utilities/Storage/CompoundCursor.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -25,6 +27,11 @@ bool IsSignedInteger(int32_t type)
            type == Variant::TypeInt64;
 }
 
+bool IsNotANumber(const Variant& value)
+{
+    return IsFloating(value.GetType()) && std::isnan(value.GetDouble());
+}
+
 bool IsNegative(const Variant& value)
 {
     const int32_t type = value.GetType();
@@ -33,6 +40,16 @@ bool IsNegative(const Variant& value)
     if (IsFloating(type))
         return value.GetDouble() < 0.0;
     return false;
+}
+
+// 0 nothing, 1 every number (boolean to unsigned 64-bit), else the type itself.
+int32_t TypeClass(int32_t type)
+{
+    if (type == Variant::TypeEmpty)
+        return 0;
+    if (type <= Variant::TypeUInt64)
+        return 1;
+    return type;
 }
 
 // Shorter first, then the first differing byte (unsigned); equal strings are not less.
@@ -44,34 +61,6 @@ bool IsByteStringLess(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint
         return false;
     return std::memcmp(a, b, aLength) < 0;
 }
-
-// The bytes a variant is compared by when the types differ and one is above 11: the data of the
-// larger types, the eight bytes of the value field of the numbers.
-struct ComparedBytes
-{
-    explicit ComparedBytes(const Variant& value)
-    {
-        uint32_t length = 0;
-        const uint8_t* data = value.GetData(length);
-        if (value.GetType() > Variant::TypeUInt64)
-        {
-            bytes = data;
-            count = length;
-            return;
-        }
-        inlineValue.fill(0);
-        if (data != nullptr)
-            std::memcpy(inlineValue.data(), data, std::min<uint32_t>(length, 8));
-        bytes = inlineValue.data();
-        count = 8;
-    }
-    ComparedBytes(const ComparedBytes&) = delete;
-    ComparedBytes& operator=(const ComparedBytes&) = delete;
-
-    std::array<uint8_t, 8> inlineValue{};
-    const uint8_t* bytes = nullptr;
-    uint32_t count = 0;
-};
 
 // A floating-point value against an integer, exactly: a long double holds every 64-bit integer and every
 // double, so no rounding decides the order.
@@ -139,19 +128,18 @@ bool IsSameTypeLess(const Variant& a, const Variant& b)
     }
     case Variant::TypeCompound:
     {
-        const uint32_t aCount = a.GetCompoundCount();
-        const uint32_t bCount = b.GetCompoundCount();
-        const uint32_t common = std::min(aCount, bCount);
-        for (uint32_t i = 0; i < common; ++i)
+        CompoundCursor aItems(a);
+        CompoundCursor bItems(b);
+        Variant aItem;
+        Variant bItem;
+        while (!aItems.AtEnd() && !bItems.AtEnd())
         {
-            Variant aItem;
-            Variant bItem;
-            a.GetCompoundItem(i, aItem);
-            b.GetCompoundItem(i, bItem);
+            aItems.Next(aItem);
+            bItems.Next(bItem);
             if (aItem != bItem)
                 return IsVariantLess(aItem, bItem);
         }
-        return aCount < bCount;
+        return aItems.AtEnd() && !bItems.AtEnd();
     }
     default:
         return false;
@@ -164,28 +152,35 @@ bool IsVariantLess(const Variant& a, const Variant& b)
 {
     const int32_t aType = a.GetType();
     const int32_t bType = b.GetType();
+    // The type class decides first: nothing, then numbers, then each data type on its own. Numbers
+    // and data are never compared by value across the classes, as a number's bytes do not sort as its
+    // value does.
+    const int32_t aClass = TypeClass(aType);
+    const int32_t bClass = TypeClass(bType);
+    if (aClass != bClass)
+        return aClass < bClass;
+    if (aClass == 1)
+    {
+        // A number that is not one sorts after all that are, or nothing would be transitive.
+        const bool aNotANumber = IsNotANumber(a);
+        const bool bNotANumber = IsNotANumber(b);
+        if (aNotANumber || bNotANumber)
+            return !aNotANumber && bNotANumber;
+    }
     if (aType == bType)
         return IsSameTypeLess(a, b);
-    if (aType == Variant::TypeEmpty || bType == Variant::TypeEmpty)
-        return aType < bType;
     if (aType <= Variant::TypeDouble && bType <= Variant::TypeDouble)
         return a.GetDouble() < b.GetDouble();
-    if (aType <= Variant::TypeUInt64 && bType <= Variant::TypeUInt64)
-    {
-        const bool aNegative = IsNegative(a);
-        const bool bNegative = IsNegative(b);
-        if (aNegative != bNegative)
-            return aNegative;
-        if (IsFloating(aType))
-            return IsFloatingLessThanInteger(a.GetDouble(), b, bNegative);
-        if (IsFloating(bType))
-            return IsIntegerLessThanFloating(a, aNegative, b.GetDouble());
-        // Two integers of the same sign: exact, in the width that holds both.
-        return aNegative ? a.GetInt64() < b.GetInt64() : a.GetUInt64() < b.GetUInt64();
-    }
-    const ComparedBytes aBytes(a);
-    const ComparedBytes bBytes(b);
-    return IsByteStringLess(aBytes.bytes, aBytes.count, bBytes.bytes, bBytes.count);
+    const bool aNegative = IsNegative(a);
+    const bool bNegative = IsNegative(b);
+    if (aNegative != bNegative)
+        return aNegative;
+    if (IsFloating(aType))
+        return IsFloatingLessThanInteger(a.GetDouble(), b, bNegative);
+    if (IsFloating(bType))
+        return IsIntegerLessThanFloating(a, aNegative, b.GetDouble());
+    // Two integers of the same sign: exact, in the width that holds both.
+    return aNegative ? a.GetInt64() < b.GetInt64() : a.GetUInt64() < b.GetUInt64();
 }
 
 } // namespace Orb

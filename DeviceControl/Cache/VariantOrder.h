@@ -1,6 +1,8 @@
-// A strict order over variants of any type, used to keep the qualified entries of a cached parameter
-// sorted. Equal variants are never less than each other; variants of different types are ordered by
-// their numbers where both are numbers, and by their bytes otherwise.
+// A strict weak order over variants of any type, used to keep the qualified entries of a cached
+// parameter sorted. The type class decides first (nothing, then every number, then each data type in
+// the order of its type code); numbers of different types are compared by their exact values, data of
+// one type by its bytes or items. Equal variants are never less than each other; numbers of equal value
+// but different types are equivalent.
 #pragma once
 
 #include "OrbFramework/Utilities/Storage/Variant.h"

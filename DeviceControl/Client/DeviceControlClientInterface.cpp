@@ -3,7 +3,9 @@
 #include "OrbFramework/System/Debug/DebugOutput.h"
 #include "Platform/Kernel/ProcessPaths.h"
 
+#include <mutex>
 #include <ostream>
+#include <vector>
 
 namespace Orb
 {
@@ -22,6 +24,20 @@ std::string ToUtf8(const WString& text)
 {
     const NString converted(text);
     return std::string(converted.GetData(), converted.GetLength());
+}
+
+// Takes over a library that could not be told to stop calling back: it stays loaded until the process
+// ends. The list is made on first use and never destroyed, so nothing unloads them at exit either.
+void KeepLoaded(Platform::DynamicLibrary library)
+{
+    struct Kept
+    {
+        std::mutex lock;
+        std::vector<Platform::DynamicLibrary> libraries;
+    };
+    static auto* kept = new Kept();
+    std::lock_guard guard(kept->lock);
+    kept->libraries.push_back(std::move(library));
 }
 
 } // namespace
@@ -59,6 +75,7 @@ DeviceControlClientInterface::~DeviceControlClientInterface()
         // code under them would crash the process, so the library stays loaded.
         DebugOutput::Get().GetCurrentNarrowStream()
             << "DeviceControlClient: VLX_ReleaseAll is missing; the library stays loaded" << std::endl;
+        KeepLoaded(std::move(mLibrary));
         return;
     }
     mExports.releaseAll();

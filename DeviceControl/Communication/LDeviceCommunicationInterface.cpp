@@ -1,4 +1,5 @@
 #include "DeviceControl/Communication/LDeviceCommunicationInterface.h"
+#include "OrbFramework/Utilities/Storage/CompoundCursor.h"
 
 #include "DeviceControl/GeneratedCode/Engine/Inc/ParameterIds.h"
 #include "OrbFramework/Utilities/Storage/RCPtrQueue.h"
@@ -38,11 +39,11 @@ void ReadDeviceList(const Orb::Variant& found, LDeviceCommunicationInterface::De
     list.Clear();
     if (found.GetType() != Orb::Variant::TypeCompound)
         return;
-    const uint32_t count = found.GetCompoundCount();
-    for (uint32_t i = 0; i < count; ++i)
+    Orb::CompoundCursor items(found);
+    while (!items.AtEnd())
     {
         Orb::Variant device;
-        found.GetCompoundItem(i, device);
+        items.Next(device);
         list.Append(device);
     }
 }

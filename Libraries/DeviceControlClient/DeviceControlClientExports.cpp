@@ -135,10 +135,12 @@ extern "C"
     }
 #endif
 
+#ifndef DEVICE_CONTROL_CLIENT_WITHOUT_RELEASE_ALL
     VLX_EXPORT int32_t VLX_ReleaseAll()
     {
         return Counted(Export::ReleaseAll).ReleaseAll();
     }
+#endif
 
     // ---- test controls ---------------------------------------------------------------------------------
 
@@ -252,7 +254,9 @@ static_assert(std::is_same_v<decltype(&VLX_IsDeviceConnected), VLX_IsDeviceConne
 #ifndef DEVICE_CONTROL_CLIENT_WITHOUT_GET_DEVICE_INFO
 static_assert(std::is_same_v<decltype(&VLX_GetDeviceInfo), VLX_GetDeviceInfoFunction>);
 #endif
+#ifndef DEVICE_CONTROL_CLIENT_WITHOUT_RELEASE_ALL
 static_assert(std::is_same_v<decltype(&VLX_ReleaseAll), VLX_ReleaseAllFunction>);
+#endif
 static_assert(std::is_same_v<decltype(&VLXTest_Reset), VLXTest_ResetFunction>);
 static_assert(std::is_same_v<decltype(&VLXTest_AddDevice), VLXTest_AddDeviceFunction>);
 static_assert(std::is_same_v<decltype(&VLXTest_RemoveDevice), VLXTest_RemoveDeviceFunction>);

@@ -99,8 +99,9 @@ ReadStatus ReadWholeFile(const std::string& path, std::size_t maximumSize, std::
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents)
 {
+    // A new settings file is private to its user: it may hold paths and device names.
     return Platform::ReplaceFileAtomically(
-        path, std::span(reinterpret_cast<const uint8_t*>(contents.data()), contents.size()));
+        path, std::span(reinterpret_cast<const uint8_t*>(contents.data()), contents.size()), 0600);
 }
 
 } // namespace IniFile

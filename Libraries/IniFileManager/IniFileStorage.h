@@ -26,8 +26,9 @@ enum class ReadStatus
 ReadStatus ReadWholeFile(const std::string& path, std::size_t maximumSize, std::string& contents);
 
 // Writes a temporary file beside the target, flushes it to the disk, renames it over the target and
-// flushes the folder. False when any step failed; the target is then as it was and the temporary file
-// is gone.
+// flushes the folder. The temporary file has the target's permissions from the start, or 0600 (less
+// the umask) for a new one. False when any step failed; the target is then as it was and the
+// temporary file is gone.
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents);
 
 } // namespace IniFile

@@ -4,6 +4,7 @@
 #include "Libraries/IniFileManager/IniFileStorage.h"
 #include "Libraries/IniFileManager/IniSyntax.h"
 #include "Libraries/IniFileManager/IniText.h"
+#include "Platform/Kernel/FileReplacement.h"
 
 #include <climits>
 #include <cstring>
@@ -197,6 +198,8 @@ int32_t Store::Open(const char* path, const char* formatVersion, const char* pro
     {
         file = std::make_shared<OpenFile>();
         file->path = *resolved;
+        // What killed saves of this file left behind goes now, before anything is read or written.
+        Platform::RemoveAbandonedTemporaryFiles(file->path);
         std::string contents;
         switch (ReadWholeFile(file->path, INI_FILE_MAX_FILE_SIZE, contents))
         {

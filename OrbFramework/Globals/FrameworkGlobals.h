@@ -62,7 +62,8 @@ const WString& GetWordSeparator();
 // "\n": where label text is split into lines.
 const WString& GetLineSeparator();
 
-// Guards the table of interned notification names and the pool of free notifications. Re-entrant.
+// Guards the table of interned notification names (the pool of free notifications has its own lock).
+// Re-entrant.
 Mutex& GetNIDTableLock();
 // The one lock shared by the rings of all notification queues. Re-entrant.
 Mutex& GetNotificationQueueLock();

@@ -8,6 +8,7 @@
 #include "OrbFramework/objectbase/RCPtr.h"
 
 #include <atomic>
+#include <shared_mutex>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -24,14 +25,21 @@ struct FrameworkGlobalsStorage
 {
     FrameworkGlobalsStorage();
 
-    // The id-table lock: the interned notification names and the pool of free notifications.
+    // The id-table lock: the interned notification names.
     Mutex nidTableLock;
     // Interned names, only ever appended, so the address of an entry's characters is its id for the
     // life of the process. The two indexes find an entry by address and by text without a scan.
     StringArrayT<char16_t, char> nidTable;
+    // The indexes are read under nidIndexLock shared, so that threads looking up names already
+    // interned (every notification made) do not queue behind one another; they change only under the
+    // id-table lock and nidIndexLock exclusive, in that order.
+    std::shared_mutex nidIndexLock;
     std::unordered_map<const char16_t*, uint32_t> nidIndexByAddress;
     std::unordered_map<std::u16string_view, uint32_t> nidIndexByText;
-    // Free notifications, used as a stack: the one put back last is reused first.
+    // Free notifications, used as a stack: the one put back last is reused first. The pool has a lock
+    // of its own, apart from the id table's, so that making and recycling notifications on several
+    // threads do not queue behind the interning of names.
+    Mutex notificationPoolLock;
     std::vector<RCPtr<LNotification>> notificationPool;
     std::atomic<bool> notificationPoolingEnabled{false};
 

@@ -24,16 +24,22 @@ RCPtr<LNotification> LNotification::Create(const char16_t* name,
             return nullptr;
         return RCPtr<LNotification>(new LNotification(id, parameter));
     }
-    // Interning re-enters the lock (it is re-entrant).
-    MutexLock lock(globals.nidTableLock);
     const char16_t* id = InternNID(name);
     // An empty name gives no notification in this mode too: a pooled one would keep its previous id.
     if (id == nullptr)
         return nullptr;
-    if (globals.notificationPool.empty())
+    RCPtr<LNotification> reused;
+    {
+        MutexLock lock(globals.notificationPoolLock);
+        if (!globals.notificationPool.empty())
+        {
+            reused = std::move(globals.notificationPool.back());
+            globals.notificationPool.pop_back();
+        }
+    }
+    // Out of the pool it is this caller's alone.
+    if (!reused)
         return RCPtr<LNotification>(new LNotification(id, parameter));
-    RCPtr<LNotification> reused = std::move(globals.notificationPool.back());
-    globals.notificationPool.pop_back();
     reused->mId = id;
     reused->mParameter = ConstPointerCast(parameter);
     return reused;
@@ -51,7 +57,7 @@ void LNotification::SetPoolingEnabled(bool enabled)
     FrameworkGlobalsStorage& globals = GetFrameworkGlobals();
     std::vector<RCPtr<LNotification>> released;
     {
-        MutexLock lock(globals.nidTableLock);
+        MutexLock lock(globals.notificationPoolLock);
         globals.notificationPoolingEnabled.store(enabled, std::memory_order_release);
         if (!enabled)
             released.swap(globals.notificationPool);
@@ -67,7 +73,7 @@ bool LNotification::IsPoolingEnabled()
 uint32_t LNotification::GetPooledCount()
 {
     FrameworkGlobalsStorage& globals = GetFrameworkGlobals();
-    MutexLock lock(globals.nidTableLock);
+    MutexLock lock(globals.notificationPoolLock);
     return static_cast<uint32_t>(globals.notificationPool.size());
 }
 
@@ -85,7 +91,7 @@ int32_t LNotification::Release() const
         FrameworkGlobalsStorage& globals = GetFrameworkGlobals();
         if (globals.notificationPoolingEnabled.load(std::memory_order_acquire))
         {
-            MutexLock lock(globals.nidTableLock);
+            MutexLock lock(globals.notificationPoolLock);
             // Checked again under the lock: pooling may have been switched off (and the pool emptied)
             // meanwhile, and a notification put back after that would stay in the pool.
             if (globals.notificationPoolingEnabled.load(std::memory_order_relaxed))

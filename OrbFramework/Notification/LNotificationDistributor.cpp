@@ -423,6 +423,7 @@ int32_t LNotificationDistributor::Distribute(const RCPtr<LNotification>& notific
         return E_INVALIDARG;
     Pool* pool;
     ConstRCPtr<Pool::RecordList> snapshot;
+    RCPtr<LNotificationDistributor> self;
     {
         std::lock_guard lock(mLock);
         pool = FindPoolLocked(notification->GetId());
@@ -430,13 +431,15 @@ int32_t LNotificationDistributor::Distribute(const RCPtr<LNotification>& notific
             return S_FALSE;
         std::lock_guard poolLock(pool->mLock);
         snapshot = pool->mRecords;
+        // Without a record nobody is called, and this distributor is not referenced as the sender: it
+        // may be distributing while nothing holds it yet. With records, their registrations hold it
+        // (and its pools, which are never removed), so the reference is taken before the lock is left:
+        // a last unregistration racing in right after could otherwise free it under the walk.
+        if (snapshot->GetRecords().empty())
+            return S_FALSE;
+        self = RCPtr<LNotificationDistributor>(this);
     }
-    // Without a record nobody is called, and this distributor is not referenced as the sender: it may
-    // be distributing while nothing holds it yet. With records, their registrations hold it (and its
-    // pools, which are never removed).
-    if (snapshot->GetRecords().empty())
-        return S_FALSE;
-    Pool::DispatchRecords(*snapshot, RCPtr<LNotificationDistributor>(this), notification, *pool);
+    Pool::DispatchRecords(*snapshot, self, notification, *pool);
     return S_OK;
 }
 
@@ -448,6 +451,7 @@ int32_t LNotificationDistributor::DetachAllClients()
         const char16_t* id;
     };
     std::vector<Registration> registrations;
+    RCPtr<LNotificationDistributor> self;
     {
         std::lock_guard lock(mLock);
         for (size_t p = mClientPools.size(); p-- > 0;)
@@ -458,13 +462,14 @@ int32_t LNotificationDistributor::DetachAllClients()
             for (size_t r = records.size(); r-- > 0;)
                 registrations.push_back({records[r]->GetClient(), pool.GetId()});
         }
+        // The registrations hold this distributor, so it can be referenced, and it is referenced while
+        // they still do: a racing last unregistration cannot free it before the walk below.
+        if (registrations.empty())
+            return S_OK;
+        self = RCPtr<LNotificationDistributor>(this);
     }
-    if (registrations.empty())
-        return S_OK;
     // The clients are asked without any lock held: their Unsubscribe (a control's clears its handler
-    // tables too) comes back here to unregister. Their registrations hold this distributor, so it can be
-    // referenced here.
-    const RCPtr<LNotificationDistributor> self(this);
+    // tables too) comes back here to unregister.
     for (const Registration& registration : registrations)
         registration.client->Unsubscribe(self, registration.id);
     return S_OK;

@@ -4,6 +4,7 @@
 #include "OrbFramework/Notification/LNotificationDistributor.h"
 #include "OrbFramework/Utilities/Threads/Mutex.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -94,36 +95,57 @@ int32_t LNotificationQueue::Post(const char16_t* name, const ConstRCPtr<LRefCoun
 
 bool LNotificationQueue::Process(bool sendIdle)
 {
-    const RCPtr<LNotificationDistributor> distributor = GetDistributor();
-    if (distributor)
+    // A pump called over and over on an empty queue takes the queue lock once per call: posting threads
+    // share that lock.
+    bool processing = false;
+    const bool outermost = mProcessing.compare_exchange_strong(processing, true);
+    struct ProcessingMark
     {
-        bool processing = false;
-        if (mProcessing.compare_exchange_strong(processing, true))
+        std::atomic<bool>* flag;
+        ~ProcessingMark()
         {
-            struct ProcessingMark
+            if (flag != nullptr)
+                flag->store(false);
+        }
+    } mark{outermost ? &mProcessing : nullptr};
+    // Only what is queued now: notifications posted meanwhile wait for the next pump. They are taken in
+    // one batch, under one taking of the queue lock. Until each is distributed it still counts as queued
+    // (its mark stays, GetCount counts it, a Drain drops it), so what handlers observe is as if it were
+    // still in the ring.
+    RCPtr<LNotificationDistributor> distributor;
+    std::vector<RCPtr<LNotification>> batch;
+    uint32_t drains = 0;
+    int32_t remaining;
+    {
+        MutexLock lock(GetNotificationQueueLock());
+        distributor = mDistributor;
+        if (distributor && outermost)
+        {
+            drains = mDrainCount.load(std::memory_order_relaxed);
+            mRing.DequeueBatch(batch, UINT32_MAX);
+            if (!batch.empty())
             {
-                std::atomic<bool>& flag;
-                ~ProcessingMark() { flag.store(false); }
-            } mark{mProcessing};
-            // Only what is queued now: notifications posted meanwhile wait for the next pump.
-            int32_t count;
-            uint32_t drains;
-            {
-                MutexLock lock(GetNotificationQueueLock());
-                count = mRing.GetCount();
-                drains = mDrainCount;
+                mPumpBatch = &batch;
+                mPumpDrains = drains;
+                mPumpNext.store(0, std::memory_order_relaxed);
             }
-            for (int32_t i = 0; i < count; ++i)
+        }
+        remaining = CountLocked();
+    }
+    if (!batch.empty())
+    {
+        size_t next = 0;
+        try
+        {
+            for (; next < batch.size(); ++next)
             {
-                RCPtr<LNotification> current;
-                {
-                    MutexLock lock(GetNotificationQueueLock());
-                    // A handler may have drained the queue: what was counted is gone, and whatever is
-                    // in the ring now was posted during this pump.
-                    if (mDrainCount != drains || mRing.GetCount() == 0)
-                        break;
-                    current = mRing.Dequeue();
-                }
+                // A handler may have drained the queue: the rest of the batch went with it (the Drain
+                // cleared their marks), and whatever is in the ring now was posted during this pump.
+                if (mDrainCount.load(std::memory_order_acquire) != drains)
+                    break;
+                mPumpNext.store(next + 1, std::memory_order_release);
+                // Read in place: a Drain on another thread may read the batch at the same time.
+                const RCPtr<LNotification>& current = batch[next];
                 // The queued mark is cleared when the distribution ends, also by an exception, so that
                 // the notification can be posted again.
                 struct QueuedMarkClearer
@@ -134,6 +156,22 @@ bool LNotificationQueue::Process(bool sendIdle)
                 distributor->Distribute(current);
             }
         }
+        catch (...)
+        {
+            // What was not reached waits for the next pump, first in line, unless it was drained.
+            MutexLock lock(GetNotificationQueueLock());
+            mPumpBatch = nullptr;
+            if (mDrainCount.load(std::memory_order_relaxed) == drains)
+                mRing.PutBack(batch, next + 1);
+            throw; // the batch is released on the way out, outside the lock
+        }
+        {
+            MutexLock lock(GetNotificationQueueLock());
+            mPumpBatch = nullptr;
+            remaining = CountLocked();
+        }
+        // Released here, outside the queue lock: a release may destroy a parameter object.
+        batch.clear();
     }
     // Also when the loop was skipped because this queue is already being processed; not when a handler
     // has shut the queue down meanwhile (nothing is attached then).
@@ -141,8 +179,9 @@ bool LNotificationQueue::Process(bool sendIdle)
     {
         if (const RCPtr<LNotificationDistributor> attached = GetDistributor())
             attached->Distribute(mIdleNotification);
+        remaining = GetCount(); // an idle handler may post
     }
-    return GetCount() > 0;
+    return remaining > 0;
 }
 
 bool LNotificationQueue::Drain()
@@ -150,13 +189,19 @@ bool LNotificationQueue::Drain()
     std::vector<RCPtr<LNotification>> dropped;
     {
         MutexLock lock(GetNotificationQueueLock());
-        ++mDrainCount;
+        mDrainCount.fetch_add(1, std::memory_order_release);
         const int32_t count = mRing.GetCount();
         dropped.reserve(static_cast<size_t>(count));
         for (int32_t i = 0; i < count; ++i)
         {
             dropped.push_back(mRing.Dequeue());
             dropped.back()->ClearQueuedMark();
+        }
+        // What a pump has taken but not yet distributed is dropped as well; the pump lets it go.
+        if (mPumpBatch != nullptr)
+        {
+            for (size_t i = mPumpNext.load(std::memory_order_acquire); i < mPumpBatch->size(); ++i)
+                (*mPumpBatch)[i]->ClearQueuedMark();
         }
     }
     // Released outside the queue lock: a release may destroy a parameter object.
@@ -198,7 +243,20 @@ RCPtr<LNotificationQueue::LPostingReceiver> LNotificationQueue::GetPostingReceiv
 
 int32_t LNotificationQueue::GetCount() const
 {
-    return mRing.GetCount();
+    MutexLock lock(GetNotificationQueueLock());
+    return CountLocked();
+}
+
+int32_t LNotificationQueue::CountLocked() const
+{
+    int32_t count = mRing.GetCount();
+    // A pump's batch not yet distributed counts as queued, unless a Drain dropped it.
+    if (mPumpBatch != nullptr && mDrainCount.load(std::memory_order_relaxed) == mPumpDrains)
+    {
+        const size_t next = std::min(mPumpNext.load(std::memory_order_acquire), mPumpBatch->size());
+        count += static_cast<int32_t>(mPumpBatch->size() - next);
+    }
+    return count;
 }
 
 bool LNotificationQueue::IsShutDown() const

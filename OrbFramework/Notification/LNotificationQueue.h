@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace Orb
 {
@@ -61,11 +62,18 @@ protected:
 
 private:
     RCPtr<LNotificationDistributor> GetDistributor() const;
+    // GetCount under the queue lock, which the caller holds.
+    int32_t CountLocked() const;
 
     std::atomic<bool> mProcessing{false};
     RCPtrQueue<LNotification, 256> mRing;
-    // Guarded by the queue lock: counts Drains, so that a pump notices that what it counted is gone.
-    uint32_t mDrainCount = 0;
+    // Counts Drains (changed under the queue lock), so that a pump notices that what it took is gone.
+    std::atomic<uint32_t> mDrainCount{0};
+    // The batch the pump is distributing (guarded by the queue lock; the pump's own, on its stack),
+    // the Drain count when it was taken, and the index of its first element not yet reached.
+    std::vector<RCPtr<LNotification>>* mPumpBatch = nullptr;
+    uint32_t mPumpDrains = 0;
+    std::atomic<size_t> mPumpNext{0};
     // Guarded by the queue lock: read on posting threads, changed by Attach and Shutdown.
     RCPtr<LNotificationDistributor> mDistributor;
     bool mDistributorIsSelf = false;

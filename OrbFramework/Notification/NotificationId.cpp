@@ -7,18 +7,58 @@
 namespace Orb
 {
 
+namespace
+{
+
+// The id of a name already interned, or null; under the index lock (shared is enough).
+const char16_t* FindInterned(const FrameworkGlobalsStorage& globals, const char16_t* name)
+{
+    // An id passed back in is found by its address without comparing texts.
+    if (globals.nidIndexByAddress.contains(name))
+        return name;
+    if (const auto found = globals.nidIndexByText.find(std::u16string_view(name));
+        found != globals.nidIndexByText.end())
+        return globals.nidTable.GetAt(found->second).GetData();
+    return nullptr;
+}
+
+const char16_t* InternUncached(const char16_t* name);
+
+} // namespace
+
 const char16_t* InternNID(const char16_t* name)
 {
     if (name == nullptr || name[0] == 0)
         return nullptr;
+    // Most names a thread interns are the same few literals again and again: the last one it interned
+    // is remembered with its id, and found again by comparing texts, without a lock or a hash. Ids live
+    // as long as the process, so the remembered id never dangles.
+    thread_local const char16_t* lastName = nullptr;
+    thread_local const char16_t* lastId = nullptr;
+    if (lastId != nullptr && (name == lastId || (name == lastName && std::u16string_view(name) == lastId)))
+        return lastId;
+    const char16_t* id = InternUncached(name);
+    lastName = name;
+    lastId = id;
+    return id;
+}
+
+namespace
+{
+
+const char16_t* InternUncached(const char16_t* name)
+{
     FrameworkGlobalsStorage& globals = GetFrameworkGlobals();
+    {
+        std::shared_lock shared(globals.nidIndexLock);
+        if (const char16_t* id = FindInterned(globals, name))
+            return id;
+    }
     MutexLock lock(globals.nidTableLock);
-    // An id passed back in is found by its address without comparing texts.
-    if (globals.nidIndexByAddress.contains(name))
-        return name;
-    const std::u16string_view text(name);
-    if (const auto found = globals.nidIndexByText.find(text); found != globals.nidIndexByText.end())
-        return globals.nidTable.GetAt(found->second).GetData();
+    std::unique_lock exclusive(globals.nidIndexLock);
+    // Looked up again: another thread may have interned the name in between.
+    if (const char16_t* id = FindInterned(globals, name))
+        return id;
     const auto index = static_cast<uint32_t>(globals.nidTable.GetCount());
     globals.nidTable.Append(WString(name));
     const WString& entry = globals.nidTable.GetAt(index);
@@ -27,6 +67,8 @@ const char16_t* InternNID(const char16_t* name)
     globals.nidIndexByText.emplace(std::u16string_view(id, entry.GetLength()), index);
     return id;
 }
+
+} // namespace
 
 const StringArrayT<char16_t, char>& GetNIDTable()
 {

@@ -1,6 +1,7 @@
 #include "OrbFramework/Renderer/Renderer.h"
 
 #include "OrbFramework/Renderer/LD3D9Renderer.h"
+#include "OrbFramework/Renderer/OpenGL/LGLRenderer.h"
 
 #include <array>
 
@@ -13,7 +14,8 @@ namespace
 // The back ends' creators for kinds 0 and 1, installed at start-up. UI thread only.
 std::array<RendererCreator, 2>& Creators()
 {
-    static std::array<RendererCreator, 2> creators{};
+    // The GL back end lives in this layer, so its kind is there from the start.
+    static std::array<RendererCreator, 2> creators{&LGLRenderer::Create, nullptr};
     return creators;
 }
 

@@ -6,7 +6,8 @@ namespace
 {
 
 // Readers (any thread) hold it shared for the whole call, so the application cannot unregister and go
-// while a call into it is under way.
+// while a call into it is under way. The message box is the exception: it is modal, and what its loop
+// runs may call in again on the same thread or register on another.
 std::shared_mutex& RegistrationLock()
 {
     static std::shared_mutex lock;
@@ -39,8 +40,15 @@ Orb::WString GetAppString(const Orb::WString& id)
 
 int32_t AppMessageBox(const Orb::WString& text, const Orb::WString& caption, uint32_t style)
 {
-    std::shared_lock lock(RegistrationLock());
-    return gServices != nullptr ? gServices->AppMessageBox(text, caption, style) : 0;
+    // The box is shown without the lock by the application registered when it was asked for; that
+    // application shows its boxes on its own thread and unregisters there once its loop is over, so
+    // it outlives every box it shows.
+    IApplicationServices* services = nullptr;
+    {
+        std::shared_lock lock(RegistrationLock());
+        services = gServices;
+    }
+    return services != nullptr ? services->AppMessageBox(text, caption, style) : 0;
 }
 
 Orb::IIniFileManager* GetAppIniFileManager()

@@ -52,7 +52,8 @@ IApplicationServices* SetApplicationServices(IApplicationServices* services);
 Orb::RCPtr<LRootModuleEngine> GetEngine();
 // Empty while no application is registered.
 Orb::WString GetAppString(const Orb::WString& id);
-// 0 (no box shown) while no application is registered.
+// 0 (no box shown) while no application is registered. The box is shown outside the registration lock:
+// while it is up, its loop may reach the application again and registrations may change.
 int32_t AppMessageBox(const Orb::WString& text, const Orb::WString& caption, uint32_t style);
 // Null while no application is registered.
 Orb::IIniFileManager* GetAppIniFileManager();

@@ -1,5 +1,7 @@
 // Applying a whole program of 27 values through the root module into the parameter cache: as a set
-// received from the device, and as 27 single edits (the path of a program dump or a file load).
+// received from the device, and as 27 single edits (the path of a program dump or a file load). Beside
+// them, in the same run, the plain equivalent: the values compared with and copied into 27 byte
+// vectors under a mutex, each change counted.
 #include "DeviceControl/Cache/LParamCache.h"
 #include "DeviceControl/Communication/LDeviceCommunicationInterface.h"
 #include "DeviceControl/GeneratedCode/Engine/Src/RootModule.h"
@@ -7,6 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace
@@ -93,5 +98,64 @@ void ApplyUnchangedSet(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * 27);
 }
 BENCHMARK(ApplyUnchangedSet);
+
+// The plain equivalent of a set application: under one lock, each received value compared with the
+// one held and copied over it when it differs, and the change counted.
+struct PlainProgram
+{
+    int64_t Apply(const std::vector<std::pair<int32_t, std::vector<uint8_t>>>& set)
+    {
+        std::lock_guard lock(mutex);
+        int64_t changed = 0;
+        for (const auto& [id, bytes] : set)
+        {
+            std::vector<uint8_t>& held = values[size_t(id)];
+            if (held != bytes)
+            {
+                held = bytes;
+                ++changed;
+            }
+        }
+        return changed;
+    }
+
+    std::mutex mutex;
+    std::array<std::vector<uint8_t>, 27> values;
+};
+
+std::vector<std::pair<int32_t, std::vector<uint8_t>>> PlainSet(uint8_t fill)
+{
+    std::vector<std::pair<int32_t, std::vector<uint8_t>>> set;
+    for (int32_t id = 0; id < 27; ++id)
+        set.emplace_back(id, std::vector<uint8_t>(kSizes[static_cast<size_t>(id)], fill));
+    return set;
+}
+
+void ApplyReceivedSet_Plain(benchmark::State& state)
+{
+    PlainProgram program;
+    const std::array<std::vector<std::pair<int32_t, std::vector<uint8_t>>>, 2> sets = {PlainSet(0x10),
+                                                                                       PlainSet(0x11)};
+    int64_t changes = 0;
+    size_t turn = 0;
+    for (auto _ : state)
+    {
+        changes += program.Apply(sets[turn]);
+        turn ^= 1;
+    }
+    state.SetItemsProcessed(changes);
+}
+BENCHMARK(ApplyReceivedSet_Plain);
+
+void ApplyUnchangedSet_Plain(benchmark::State& state)
+{
+    PlainProgram program;
+    const auto set = PlainSet(0x30);
+    program.Apply(set);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(program.Apply(set));
+    state.SetItemsProcessed(int64_t(state.iterations()) * 27);
+}
+BENCHMARK(ApplyUnchangedSet_Plain);
 
 } // namespace

@@ -328,7 +328,16 @@ int32_t LControl::OnRightClick(const ConstRCPtr<LMouseButtonParam>& param)
         return E_INVALIDARG;
     OnRightClickHook(param);
     DistributeNotification(u"NID_RIGHT_CLICK", param);
-    if (const RCPtr<IMenuDescription> menu = GetContextMenu())
+    // The menu the control installed comes first; without one, the first menu of its own string table.
+    RCPtr<IMenuDescription> menu = GetContextMenu();
+    if (!menu)
+    {
+        RCPtrArray<IMenuDescription> menus;
+        GetContextMenuDescriptors(menus);
+        if (menus.GetCount() > 0)
+            menu = menus.GetAt(0);
+    }
+    if (menu)
         ShowContextMenu(menu);
     return S_OK;
 }

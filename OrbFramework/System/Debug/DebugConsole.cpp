@@ -1,5 +1,6 @@
 #include "OrbFramework/System/Debug/DebugConsole.h"
 
+#include "OrbFramework/System/Debug/DebugStream.h"
 #include "OrbFramework/System/Debug/DebugTextConversion_p.h"
 
 #include <cerrno>
@@ -107,6 +108,7 @@ std::streamsize DebugConsole::WideBuffer::xsputn(const char16_t* data, std::stre
     {
         return 0;
     }
+    std::lock_guard lock(DebugWriteLock()); // the pending half of a pair is shared by every writer
     mPending.append(data, static_cast<size_t>(count));
     size_t complete = mPending.size();
     if (mPending.back() >= 0xD800 && mPending.back() <= 0xDBFF)

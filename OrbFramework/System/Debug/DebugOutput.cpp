@@ -31,6 +31,12 @@ UdpLogSink& GetProcessUdpSink()
 
 } // namespace
 
+std::recursive_mutex& DebugWriteLock()
+{
+    static auto* const lock = new std::recursive_mutex();
+    return *lock;
+}
+
 DebugOutput::DebugOutput() : DebugOutput(Destinations{}) {}
 
 DebugOutput::DebugOutput(const Destinations& destinations)
@@ -54,8 +60,26 @@ DebugOutput& DebugOutput::Get()
     return output;
 }
 
+std::unique_lock<std::recursive_mutex> DebugOutput::LockStreams()
+{
+    return std::unique_lock<std::recursive_mutex>(DebugWriteLock());
+}
+
+void DebugOutput::Write(std::string_view text)
+{
+    const auto lock = LockStreams();
+    GetCurrentNarrowStream() << text << std::flush;
+}
+
+void DebugOutput::Write(std::u16string_view text)
+{
+    const auto lock = LockStreams();
+    GetCurrentWideStream() << text << std::flush;
+}
+
 void DebugOutput::SetUdpTarget(const char* host, int32_t port)
 {
+    const auto lock = LockStreams();
     if (host != nullptr)
     {
         mLogHost = host;
@@ -70,11 +94,13 @@ bool DebugOutput::HasUdpTarget() const
 
 void DebugOutput::SendDatagram(const char* host, int32_t port, const char* text)
 {
+    const auto lock = LockStreams();
     GetProcessUdpSink().Send(host, port, text != nullptr ? std::string_view(text) : std::string_view());
 }
 
 void DebugOutput::DeliverDebugText(std::string_view text)
 {
+    const auto lock = LockStreams();
     if (HasUdpTarget())
     {
         UdpLogSink& sink =
@@ -120,6 +146,7 @@ void DebugOutput::WriteToDebugger(std::string_view text)
 
 void DebugOutput::OpenConsole()
 {
+    const auto lock = LockStreams();
     if (mConsole)
     {
         return;

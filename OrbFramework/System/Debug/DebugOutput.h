@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -43,6 +44,13 @@ public:
 
     // The process-wide debug output, made before the start routine runs and kept until exit.
     static DebugOutput& Get();
+
+    // Writers on several threads: the streams' buffers are safe to share, but a stream's formatting
+    // state is not. Write one piece with Write, or hold LockStreams while using a stream.
+    void Write(std::string_view text);
+    void Write(std::u16string_view text);
+    // The lock of every debug write path (DebugWriteLock), held while the result lives.
+    [[nodiscard]] static std::unique_lock<std::recursive_mutex> LockStreams();
 
     basic_dostream<char>& GetNarrowStream() { return mNarrowStream; }
     basic_dostream<char16_t>& GetWideStream() { return mWideStream; }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <ostream>
 #include <streambuf>
 #include <string_view>
@@ -70,6 +71,14 @@ inline size_t CompleteLength(const char16_t* text, size_t length)
 
 } // namespace DebugText
 
+// The one lock of every debug write path: the debug streams' buffers, the debugger output, the console
+// and the UDP sink. The engine's worker, the MIDI threads and the user-interface thread all log.
+// Recursive, since a delivery may write to a stream that is itself a debug stream (standard error
+// once the console has it). Never destroyed: text is still delivered while statics go at exit.
+std::recursive_mutex& DebugWriteLock();
+
+// The buffer keeps no put area for the stream to write into directly: every character goes through
+// overflow or xsputn, which take the write lock, so writers on several threads cannot corrupt it.
 template <class CharT, class Traits = std::char_traits<CharT>>
 class basic_debugbuf : public std::basic_streambuf<CharT, Traits>
 {
@@ -79,30 +88,34 @@ public:
     // The most characters one piece of debug text carries.
     static constexpr std::streamsize kPieceLength = 1023;
 
-    explicit basic_debugbuf(IDebugTextSink& sink) : mSink(sink) { this->setp(mText, mText + kPieceLength); }
+    explicit basic_debugbuf(IDebugTextSink& sink) : mSink(sink) {}
 
     // Text still buffered is delivered; a buffer that was never written to delivers nothing.
     ~basic_debugbuf() override
     {
-        if (mUsed || this->pptr() != this->pbase())
+        std::lock_guard lock(DebugWriteLock());
+        if (mUsed || mLength != 0)
         {
-            basic_debugbuf::sync();
+            DeliverAll();
         }
     }
 
     basic_debugbuf(const basic_debugbuf&) = delete;
     basic_debugbuf& operator=(const basic_debugbuf&) = delete;
 
-    std::streamsize GetBufferedLength() const { return this->pptr() - this->pbase(); }
+    std::streamsize GetBufferedLength() const
+    {
+        std::lock_guard lock(DebugWriteLock());
+        return static_cast<std::streamsize>(mLength);
+    }
 
 protected:
     // Delivers everything buffered, even nothing: the UDP sink makes its socket on the first sync.
     int sync() override
     {
+        std::lock_guard lock(DebugWriteLock());
         mUsed = true;
-        const size_t length = static_cast<size_t>(GetBufferedLength());
-        this->setp(mText, mText + kPieceLength);
-        mSink.DeliverDebugText(std::basic_string_view<CharT>(mText, length));
+        DeliverAll();
         return 0;
     }
 
@@ -112,18 +125,19 @@ protected:
         {
             return 0;
         }
+        std::lock_guard lock(DebugWriteLock());
         mUsed = true;
-        std::streamsize written = 0;
-        while (written < count)
+        size_t written = 0;
+        const size_t total = static_cast<size_t>(count);
+        while (written < total)
         {
-            if (this->pptr() == this->epptr())
+            if (mLength == kCapacity)
             {
                 DeliverFullPiece();
             }
-            const std::streamsize take =
-                std::min<std::streamsize>(this->epptr() - this->pptr(), count - written);
-            Traits::copy(this->pptr(), data + written, static_cast<size_t>(take));
-            this->pbump(static_cast<int>(take));
+            const size_t take = std::min(kCapacity - mLength, total - written);
+            Traits::copy(mText + mLength, data + written, take);
+            mLength += take;
             written += take;
         }
         return count;
@@ -131,35 +145,43 @@ protected:
 
     int_type overflow(int_type c) override
     {
+        std::lock_guard lock(DebugWriteLock());
         mUsed = true;
         if (Traits::eq_int_type(c, Traits::eof()))
         {
             return Traits::not_eof(c);
         }
-        if (this->pptr() == this->epptr())
+        if (mLength == kCapacity)
         {
             DeliverFullPiece();
         }
-        *this->pptr() = Traits::to_char_type(c);
-        this->pbump(1);
+        mText[mLength++] = Traits::to_char_type(c);
         return c;
     }
 
 private:
+    static constexpr size_t kCapacity = static_cast<size_t>(kPieceLength);
+
+    void DeliverAll()
+    {
+        const size_t length = mLength;
+        mLength = 0;
+        mSink.DeliverDebugText(std::basic_string_view<CharT>(mText, length));
+    }
+
     // The buffer is full and more text follows: deliver up to the last whole character and keep the
     // rest at the front of the buffer.
     void DeliverFullPiece()
     {
-        const size_t length = static_cast<size_t>(GetBufferedLength());
-        const size_t complete = DebugText::CompleteLength(mText, length);
+        const size_t complete = DebugText::CompleteLength(mText, mLength);
         mSink.DeliverDebugText(std::basic_string_view<CharT>(mText, complete));
-        Traits::move(mText, mText + complete, length - complete);
-        this->setp(mText, mText + kPieceLength);
-        this->pbump(static_cast<int>(length - complete));
+        Traits::move(mText, mText + complete, mLength - complete);
+        mLength -= complete;
     }
 
     IDebugTextSink& mSink;
     CharT mText[kPieceLength];
+    size_t mLength = 0;
     bool mUsed = false;
 };
 

@@ -1,5 +1,6 @@
 #include "OrbFramework/System/Settings/CIniFileManagerProxy.h"
 
+#include "OrbFramework/Utilities/Storage/TextConversion.h"
 #include "OrbFramework/objectbase/OrbResult.h"
 #include "Platform/Kernel/ProcessPaths.h"
 
@@ -17,16 +18,21 @@ namespace
 constexpr int32_t kBufferTooSmall = INI_ERROR_BUFFER_TOO_SMALL;
 
 // The text in a buffer the library filled: up to its terminator, and never past the buffer's end, even
-// when the library left no terminator.
-WString TextFromBuffer(const char* buffer, size_t size)
+// when the library left no terminator. False when those bytes are not wholly valid UTF-8: a text cut at
+// the first bad byte would be answered as the stored value.
+bool TextFromBuffer(const char* buffer, size_t size, WString& text)
 {
-    WString text;
     const size_t length = strnlen(buffer, size);
-    if (length > 0)
+    std::vector<char16_t> units(length + 1);
+    const char* source = buffer;
+    char16_t* target = units.data();
+    if (ConvertUTF8ToUTF16(&source, buffer + length, &target, units.data() + units.size(),
+                           ConversionMode::Strict) != ConversionResult::Ok)
     {
-        text.Assign(buffer, static_cast<int32_t>(length));
+        return false;
     }
-    return text;
+    text = WString(units.data(), static_cast<uint32_t>(target - units.data()));
+    return true;
 }
 
 template <class Function>
@@ -117,8 +123,7 @@ int32_t CIniFileManagerProxy::ReadText(const TextRead& read, WString& text)
     const int32_t result = read(buffer, kFirstReadSize, &sizeNeeded);
     if (result == S_OK)
     {
-        text = TextFromBuffer(buffer, sizeof(buffer));
-        return S_OK;
+        return TextFromBuffer(buffer, sizeof(buffer), text) ? S_OK : E_FAIL;
     }
     if (result != kBufferTooSmall)
     {
@@ -136,9 +141,9 @@ int32_t CIniFileManagerProxy::ReadText(const TextRead& read, WString& text)
     const int32_t secondResult = read(large.data(), sizeNeeded, &secondSizeNeeded);
     large[large.size() - 1] = '\0';
     // A failed second read leaves the text as the caller's default, as a failed first read does.
-    if (secondResult == S_OK)
+    if (secondResult == S_OK && !TextFromBuffer(large.data(), large.size(), text))
     {
-        text = TextFromBuffer(large.data(), large.size());
+        return E_FAIL;
     }
     return secondResult;
 }

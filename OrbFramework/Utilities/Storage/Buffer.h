@@ -86,7 +86,15 @@ public:
             mCapacity = reserve;
             mData = static_cast<DataPointer>(mBlock);
         }
-        SetSize(size);
+        try
+        {
+            SetSize(size);
+        }
+        catch (...)
+        {
+            ReleaseBlock(); // no destructor runs for an object whose constructor throws
+            throw;
+        }
         if (mSize > 0 && zeroFill)
             std::memset(mBlock, 0, mSize);
     }
@@ -161,14 +169,21 @@ public:
         if (mCapacity == 0)
             return Allocate(size);
         if (mCapacity < size || mCapacity - size > kEffectiveSlack)
+            ResizeBlock(size);
+        mSize = size;
+        return mSize;
+    }
+
+    // Sets the size keeping the contents, for a size that grows step by step (text appended one
+    // character at a time): a block too small for it grows to half as much again at least, so the
+    // contents are copied a logarithmic number of times. The size is exact; the block never shrinks
+    // here (a later SetSize gives back what exceeds the slack).
+    uint32_t GrowSize(uint32_t size)
+    {
+        if (size > mCapacity)
         {
-            const uint32_t capacity = BufferDetail::RoundUpToGranule(size, Granule);
-            void* block = GetAllocator().Reallocate(mBlock, capacity);
-            if (block == nullptr && capacity > 0)
-                ThrowBadAlloc(); // the old block is still ours and unchanged
-            mBlock = block;
-            mData = static_cast<DataPointer>(block);
-            mCapacity = capacity;
+            const uint64_t geometric = uint64_t(mCapacity) + mCapacity / 2;
+            ResizeBlock(geometric > size && geometric <= UINT32_MAX ? uint32_t(geometric) : size);
         }
         mSize = size;
         return mSize;
@@ -185,6 +200,19 @@ public:
     }
 
 private:
+    // The block moved or resized to hold bytes rounded up to the granule (a first block when there is
+    // none yet); the contents are kept up to the smaller size.
+    void ResizeBlock(uint32_t bytes)
+    {
+        const uint32_t capacity = BufferDetail::RoundUpToGranule(bytes, Granule);
+        void* block = GetAllocator().Reallocate(mBlock, capacity);
+        if (block == nullptr && capacity > 0)
+            ThrowBadAlloc(); // the old block is still ours and unchanged
+        mBlock = block;
+        mData = static_cast<DataPointer>(block);
+        mCapacity = capacity;
+    }
+
     void ReleaseBlock() noexcept
     {
         if (mBlock != nullptr)

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace Orb
 {
@@ -38,7 +39,7 @@ public:
         this->Assign(other);
         return *this;
     }
-    // Releases every element, first to last, before the block is freed.
+    // Releases every element, first to last, once they are all out of the block.
     ~ConstRCPtrArray() override { ConstRCPtrArray::SetCount(0); }
 
     uint32_t GetCount() const override { return mBuffer.GetSize() / kPointerSize; }
@@ -86,8 +87,10 @@ public:
         return int32_t(count + n);
     }
 
-    // Releases the n elements one after the other in index order, then closes the gap. A range that
-    // passes the end is refused with the out-of-range error before anything is removed.
+    // Takes the n elements out, closes the gap, then releases them one after the other in index order.
+    // A released object may change this array (its destructor may remove another element), so nothing
+    // is released while the array is still being rearranged. A range that passes the end is refused
+    // with the out-of-range error before anything is removed.
     int32_t Remove(uint32_t index, uint32_t n) override
     {
         const uint32_t count = GetCount();
@@ -95,10 +98,21 @@ public:
             return int32_t(count);
         if (uint64_t(index) + n > count)
             ORB_THROW_OUT_OF_RANGE();
+        if (n == 1)
+        {
+            ConstRCPtr<T> element; // released when the array is whole again
+            TakeElement(index, element);
+            return int32_t(count - 1);
+        }
+        std::vector<ConstRCPtr<T>> taken(n); // allocated before the array changes
         for (uint32_t i = 0; i < n; ++i)
-            Elements()[index + i].Reset();
+            Elements()[index + i].Swap(taken[i]);
         CloseGap(index, n);
-        return int32_t(GetCount());
+        // The count is read before the releases, which may change the array or even destroy it.
+        const int32_t remaining = int32_t(count - n);
+        for (ConstRCPtr<T>& element : taken)
+            element.Reset();
+        return remaining;
     }
 
     // Returns the index of the new element (so Append returns the old count).
@@ -123,10 +137,12 @@ public:
 
     int32_t RemoveLast(ConstRCPtr<T>& out) override
     {
-        out.Reset();
         const uint32_t count = GetCount();
         if (count == 0)
+        {
+            out.Reset();
             return E_FAIL;
+        }
         TakeElement(count - 1, out);
         return int32_t(GetCount());
     }
@@ -155,11 +171,14 @@ protected:
             ORB_THROW_OUT_OF_RANGE();
     }
 
+    // out's old object is released last, once the array is whole again, so its destructor may change
+    // the array.
     void TakeElement(uint32_t index, ConstRCPtr<T>& out)
     {
-        out.Reset();
-        Elements()[index].Swap(out);
+        ConstRCPtr<T> element;
+        Elements()[index].Swap(element);
         CloseGap(index, 1);
+        out.Swap(element);
     }
 
 private:
@@ -184,6 +203,7 @@ private:
         RCPtr<T>* elements = Elements();
         std::memmove(static_cast<void*>(elements + index), elements + index + n,
                      (count - index - n) * kPointerSize);
+        ClearPointers(count - n, n); // no stale copies behind the end should the shrinking fail
         Resize(count - n);
     }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 namespace Orb
 {
@@ -71,11 +72,24 @@ public:
 
     int32_t GetCount() const override { return mCount; }
 
+    // Every pair is taken out first and released afterwards, bucket by bucket in insertion order: a
+    // released value may remove or add keys of this list from its destructor.
     int32_t Clear() override
     {
+        std::vector<RCPtr<Pair>> taken;
+        taken.reserve(size_t(mCount));
         for (Bucket& bucket : mBuckets)
+        {
+            for (uint32_t i = 0; i < bucket.GetCount(); ++i)
+            {
+                taken.emplace_back();
+                taken.back().Swap(bucket.GetAt(i));
+            }
             bucket.SetCount(0);
+        }
         mCount = 0;
+        for (RCPtr<Pair>& pair : taken)
+            pair.Reset();
         return 0;
     }
 
@@ -114,7 +128,8 @@ public:
         const int32_t found = Search(bucket, key);
         if (found < 0)
             return false;
-        bucket.Remove(uint32_t(found), 1);
+        RCPtr<Pair> removed; // released last, when the list is whole again
+        bucket.RemoveItem(uint32_t(found), removed);
         --mCount;
         return true;
     }

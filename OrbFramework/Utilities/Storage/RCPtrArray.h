@@ -77,10 +77,12 @@ public:
 
     int32_t RemoveLast(RCPtr<T>& out) override
     {
-        out.Reset();
         const uint32_t count = GetCount();
         if (count == 0)
+        {
+            out.Reset();
             return E_FAIL;
+        }
         this->TakeElement(count - 1, out);
         return int32_t(GetCount());
     }

@@ -8,6 +8,7 @@
 #include "OrbFramework/objectbase/Exception.h"
 #include "OrbFramework/objectbase/RCPtr.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -35,14 +36,7 @@ public:
     int32_t Enqueue(const RCPtr<T>& item)
     {
         MutexLock lock(mLock);
-        if (mSlots.empty())
-        {
-            mSlots.resize(2);
-            mWriteIndex = 0;
-            mReadIndex = 0;
-        }
-        if (CountLocked() == mSlots.size() - 1)
-            GrowByOneSlot();
+        MakeRoomForOneLocked();
         const uint32_t slot = mWriteIndex;
         mWriteIndex = (mWriteIndex + 1) % static_cast<uint32_t>(mSlots.size());
         mSlots[slot] = item;
@@ -62,6 +56,36 @@ public:
         mSlots[mReadIndex] = nullptr;
         mReadIndex = (mReadIndex + 1) % static_cast<uint32_t>(mSlots.size());
         return item;
+    }
+
+    // Moves up to max of the oldest items, oldest first, to the end of out under one taking of the
+    // lock (a consumer's whole batch); returns how many.
+    uint32_t DequeueBatch(std::vector<RCPtr<T>>& out, uint32_t max)
+    {
+        MutexLock lock(mLock);
+        const uint32_t taken = std::min(CountLocked(), max);
+        out.reserve(out.size() + taken);
+        for (uint32_t i = 0; i < taken; ++i)
+        {
+            out.push_back(std::move(mSlots[mReadIndex]));
+            mSlots[mReadIndex] = nullptr;
+            mReadIndex = (mReadIndex + 1) % static_cast<uint32_t>(mSlots.size());
+        }
+        return taken;
+    }
+
+    // Puts items [first, end) of a batch back before the oldest item, in their order: they come out
+    // next, as if they had never been taken.
+    void PutBack(std::vector<RCPtr<T>>& items, size_t first)
+    {
+        MutexLock lock(mLock);
+        for (size_t i = items.size(); i-- > first;)
+        {
+            MakeRoomForOneLocked();
+            const uint32_t size = static_cast<uint32_t>(mSlots.size());
+            mReadIndex = (mReadIndex + size - 1) % size;
+            mSlots[mReadIndex] = std::move(items[i]);
+        }
     }
 
     int32_t GetCount() const
@@ -86,6 +110,19 @@ private:
             return 0;
         return mWriteIndex >= mReadIndex ? mWriteIndex - mReadIndex
                                          : mWriteIndex + static_cast<uint32_t>(mSlots.size()) - mReadIndex;
+    }
+
+    // A queue without slots gets its two; a full ring grows by one slot.
+    void MakeRoomForOneLocked()
+    {
+        if (mSlots.empty())
+        {
+            mSlots.resize(2);
+            mWriteIndex = 0;
+            mReadIndex = 0;
+        }
+        if (CountLocked() == mSlots.size() - 1)
+            GrowByOneSlot();
     }
 
     // A free slot goes in just before the oldest item; the free slot at the write index stays free and

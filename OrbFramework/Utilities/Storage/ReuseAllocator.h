@@ -71,9 +71,10 @@ public:
             if (mBlocks.size() >= MaximumBlocks)
                 throw std::bad_alloc();
             index = static_cast<uint32_t>(mBlocks.size());
-            mBlocks.reserve(mBlocks.size() + 1);
-            // Room for every block in the free list now, so Free never has to allocate.
-            mFreeIndices.reserve(mBlocks.size() + 1);
+            // Both lists grow in steps of N entries, not one at a time (which copies them for every
+            // block); the free list has room for every block now, so Free never has to allocate.
+            ReserveStep(mBlocks, mBlocks.size() + 1);
+            ReserveStep(mFreeIndices, mBlocks.size() + 1);
             BlockHeader* block = NewBlock(sizeof(T));
             block->index = index;
             try
@@ -135,6 +136,13 @@ public:
         return static_cast<uint32_t>(mFreeIndices.size());
     }
 
+    // Entries the block list has room for before it must grow again.
+    uint32_t GetReservedCount() const
+    {
+        MutexLock lock(mLock.get());
+        return static_cast<uint32_t>(mBlocks.capacity());
+    }
+
     // Frees refused so far (double frees, foreign storage).
     uint32_t GetRefusedFreeCount() const
     {
@@ -158,6 +166,12 @@ private:
 
     static void* ObjectOf(BlockHeader* block) { return block + 1; }
     static BlockHeader* HeaderOf(void* object) { return static_cast<BlockHeader*>(object) - 1; }
+
+    template <class List> static void ReserveStep(List& list, size_t needed)
+    {
+        if (needed > list.capacity())
+            list.reserve((needed + N - 1) / N * N);
+    }
 
     BlockHeader* NewBlock(size_t objectSize)
     {

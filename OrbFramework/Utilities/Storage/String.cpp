@@ -71,7 +71,7 @@ template <class C, class O> uint32_t StringT<C, O>::LockedLength() const
 template <class C, class O> C* StringT<C, O>::GrowLocked(uint32_t units)
 {
     if (GetRoom() < units)
-        GetWritableBuffer()->SetSize(BytesFor<C>(units));
+        GetWritableBuffer()->GrowSize(BytesFor<C>(units));
     return GetWritableData();
 }
 
@@ -374,7 +374,8 @@ template <class C, class O> StringT<C, O>& StringT<C, O>::operator+=(C c)
         target = GrowLocked(length + 2);
     else if (mHandle->GetReferenceCount() == 1)
     {
-        GetWritableBuffer()->SetSize(BytesFor<C>(uint64_t(length) + 2));
+        // The size stays exact (length + 1 characters); the block grows geometrically beneath it.
+        GetWritableBuffer()->GrowSize(BytesFor<C>(uint64_t(length) + 2));
         target = GetWritableData();
     }
     else
@@ -642,7 +643,8 @@ template <class C, class O> StringT<O, C> StringT<C, O>::ToUTF8() const requires
     return OtherString(*this);
 }
 
-template <class C, class O> StringT<O, C> StringT<C, O>::ToUTF16() const requires(!std::is_same_v<C, char16_t>)
+template <class C, class O>
+StringT<O, C> StringT<C, O>::ToUTF16() const requires(!std::is_same_v<C, char16_t>)
 {
     return OtherString(*this);
 }

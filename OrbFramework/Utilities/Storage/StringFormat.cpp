@@ -310,7 +310,10 @@ template <class C> std::basic_string<C> FormatText(const C* format, va_list argu
         if (conversion == 0)
             break; // a lone "%" at the end
         ++p;
-        switch (static_cast<char>(conversion))
+        // Only ASCII units are conversions: a wider unit cut to a char would turn U+0164 into "d" and
+        // read an argument nobody passed.
+        const auto unit = static_cast<std::make_unsigned_t<C>>(conversion);
+        switch (unit < 0x80 ? static_cast<char>(unit) : '\0')
         {
         case 'd':
         case 'i':

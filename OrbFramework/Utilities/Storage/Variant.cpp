@@ -167,6 +167,13 @@ int32_t Variant::Assign(const Variant& source)
     {
         return mType;
     }
+    if (source.OwnsBlock() && OwnsBlock() && source.mLength == mLength && mLength > 0)
+    {
+        // The same size: the block already held takes the copy.
+        std::memcpy(const_cast<uint8_t*>(mData), source.mData, mLength);
+        mType = source.mType;
+        return mType;
+    }
     ReleaseValue();
     if (!source.OwnsBlock())
     {

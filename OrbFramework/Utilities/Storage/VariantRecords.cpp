@@ -27,6 +27,18 @@ int32_t Variant::TakeCopy(const void* bytes, uint32_t n, uint32_t blockSize, int
         Adopt(nullptr, 0, type);
         return type;
     }
+    if (OwnsBlock() && mData != nullptr && mLength == blockSize)
+    {
+        // A value of the same size goes into the block already held (the source may lie inside it).
+        auto* block = const_cast<uint8_t*>(mData);
+        if (bytes != nullptr && n > 0)
+            std::memmove(block, bytes, n);
+        else
+            n = 0;
+        std::memset(block + n, 0, blockSize - n);
+        mType = type;
+        return type;
+    }
     auto* block = static_cast<uint8_t*>(Allocate(blockSize));
     if (block == nullptr)
     {

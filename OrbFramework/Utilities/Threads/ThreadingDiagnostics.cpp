@@ -2,7 +2,6 @@
 
 #include "OrbFramework/System/Debug/DebugOutput.h"
 
-#include <mutex>
 #include <string>
 
 namespace Orb
@@ -10,13 +9,6 @@ namespace Orb
 
 namespace
 {
-
-// The debug streams are not safe for writers on several threads; these reports come from any thread.
-std::mutex& DiagnosticLock()
-{
-    static std::mutex lock;
-    return lock;
-}
 
 std::u16string Widen(std::string_view text)
 {
@@ -28,14 +20,15 @@ std::u16string Widen(std::string_view text)
 
 void WriteThreadingDiagnostic(std::string_view text)
 {
-    std::lock_guard guard(DiagnosticLock());
+    // These reports come from any thread: the stream's formatting state is shared.
+    const auto lock = DebugOutput::LockStreams();
     auto& stream = DebugOutput::Get().GetNarrowStream();
     stream << text << '\n' << std::flush;
 }
 
 void WriteThreadingDiagnostic(std::string_view before, std::u16string_view name, std::string_view after)
 {
-    std::lock_guard guard(DiagnosticLock());
+    const auto lock = DebugOutput::LockStreams();
     auto& stream = DebugOutput::Get().GetWideStream();
     stream << Widen(before) << name << Widen(after) << u"\n" << std::flush;
 }

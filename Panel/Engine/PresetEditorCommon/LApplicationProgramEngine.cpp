@@ -29,4 +29,10 @@ int32_t LApplicationProgramEngine::SetParamValue(const ParamDescriptor& descript
     return engine ? engine->SetParamValue(descriptor, value) : E_FAIL;
 }
 
+bool LApplicationProgramEngine::IsAcceptingValues()
+{
+    const RCPtr<LRootModuleEngine> engine = ::GetEngine();
+    return engine && engine->GetDeviceConnectionState() == LRootModuleEngine::Connected;
+}
+
 } // namespace Orb

@@ -20,6 +20,8 @@ public:
     int32_t GetParamValues(const ParamRange& range, IArray<ParamValue>& values, int32_t startIndex) override;
     // E_FAIL without an engine.
     int32_t SetParamValue(const ParamDescriptor& descriptor, const Variant& value) override;
+    // True while there is an engine in its connected state.
+    bool IsAcceptingValues() override;
 };
 
 } // namespace Orb

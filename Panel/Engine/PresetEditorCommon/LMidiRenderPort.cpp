@@ -66,19 +66,28 @@ int32_t LMidiRenderPort::Send(const IArray<signed char>& message, uint32_t timeo
         bytes[i] = uint8_t(message.GetAt(i));
     std::lock_guard longSend(mLongSendLock);
     const uint64_t tag = ++mLastRequestTag;
-    mAwaitedTag = tag;
-    mIdleLight.Reset();
+    {
+        std::lock_guard confirmation(mConfirmationLock);
+        mAwaitedTag = tag;
+        mIdleLight.Reset();
+    }
     bool confirmed = mOutput->SendLong(bytes, tag) == Platform::Midi::Result::Ok;
     if (confirmed)
         confirmed = mIdleLight.Wait(timeoutMilliseconds) == WaitSignalled && !mDisconnected;
-    mAwaitedTag = 0;
-    mIdleLight.Set();
+    {
+        std::lock_guard confirmation(mConfirmationLock);
+        mAwaitedTag = 0;
+        mIdleLight.Set();
+    }
     return confirmed ? int32_t(length) : E_FAIL;
 }
 
 void LMidiRenderPort::OnLongMessageSent(uint64_t requestTag)
 {
-    if (requestTag != 0 && requestTag == mAwaitedTag.load())
+    // Compared and set as one step: a confirmation that matched the send just given up must not
+    // set the light after the next send has reset it.
+    std::lock_guard confirmation(mConfirmationLock);
+    if (requestTag != 0 && requestTag == mAwaitedTag)
         mIdleLight.Set();
 }
 
@@ -86,7 +95,8 @@ void LMidiRenderPort::OnDisconnected()
 {
     mDisconnected = true;
     // Nothing more will be confirmed: end a wait at once rather than after the time-out.
-    if (mAwaitedTag.load() != 0)
+    std::lock_guard confirmation(mConfirmationLock);
+    if (mAwaitedTag != 0)
         mIdleLight.Set();
 }
 

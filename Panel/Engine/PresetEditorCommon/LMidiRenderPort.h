@@ -50,8 +50,10 @@ private:
     std::mutex mLongSendLock;
     uint64_t mLastRequestTag = 0; // under mLongSendLock
     // The tag of the long send being waited for, 0 when none: a confirmation that comes after its
-    // send gave up must not end the wait of the next one.
-    std::atomic<uint64_t> mAwaitedTag{0};
+    // send gave up must not end the wait of the next one. The tag and the idle light's changes that
+    // go with it are made under mConfirmationLock, on the sending and the delivery thread alike.
+    std::mutex mConfirmationLock;
+    uint64_t mAwaitedTag = 0;
     std::atomic<bool> mDisconnected{false};
 };
 

@@ -35,6 +35,14 @@ int32_t OpenDefaultPorts(LMidiCommInterface& midi, LMidiCommInterface::PortRefer
     return midi.OpenCapturePort(portName, capturePort);
 }
 
+// Runs nothing: the transport handed over with the task goes when the task is dropped, on the
+// retirement pool's thread.
+class LTransportRetirer : public LThreadWorker
+{
+public:
+    int32_t DoWork(const ConstRCPtr<LRefCountedObject>&) override { return 0; }
+};
+
 } // namespace
 
 RCPtr<LMidiManager> LMidiManager::Create(const RCPtr<IProgramEngine>& engine)
@@ -49,11 +57,18 @@ RCPtr<LMidiManager> LMidiManager::Create(const RCPtr<IProgramEngine>& engine)
 }
 
 LMidiManager::LMidiManager(const RCPtr<IProgramEngine>& engine)
-    : mHandler(Handler::Create(this)), mEngine(engine), mSendTimeout(LMidiComm::SendTimeoutMilliseconds)
+    : mHandler(Handler::Create(this)), mEngine(engine),
+      mRetirement(LThreadPool::Create(1, ThreadPriorityNormal)), mRetirer(new LTransportRetirer()),
+      mSendTimeout(LMidiComm::SendTimeoutMilliseconds)
 {
 }
 
-LMidiManager::~LMidiManager() = default;
+LMidiManager::~LMidiManager()
+{
+    // Transports still waiting to go are released here, before the pool's threads end.
+    if (mRetirement)
+        mRetirement->Shutdown();
+}
 
 void LMidiManager::SetTimeouts(uint32_t dumpWaitMilliseconds, uint32_t sendTimeoutMilliseconds)
 {
@@ -90,7 +105,10 @@ int32_t LMidiManager::ReleaseInternalReferences()
     return LNotificationClient::ReleaseInternalReferences();
 }
 
-bool LMidiManager::OpenMidiDevice(const WString& inputPortName, const WString& outputPortName)
+RCPtr<LMidiCommInterface> LMidiManager::OpenTransport(const WString& inputPortName,
+                                                      const WString& outputPortName,
+                                                      LMidiCommInterface::PortReference& capturePort,
+                                                      LMidiCommInterface::PortReference& renderPort)
 {
     RCPtr<LMidiCommInterface> previous;
     {
@@ -101,7 +119,10 @@ bool LMidiManager::OpenMidiDevice(const WString& inputPortName, const WString& o
     {
         LNotificationClient::Unsubscribe(previous, kMidiDataCapturedName);
         mHandler->RemoveHandler(previous, kMidiDataCapturedName);
-        // Whatever the old transport still had open or queued goes with it.
+        // Whatever the old transport still had open or queued goes with it, on the retirement
+        // thread: ending its threads is no part of the transfer the caller waits for.
+        if (mRetirement && mRetirer)
+            mRetirement->QueueWork(mRetirer, std::move(previous), ThreadPriorityNormal);
         previous.Reset();
     }
     const RCPtr<LMidiCommInterface> midi = LMidiComm::Create(mSendTimeout.load());
@@ -110,10 +131,16 @@ bool LMidiManager::OpenMidiDevice(const WString& inputPortName, const WString& o
         mMidiInterface = midi;
     }
     mHandler->AddHandler(&LMidiManager::OnMidiDataCaptured, midi, kMidiDataCapturedName, 0);
-    LMidiCommInterface::PortReference capturePort;
-    LMidiCommInterface::PortReference renderPort;
     midi->OpenCapturePort(inputPortName, capturePort);
     midi->OpenRenderPort(outputPortName, renderPort);
+    return midi;
+}
+
+bool LMidiManager::OpenMidiDevice(const WString& inputPortName, const WString& outputPortName)
+{
+    LMidiCommInterface::PortReference capturePort;
+    LMidiCommInterface::PortReference renderPort;
+    OpenTransport(inputPortName, outputPortName, capturePort, renderPort);
     return capturePort && renderPort;
 }
 
@@ -148,55 +175,47 @@ int32_t LMidiManager::SendSysEx(IArray<signed char>& message,
     return midi->Send(renderPort, message);
 }
 
-RCPtr<LMidiCommInterface> LMidiManager::OpenForProgram(int32_t program)
-{
-    if (!ProgramSysEx::IsValidProgramNumber(program))
-        return nullptr;
-    const WString portName(DefaultPortName);
-    if (!OpenMidiDevice(portName, portName))
-        return nullptr;
-    return GetMidiInterface();
-}
-
-void LMidiManager::WatchCapturedData(const RCPtr<LMidiCommInterface>& midi)
+void LMidiManager::WatchCapturedData(const RCPtr<LMidiCommInterface>& midi, const ThrowSite& operation)
 {
     const int32_t added =
         mHandler->AddHandler(&LMidiManager::OnMidiDataCaptured, midi, kMidiDataCapturedName, 0);
     if (added < 0)
-        ORB_THROW_FAILED_RESULT(added);
+        ThrowFailedResult(operation, added);
 }
 
-void LMidiManager::StopWatchingCapturedData(const RCPtr<LMidiCommInterface>& midi)
+void LMidiManager::StopWatchingCapturedData(const RCPtr<LMidiCommInterface>& midi, const ThrowSite& operation)
 {
     const int32_t unsubscribed = LNotificationClient::Unsubscribe(midi, kMidiDataCapturedName);
     const bool removed = mHandler->RemoveHandler(midi, kMidiDataCapturedName);
     if (!removed || unsubscribed < 0)
-        ORB_THROW_FAILED_RESULT(removed ? unsubscribed : E_FAIL);
+        ThrowFailedResult(operation, removed ? unsubscribed : E_FAIL);
 }
 
 int32_t LMidiManager::GetPresetFromMidiDevice(int32_t program)
 {
-    const RCPtr<LMidiCommInterface> midi = OpenForProgram(program);
-    if (!midi)
+    if (!ProgramSysEx::IsValidProgramNumber(program))
         return TransferFailed;
-    Array<signed char> request = ToMessage(ProgramSysEx::RequestBody(uint8_t(program)));
-
     // Held until the function returns: releasing them closes the ports.
     LMidiCommInterface::PortReference renderPort;
     LMidiCommInterface::PortReference capturePort;
-    OpenDefaultPorts(*midi, renderPort, capturePort);
+    const WString portName(DefaultPortName);
+    const RCPtr<LMidiCommInterface> midi = OpenTransport(portName, portName, capturePort, renderPort);
+    // Without a capture port no answer can arrive: nothing is asked for.
+    if (!capturePort || !renderPort)
+        return TransferFailed;
+    Array<signed char> request = ToMessage(ProgramSysEx::RequestBody(uint8_t(program)));
 
-    WatchCapturedData(midi);
+    WatchCapturedData(midi, ORB_THROW_SITE);
+    uint64_t number;
     {
         std::lock_guard lock(mRequestLock);
-        mDumpLight.Reset();
+        number = ++mRequestNumber;
         mRequestActive = true;
-        mDumpApplied = false;
-        mDumpRefused = false;
+        mRequestSender = static_cast<const LNotificationDistributor*>(midi.Get());
+        mDumpLight.Reset();
     }
 
-    // Without a capture port no answer can arrive: nothing is asked for.
-    const bool sent = capturePort && SendSysEx(request, renderPort) >= 0;
+    const bool sent = SendSysEx(request, renderPort) >= 0;
     if (sent && !mDumpLight.IsSet())
         mDumpLight.Wait(mDumpWait.load());
     int32_t result;
@@ -204,14 +223,15 @@ int32_t LMidiManager::GetPresetFromMidiDevice(int32_t program)
         std::lock_guard lock(mRequestLock);
         // A dump that was applied counts even when the device never confirmed the request: the
         // program has changed, and the result must say so.
-        if (mDumpApplied)
-            result = mDumpRefused ? TransferFailed : S_OK;
+        if (mAnsweredRequest == number)
+            result = mDumpOutcome;
         else
             result = sent ? NoDumpInTime : TransferFailed;
         mRequestActive = false;
+        mRequestSender = nullptr;
     }
 
-    StopWatchingCapturedData(midi);
+    StopWatchingCapturedData(midi, ORB_THROW_SITE);
     return result;
 }
 
@@ -222,9 +242,6 @@ int32_t LMidiManager::OnMidiDataCaptured(const RCPtr<LNotificationDistributor>& 
         ConstRCPtr<LRefCountedObject>(notification->GetParameter()));
     if (!data)
         return 1;
-    const RCPtr<LMidiCommInterface> current = GetMidiInterface();
-    if (!current || sender.Get() != static_cast<LNotificationDistributor*>(current.Get()))
-        return 1;
     std::array<Variant, ProgramSysEx::ParameterCount> values;
     if (!ProgramSysEx::ParseProgramDump(std::span(data->GetData(), data->GetLength()), values))
         return 1;
@@ -233,30 +250,54 @@ int32_t LMidiManager::OnMidiDataCaptured(const RCPtr<LNotificationDistributor>& 
     const int32_t firstId = mEngine->GetRootFirstParamID();
 
     std::lock_guard lock(mRequestLock);
-    // The get has given up (or another dump came first): the program stays as the get reported it.
-    if (!mRequestActive || mDumpApplied)
+    // Only the active request's own transport answers it: a get that gave up (or whose dump came
+    // already) keeps the program as it reported it, and its late dump is no answer to the next get.
+    if (!mRequestActive || sender.Get() != mRequestSender || mAnsweredRequest == mRequestNumber)
         return 1;
+    mDumpOutcome = ApplyProgram(firstId, values);
+    mAnsweredRequest = mRequestNumber;
+    mDumpLight.Set();
+    return 1;
+}
+
+int32_t LMidiManager::ApplyProgram(int32_t firstId,
+                                   const std::array<Variant, ProgramSysEx::ParameterCount>& values)
+{
+    // A refusal of the whole program is known before anything is written.
+    if (!mEngine->IsAcceptingValues())
+        return TransferFailed;
+    const ParamRange range{firstId, int32_t(ProgramSysEx::ParameterCount)};
+    Array<ParamValue> before;
+    const bool known = mEngine->GetParamValues(range, before, -1) >= 0;
     bool refused = false;
     for (uint32_t i = 0; i < ProgramSysEx::ParameterCount; ++i)
     {
         if (mEngine->SetParamValue(ParamDescriptor(firstId + int32_t(i)), values[i]) < 0)
             refused = true;
     }
-    mDumpApplied = true;
-    mDumpRefused = refused;
-    mDumpLight.Set();
-    return 1;
+    if (!refused)
+        return S_OK;
+    // A refused value may still have been kept (the engine stores before it writes to the device):
+    // the result says what the engine now holds.
+    Array<ParamValue> after;
+    if (known && mEngine->GetParamValues(range, after, -1) >= 0 && after.IsEqual(before))
+        return TransferFailed;
+    return DumpAppliedNotTaken;
 }
 
 int32_t LMidiManager::SendPresetToMidiDevice(int32_t program)
 {
-    const RCPtr<LMidiCommInterface> midi = OpenForProgram(program);
-    if (!midi)
+    if (!ProgramSysEx::IsValidProgramNumber(program))
         return TransferFailed;
     LMidiCommInterface::PortReference renderPort;
-    midi->OpenRenderPort(WString(DefaultPortName), renderPort);
-    if (!renderPort)
-        return TransferFailed;
+    {
+        // The capture port is of no use to a send: it closes again at once, as OpenMidiDevice's does.
+        LMidiCommInterface::PortReference capturePort;
+        const WString portName(DefaultPortName);
+        OpenTransport(portName, portName, capturePort, renderPort);
+        if (!capturePort || !renderPort)
+            return TransferFailed;
+    }
 
     Array<ParamValue> values;
     const ParamRange range{mEngine->GetRootFirstParamID(), int32_t(ProgramSysEx::ParameterCount)};
@@ -289,7 +330,7 @@ bool LMidiManager::IsDeviceFirmwareVersionUseable()
     if (OpenDefaultPorts(*midi, renderPort, capturePort) < 0)
         return false;
 
-    WatchCapturedData(midi);
+    WatchCapturedData(midi, ORB_THROW_SITE);
     mIdentityReplyLight.Reset();
     int32_t outcome = TransferFailed;
     if (SendIdentityRequest(renderPort) >= 0)
@@ -298,7 +339,7 @@ bool LMidiManager::IsDeviceFirmwareVersionUseable()
             mIdentityReplyLight.IsSet() || mIdentityReplyLight.Wait(mDumpWait.load()) == WaitSignalled;
         outcome = replied ? S_OK : FirmwareUnusable;
     }
-    StopWatchingCapturedData(midi);
+    StopWatchingCapturedData(midi, ORB_THROW_SITE);
     return outcome == S_OK;
 }
 
@@ -319,9 +360,9 @@ int32_t LMidiManager::RequestNonPresetParameterFromDevice(const WString&, int32_
     LMidiCommInterface::PortReference capturePort;
     const int32_t result = OpenDefaultPorts(*midi, renderPort, capturePort);
 
-    WatchCapturedData(midi);
+    WatchCapturedData(midi, ORB_THROW_SITE);
     mParameterReplyLight.Reset();
-    StopWatchingCapturedData(midi);
+    StopWatchingCapturedData(midi, ORB_THROW_SITE);
     return result;
 }
 

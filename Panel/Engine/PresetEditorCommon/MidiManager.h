@@ -3,18 +3,23 @@
 // the controller's working memory (0) or one of its stored programs (1 to 4). Each transfer opens the
 // ports whose names contain "Corvane Tavik Rededaze" on a fresh MIDI transport and closes them again.
 // Transfers run on the caller's thread (the UI thread) and block it; the dump is handled on the MIDI
-// pool's thread.
+// pool's thread. The transport a transfer replaces is released on a thread of the manager's own, so
+// that the caller does not wait for its threads to end.
 #pragma once
 
 #include "Panel/Engine/PresetEditorCommon/IProgramEngine.h"
 #include "Panel/Engine/PresetEditorCommon/LMidiCommInterface.h"
+#include "Panel/Engine/PresetEditorCommon/ProgramSysEx.h"
 #include "OrbFramework/Notification/LNotificationClient.h"
 #include "OrbFramework/Notification/LNotificationDistributor.h"
 #include "OrbFramework/Notification/NotificationHandler.h"
 #include "OrbFramework/Utilities/Storage/IArray.h"
 #include "OrbFramework/Utilities/Storage/String.h"
 #include "OrbFramework/Utilities/Threads/Event.h"
+#include "OrbFramework/Utilities/Threads/LThreadPool.h"
+#include "OrbFramework/objectbase/Exception.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -30,6 +35,9 @@ public:
     static constexpr int32_t TransferFailed = -1;   // no ports, the transport refused, the engine refused
     static constexpr int32_t FirmwareUnusable = -2; // produced by the firmware check alone
     static constexpr int32_t NoDumpInTime = -3;     // no valid dump within the wait
+    // The dump changed the editor's program, but the engine did not take every value (its write to
+    // the device failed): the program is the controller's only in the editor.
+    static constexpr int32_t DumpAppliedNotTaken = -4;
 
     static constexpr uint32_t DumpWaitMilliseconds = 1000;
     static constexpr const char16_t* DefaultPortName = u"Corvane Tavik Rededaze";
@@ -44,9 +52,11 @@ public:
     virtual int32_t SendPresetToMidiDevice(int32_t program);
     // 0 when the controller's dump was applied (even if the device never confirmed the request); -1
     // when the ports do not open, the transport refuses the request or the engine refuses the dump's
-    // values; -3 when no valid dump came within the wait. A failed get leaves the engine's program as
-    // it was, also when the dump comes later. Throws the failed result when the handler for captured
-    // data cannot be added or removed.
+    // values and holds the program it held before; -3 when no valid dump came within the wait; -4 when
+    // the engine holds (some of) the dump's values but refused others. Only a dump that answers this
+    // get's own request is applied: a get that answers -1 or -3 leaves the engine's program as it was,
+    // also when a dump comes later. Throws the failed result, naming this operation, when the handler
+    // for captured data cannot be added or removed.
     virtual int32_t GetPresetFromMidiDevice(int32_t program);
     // -1 when the default ports do not open; else the result of opening the render port alone.
     virtual int32_t CheckMidiOutputPort(const WString& unused, int32_t unusedToo);
@@ -59,7 +69,8 @@ public:
     virtual bool IsDeviceFirmwareVersionUseable();
     virtual int32_t SendIdentityRequest(const LMidiCommInterface::PortReference& renderPort);
     // Replaces the MIDI transport by a new one subscribed to its captured data, opens both ports and
-    // closes them again; true when both opened.
+    // closes them again; true when both opened. The replaced transport is released on the manager's
+    // own thread.
     virtual bool OpenMidiDevice(const WString& inputPortName, const WString& outputPortName);
 
     // Frames the message in place (F0 in front and F7 at the end when missing) and sends it: the
@@ -87,17 +98,22 @@ protected:
 private:
     using Handler = LNotificationHandler<LMidiManager>;
 
-    // A program transfer's transport, freshly opened on the default ports; null for a program number
-    // out of range or ports that did not open.
-    RCPtr<LMidiCommInterface> OpenForProgram(int32_t program);
+    // OpenMidiDevice's steps, with the two ports left open in the references given: a transfer uses
+    // the ports this opened rather than closing and opening them again. The new transport.
+    RCPtr<LMidiCommInterface> OpenTransport(const WString& inputPortName, const WString& outputPortName,
+                                            LMidiCommInterface::PortReference& capturePort,
+                                            LMidiCommInterface::PortReference& renderPort);
     // Routes the transport's captured data to OnMidiDataCaptured for the length of one exchange, and
-    // back out again; a failure to subscribe or to leave is thrown.
-    void WatchCapturedData(const RCPtr<LMidiCommInterface>& midi);
-    void StopWatchingCapturedData(const RCPtr<LMidiCommInterface>& midi);
+    // back out again; a failure to subscribe or to leave is thrown as thrown at the operation's site.
+    void WatchCapturedData(const RCPtr<LMidiCommInterface>& midi, const ThrowSite& operation);
+    void StopWatchingCapturedData(const RCPtr<LMidiCommInterface>& midi, const ThrowSite& operation);
 
     // On the MIDI pool's thread; 1 in every case.
     int32_t OnMidiDataCaptured(const RCPtr<LNotificationDistributor>& sender,
                                const RCPtr<LNotification>& notification);
+    // Hands the dump's values to the engine (under the request lock): S_OK, TransferFailed when the
+    // engine holds what it held before, DumpAppliedNotTaken when it holds some of the dump.
+    int32_t ApplyProgram(int32_t firstId, const std::array<Variant, ProgramSysEx::ParameterCount>& values);
 
     RCPtr<Handler> mHandler;
     // Replaced on the caller's thread while the pool thread compares senders with it.
@@ -109,13 +125,21 @@ private:
     TrafficLight mParameterReplyLight;
     TrafficLight mIdentityReplyLight;
 
-    // One get in progress: whether a dump may still be applied, and what became of it. The dump is
-    // applied and the get's outcome decided under this lock, so a get never reports a time-out for a
-    // program that was changed, nor changes the program after it reported one.
+    // One get in progress: which request a dump may still answer, and what became of it. Whether a
+    // dump belongs to the active request, its values and the get's outcome are all decided under this
+    // lock, so a get never reports a time-out for a program that was changed, nor changes the program
+    // after it reported one, and a dump of an earlier get that gave up never answers a later one.
     std::mutex mRequestLock;
-    bool mRequestActive = false;
-    bool mDumpApplied = false;
-    bool mDumpRefused = false;
+    uint64_t mRequestNumber = 0; // of the latest get
+    bool mRequestActive = false; // the latest get still waits for its dump
+    // The transport the active request went out on: only its captured data answers it.
+    const LNotificationDistributor* mRequestSender = nullptr;
+    uint64_t mAnsweredRequest = 0; // the get whose dump was applied
+    int32_t mDumpOutcome = S_OK;   // and what applying it gave
+
+    // Releases replaced transports (their threads end with them) away from the caller's thread.
+    RCPtr<LThreadPool> mRetirement;
+    RCPtr<LThreadWorker> mRetirer;
 
     std::atomic<uint32_t> mDumpWait{DumpWaitMilliseconds};
     std::atomic<uint32_t> mSendTimeout;

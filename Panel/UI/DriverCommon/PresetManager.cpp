@@ -79,6 +79,9 @@ int32_t LPresetManager::ReadPresetFile(const WString& path)
     if (!engine || engine->GetDeviceConnectionState() != LRootModuleEngine::Connected)
         return PresetFile::TranslationFailure;
     const int32_t firstId = engine->GetRootFirstParamID();
+    const ParamRange range{firstId, static_cast<int32_t>(PresetFile::ParameterCount)};
+    Array<ParamValue> before;
+    const bool known = engine->GetParamValues(range, before, -1) >= 0;
     // A value the engine does not take (its write to the device failed, or the connection went
     // meanwhile) means the program is not the file's: the load must not be reported as done.
     bool refused = false;
@@ -88,9 +91,14 @@ int32_t LPresetManager::ReadPresetFile(const WString& path)
                                   record.value) < 0)
             refused = true;
     }
-    return !refused && engine->GetDeviceConnectionState() == LRootModuleEngine::Connected
-               ? PresetFile::Loaded
-               : PresetFile::TranslationFailure;
+    if (!refused && engine->GetDeviceConnectionState() == LRootModuleEngine::Connected)
+        return PresetFile::Loaded;
+    // The engine may have kept values it then failed to hand on: the result says whether the
+    // editor's program changed.
+    Array<ParamValue> after;
+    if (known && engine->GetParamValues(range, after, -1) >= 0 && after.IsEqual(before))
+        return PresetFile::TranslationFailure;
+    return PresetFile::AppliedNotTaken;
 }
 
 int32_t LPresetManager::WritePresetFile(const WString& path)
@@ -158,6 +166,7 @@ void LPresetManager::ShowLoadResultMessage(int32_t result) const
         ShowWrongDeviceMessage();
         break;
     case PresetFile::TranslationFailure:
+    case PresetFile::AppliedNotTaken:
         ShowTranslationFailureMessage();
         break;
     default:

@@ -54,7 +54,8 @@ public:
     // Announces the load, reads the file and, when the whole file is valid, hands its values to the
     // engine; announces the result and returns it: 0 loaded; -1 older format; -2 newer format; -3
     // unreadable or corrupt (nothing applied); -4 another device; -5 the engine did not take the values
-    // (it is not connected, or it refused a value).
+    // (it is not connected, or it refused a value) and holds the program it held before; -6 the engine
+    // holds (some of) the file's values but refused others or failed to write them to the device.
     int32_t LoadPresetFile(const WString& path);
     // Writes the engine's 27 current values as a program file, replacing the file only once the new one
     // is complete on the disk. 0, or E_FAIL (the old file as it was) when there is no engine, it does not
@@ -67,7 +68,8 @@ public:
     void ShowCorruptFileMessage() const;
     void ShowWrongDeviceMessage() const;
     void ShowTranslationFailureMessage() const;
-    // The box that matches a load result from -1 to -5; nothing for any other result.
+    // The box that matches a load result from -1 to -6 (-6 shows the translation failure's); nothing
+    // for any other result.
     void ShowLoadResultMessage(int32_t result) const;
 
     // After a save: stores the dialog's folder as "PresetLastFolderPath" in the user settings, when the

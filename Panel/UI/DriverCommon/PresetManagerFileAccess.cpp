@@ -55,6 +55,8 @@ int64_t ReadFileStart(const WString& path, uint8_t* buffer, size_t capacity)
     const std::string systemPath = ToSystemPath(path);
     if (systemPath.empty())
         return -1;
+    // What killed saves of this file left behind goes with the next open, as with the next save.
+    Platform::RemoveAbandonedTemporaryFiles(ResolveTarget(systemPath));
     // Not blocking: a named pipe picked by mistake must not hang the editor.
     Platform::FileDescriptor file(::open(systemPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.IsOpen())

@@ -39,6 +39,9 @@ enum LoadResult : int32_t
     Corrupt = -3,            // cannot be read, or not a well-formed program file
     OtherDevice = -4,        // the identity words name another controller
     TranslationFailure = -5, // the values could not be carried into the editor's program
+    // The editor's program holds (some of) the file's values, but the engine refused others, or its
+    // write to the device failed: the program is the file's only in the editor.
+    AppliedNotTaken = -6,
 };
 
 // The byte size of each parameter's value (2, 2, 6, sixteen times 4, eight times 3), as the parameter

@@ -136,22 +136,30 @@ BENCHMARK(OrbPostAndPump)->Arg(1)->Arg(4)->UseRealTime();
 
 // The baseline: events pushed into a std::deque under a std::mutex; the consumer takes the whole deque
 // under the lock and calls its one observer for each.
-void MutexDequePostAndPump(benchmark::State& state)
+struct PlainEvent
 {
-    struct Event
-    {
-        int id;
-        const void* parameter;
-    };
-    const int producers = int(state.range(0));
+    int id;
+    const void* parameter;
+};
+
+// The baseline's queue and its one observer, which counts what it is called for.
+struct PlainQueue
+{
     std::mutex lock;
-    std::deque<Event> queue;
+    std::deque<PlainEvent> queue;
     int64_t count = 0;
-    const std::function<void(const Event&)> observer = [&count](const Event& event)
+    const std::function<void(const PlainEvent&)> observer = [this](const PlainEvent& event)
     {
         benchmark::DoNotOptimize(event.id);
         ++count;
     };
+};
+
+void MutexDequePostAndPump(benchmark::State& state)
+{
+    const int producers = int(state.range(0));
+    PlainQueue plain;
+    auto& [lock, queue, count, observer] = plain;
     for (auto _ : state)
     {
         const int64_t target = count + kBatch;
@@ -166,14 +174,14 @@ void MutexDequePostAndPump(benchmark::State& state)
                         queue.push_back({1, nullptr});
                     }
                 });
-        std::deque<Event> taken;
+        std::deque<PlainEvent> taken;
         while (count < target)
         {
             {
                 std::lock_guard guard(lock);
                 taken.swap(queue);
             }
-            for (const Event& event : taken)
+            for (const PlainEvent& event : taken)
                 observer(event);
             taken.clear();
         }
@@ -183,5 +191,49 @@ void MutexDequePostAndPump(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(MutexDequePostAndPump)->Arg(1)->Arg(4)->UseRealTime();
+
+// One thread posts a batch and then pumps it: the cost per notification without any waiting on other
+// threads, beside the same with the mutex-guarded deque.
+void OrbPostThenPumpOnOneThread(benchmark::State& state)
+{
+    PoolingScope pooling;
+    Orb::RCPtr<Orb::LNotificationCenter> center(new Orb::LNotificationCenter(Orb::WString(u"bench")));
+    Orb::RCPtr<CountingClient> client(new CountingClient());
+    client->Subscribe(center, kId);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 256; ++i)
+            center->Post(kId, nullptr);
+        center->Process(false);
+    }
+    benchmark::DoNotOptimize(client->count);
+    state.SetItemsProcessed(state.iterations() * 256);
+    client->UnsubscribeAll();
+}
+BENCHMARK(OrbPostThenPumpOnOneThread);
+
+void MutexDequePostThenPumpOnOneThread(benchmark::State& state)
+{
+    PlainQueue plain;
+    auto& [lock, queue, count, observer] = plain;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 256; ++i)
+        {
+            std::lock_guard guard(lock);
+            queue.push_back({1, nullptr});
+        }
+        std::deque<PlainEvent> taken;
+        {
+            std::lock_guard guard(lock);
+            taken.swap(queue);
+        }
+        for (const PlainEvent& event : taken)
+            observer(event);
+    }
+    benchmark::DoNotOptimize(count);
+    state.SetItemsProcessed(state.iterations() * 256);
+}
+BENCHMARK(MutexDequePostThenPumpOnOneThread);
 
 } // namespace

@@ -1,12 +1,14 @@
 // The parameter cache: plain entries by index, qualified values merged into a sorted compound, and the
 // refusals of indexes outside the cache and of malformed compounds.
 #include "DeviceControl/Cache/LParamCache.h"
+#include "DeviceControl/Cache/VariantOrder.h"
 #include "DeviceControl/Support/DeviceControlTestSupport.h"
 
 #include "OrbFramework/objectbase/OrbResult.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -127,6 +129,47 @@ TEST(ParamCacheTest, QualifiedValuesAreKeptSortedByQualifier)
     EXPECT_EQ(entries[1].descriptor.qualifier, Int32(2));
     EXPECT_EQ(entries[1].value, Bytes({0x20}));
     EXPECT_EQ(cache->changes.size(), 4u);
+}
+
+TEST(ParamCacheTest, AMixedSetOfQualifiersMergesWithoutDuplicates)
+{
+    // Numbers, byte strings and numbers of equal value but different types, merged in no order; each
+    // qualifier written again afterwards must find its own entry.
+    const auto make = [](const std::function<void(Orb::Variant&)>& set)
+    {
+        Orb::Variant value;
+        set(value);
+        return value;
+    };
+    const std::vector<Orb::Variant> qualifiers = {
+        make([](auto& v) { v.SetInt32(256); }),  Bytes({0x00, 0x02}),
+        make([](auto& v) { v.SetInt32(1); }),    make([](auto& v) { v.SetUInt8(1); }),
+        Bytes({0x01, 0x00, 0x00, 0x00}),         make([](auto& v) { v.SetDouble(0.5); }),
+        make([](auto& v) { v.SetString("q"); }), make([](auto& v) { v.SetInt64(-7); }),
+    };
+    const Orb::RCPtr<LParamCache> cache = LParamCache::Create(27);
+    for (size_t i = 0; i < qualifiers.size(); ++i)
+        EXPECT_EQ(cache->SetValue(Orb::ParamDescriptor(4, qualifiers[i]), Bytes({uint8_t(i)}), false), 0)
+            << i;
+    for (size_t i = 0; i < qualifiers.size(); ++i)
+    {
+        EXPECT_EQ(cache->SetValue(Orb::ParamDescriptor(4, qualifiers[i]), Bytes({uint8_t(i)}), false), 1)
+            << i;
+        EXPECT_EQ(cache->SetValue(Orb::ParamDescriptor(4, qualifiers[i]), Bytes({uint8_t(0x40 + i)}), false),
+                  0)
+            << i;
+    }
+    const std::vector<Orb::ParamValue> entries = StoredEntries(*cache, 4);
+    ASSERT_EQ(entries.size(), qualifiers.size());
+    for (size_t i = 0; i + 1 < entries.size(); ++i)
+        EXPECT_FALSE(Orb::IsVariantLess(entries[i + 1].descriptor.qualifier, entries[i].descriptor.qualifier))
+            << "entries " << i << " and " << i + 1 << " out of order";
+    for (size_t i = 0; i < qualifiers.size(); ++i)
+    {
+        Orb::Variant found;
+        EXPECT_EQ(cache->GetValue(Orb::ParamDescriptor(4, qualifiers[i]), found), 0) << i;
+        EXPECT_EQ(found, Bytes({uint8_t(0x40 + i)})) << i;
+    }
 }
 
 TEST(ParamCacheTest, QualifiedReadsFindTheirEntryOrAnswerNothingThere)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -99,8 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
                   Make([](auto& v) { v.SetUInt64(~0ull); }), false, true},
         OrderCase{"VeryNegativeDoubleAgainstInt64", Make([](auto& v) { v.SetDouble(-1e30); }),
                   Make([](auto& v) { v.SetInt64(INT64_MIN); }), true, false},
-        OrderCase{"NumberAgainstBytesByBytes", Make([](auto& v) { v.SetInt32(1); }), Bytes({1, 0, 0}), false,
-                  true},
+        OrderCase{"NumbersBeforeBytes", Make([](auto& v) { v.SetInt32(1); }), Bytes({1, 0, 0}), true, false},
+        OrderCase{"NumbersBeforeBytesWhateverTheirBytes", Make([](auto& v) { v.SetInt32(256); }),
+                  Bytes({0, 2}), true, false},
+        OrderCase{"BytesBeforeTextsByType", Bytes({0xFF, 0xFF, 0xFF}),
+                  Make([](auto& v) { v.SetString("a"); }), true, false},
+        OrderCase{"EqualNumbersOfTwoTypesAreEquivalent", Make([](auto& v) { v.SetUInt8(1); }),
+                  Make([](auto& v) { v.SetInt32(1); }), false, false},
+        OrderCase{"NotANumberAfterEveryNumber", Make([](auto& v) { v.SetDouble(std::nan("")); }),
+                  Make([](auto& v) { v.SetUInt64(~0ull); }), false, true},
         OrderCase{"CompoundsByFirstDifferentItem",
                   Compound({Make([](auto& v) { v.SetInt32(1); }), Make([](auto& v) { v.SetInt32(9); })}),
                   Compound({Make([](auto& v) { v.SetInt32(1); }), Make([](auto& v) { v.SetInt32(2); })}),
@@ -110,21 +118,29 @@ INSTANTIATE_TEST_SUITE_P(
                   true, false}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
-TEST(VariantOrderTest, IsAStrictOrderOverAMixedSet)
+TEST(VariantOrderTest, IsAStrictWeakOrderOverAMixedSet)
 {
     const std::vector<Orb::Variant> values = {Orb::Variant(),
                                               Make([](auto& v) { v.SetBool(true); }),
                                               Make([](auto& v) { v.SetInt8(-3); }),
+                                              Make([](auto& v) { v.SetUInt8(1); }),
+                                              Make([](auto& v) { v.SetInt32(1); }),
+                                              Make([](auto& v) { v.SetInt32(256); }),
                                               Make([](auto& v) { v.SetUInt16(300); }),
                                               Make([](auto& v) { v.SetInt32(-70000); }),
                                               Make([](auto& v) { v.SetUInt32(4000000000u); }),
                                               Make([](auto& v) { v.SetFloat(2.5f); }),
                                               Make([](auto& v) { v.SetDouble(-2.5); }),
+                                              Make([](auto& v) { v.SetDouble(std::nan("")); }),
                                               Make([](auto& v) { v.SetInt64(-(1ll << 50)); }),
                                               Make([](auto& v) { v.SetUInt64(1ull << 63); }),
+                                              Bytes({0, 2}),
                                               Bytes({1, 2, 3}),
+                                              Bytes({1, 0, 0, 0, 0, 0, 0, 0}),
                                               Make([](auto& v) { v.SetString("x"); }),
                                               Compound({Make([](auto& v) { v.SetInt32(1); })})};
+    const auto equivalent = [](const Orb::Variant& a, const Orb::Variant& b)
+    { return !Orb::IsVariantLess(a, b) && !Orb::IsVariantLess(b, a); };
     for (const Orb::Variant& a : values)
     {
         EXPECT_FALSE(Orb::IsVariantLess(a, a));
@@ -139,6 +155,10 @@ TEST(VariantOrderTest, IsAStrictOrderOverAMixedSet)
                 if (Orb::IsVariantLess(a, b) && Orb::IsVariantLess(b, c))
                 {
                     EXPECT_TRUE(Orb::IsVariantLess(a, c));
+                }
+                if (equivalent(a, b) && equivalent(b, c))
+                {
+                    EXPECT_TRUE(equivalent(a, c));
                 }
             }
         }

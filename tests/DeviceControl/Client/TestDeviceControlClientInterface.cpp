@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -221,6 +222,23 @@ TEST(DeviceControlClientInterfaceMissingExportTest, OnlyTheMissingExportAnswersM
     EXPECT_TRUE(client.IsDeviceConnected(&device));
     EXPECT_EQ(lacking->GetCallCount("VLX_ConnectDevice"), 1);
     lacking->Reset();
+}
+
+TEST(DeviceControlClientInterfaceMissingExportTest, ALibraryWithoutReleaseAllStaysLoadedWhenTheBindingGoes)
+{
+    // Nothing could tell such a library's threads to stop calling back, so its code must stay mapped.
+    const std::string path = SimulatedDevices::LibraryWithoutReleaseAllPath();
+    ASSERT_EQ(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "nothing else has it loaded";
+    {
+        Orb::DeviceControlClientInterface client(Wide(path));
+        ASSERT_TRUE(client.IsLoaded());
+        const Orb::Variant device = DeviceHandle("pad-3");
+        EXPECT_EQ(client.IsDeviceConnected(&device), false);
+    }
+    void* stillLoaded = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(stillLoaded, nullptr);
+    if (stillLoaded != nullptr)
+        dlclose(stillLoaded);
 }
 
 // The program may be installed in a folder whose path is longer than any fixed buffer: a copy of this

@@ -112,7 +112,8 @@ TEST_F(SavingTest, SavesKeepPermissionsAndLeaveNoTemporaryFiles)
     ::umask(mask);
     const int32_t handle = Open(path);
     ASSERT_EQ(ini->SetIniValueInt(handle, "Key", 0), INI_OK);
-    EXPECT_EQ(std::filesystem::status(path).permissions(), static_cast<std::filesystem::perms>(0666 & ~mask));
+    EXPECT_EQ(std::filesystem::status(path).permissions(), static_cast<std::filesystem::perms>(0600 & ~mask))
+        << "a new settings file is private";
 
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     for (int i = 1; i <= 40; ++i)
@@ -220,6 +221,24 @@ TEST_F(SavingTest, WriteCutShortLeavesTheOldFile)
     EXPECT_EQ(Value(OpenDiskCopy(path), "Key"), large);
 }
 
+TEST_F(SavingTest, OpeningRemovesWhatSavesOfEndedProcessesLeftBehind)
+{
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string path = folder.File("settings.ini");
+    WriteFileBytes(path, "Key=1\n");
+    const std::string leftover = ".settings.ini." + std::to_string(ended) + ".0.tmp";
+    const std::string running = ".settings.ini." + std::to_string(::getpid()) + ".77.tmp";
+    WriteFileBytes(folder.File(leftover), "Key=");
+    WriteFileBytes(folder.File(running), "Key=");
+    Open(path);
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::set<std::string>{"settings.ini", running}))
+        << "a save of a running process may still be under way";
+}
+
 // A child process saves one generation after another and reports each finished save through a pipe;
 // it is killed at some point of a later save. The file must then hold a whole generation, at least the
 // last one reported.
@@ -272,6 +291,8 @@ TEST_F(SavingTest, ProcessKilledWhileSavingLeavesWholeSettings)
         ASSERT_TRUE(payload) << "torn payload";
         EXPECT_TRUE(*payload == generation || *payload == generation + 1) << *payload << " vs " << generation;
         EXPECT_GE(generation, reported);
+        EXPECT_EQ(FolderEntries(folder.Path()), std::set<std::string>{"settings.ini"})
+            << "what the killed save left behind is gone once the file is opened again";
         EXPECT_EQ(ini->CloseIniFile(handle, 0), INI_OK);
         openHandles.clear();
     }

@@ -202,6 +202,46 @@ TEST_F(NotificationQueue, PostAfterADrainByAHandlerWaitsForTheNextProcess)
     EXPECT_EQ(deliveries[1].notification, later.Get());
 }
 
+// While a pump distributes, what it has yet to reach is still queued for every observer: counted, marked,
+// and dropped by a Drain (after which it may be posted again).
+TEST_F(NotificationQueue, TheRestOfAPumpIsStillQueuedForItsHandlers)
+{
+    RCPtr<LNotification> first = LNotification::Create(u"NID_TEST_QUEUE");
+    RCPtr<LNotification> second = LNotification::Create(u"NID_TEST_QUEUE");
+    RCPtr<LNotification> third = LNotification::Create(u"NID_TEST_QUEUE");
+    int32_t countSeen = -1;
+    bool secondQueued = false;
+    int32_t countAfterDrain = -1;
+    int32_t repost = 0;
+    client->SetAction(
+        [&](RecordingClient&, const auto&, const RCPtr<LNotification>& notification)
+        {
+            if (notification != first)
+                return;
+            countSeen = queue->GetCount();
+            secondQueued = second->IsQueued();
+            queue->Drain();
+            countAfterDrain = queue->GetCount();
+            repost = queue->Post(third);
+        });
+    queue->Post(first);
+    queue->Post(second);
+    queue->Post(third);
+    EXPECT_TRUE(queue->Process(false));
+    EXPECT_EQ(countSeen, 2);
+    EXPECT_TRUE(secondQueued);
+    EXPECT_EQ(countAfterDrain, 0);
+    EXPECT_EQ(repost, Orb::S_OK) << "a dropped notification may be posted again at once";
+    EXPECT_FALSE(second->IsQueued());
+    EXPECT_TRUE(third->IsQueued());
+    client->SetAction(nullptr);
+    EXPECT_FALSE(queue->Process(false));
+    const auto deliveries = log.Get();
+    ASSERT_EQ(deliveries.size(), 2u);
+    EXPECT_EQ(deliveries[0].notification, first.Get());
+    EXPECT_EQ(deliveries[1].notification, third.Get());
+}
+
 // A handler that shuts the queue down ends the pump: nothing is attached any more, so neither the rest
 // nor the idle notification goes out.
 TEST_F(NotificationQueue, HandlerThatShutsTheQueueDownEndsThePumpWithoutIdle)

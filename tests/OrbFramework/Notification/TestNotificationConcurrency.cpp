@@ -1,16 +1,20 @@
 // Several threads using one distributor, queue or pool at once, as the engine worker, the MIDI pool
 // thread and the UI thread do. Built and run under ThreadSanitizer too. Every loop is bounded by a
 // count; threads start together at a gate.
+#include "OrbFramework/Globals/FrameworkGlobals.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "OrbFramework/Notification/NotificationHandler.h"
 #include "OrbFramework/objectbase/LHolder.h"
 
 #include "Support/NotificationTestObjects.h"
+#include "Support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <latch>
 #include <string>
 #include <thread>
@@ -30,6 +34,11 @@ using OrbTest::CountedParameter;
 using OrbTest::PoolingGuard;
 
 constexpr int kWorkers = 4;
+
+std::chrono::steady_clock::time_point StepDeadline()
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(OrbTest::kStepWaitMilliseconds);
+}
 
 // Collects the values carried by the notifications it receives and the threads it received them on.
 class ValueCollector : public LNotificationClient
@@ -119,8 +128,14 @@ TEST(NotificationConcurrency, WorkersPostIntoTheApplicationCentreWhileTheUIThrea
     workers.Go();
     RCPtr<ValueCollector> churn(new ValueCollector());
     const auto manager = LNotificationCenterManager::GetInstance();
+    const auto deadline = StepDeadline();
     for (int round = 0; !workers.AllFinished() || center->GetCount() > 0; ++round)
     {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            ADD_FAILURE() << "no end of the workers' posts in time";
+            break;
+        }
         const char16_t* churnId = churnIds[round % std::size(churnIds)];
         churn->Subscribe(center, round % 2 == 0 ? kId : churnId, round % 3 == 0 ? 1 : 0);
         manager->ProcessAllCenters(round % 8 == 0);
@@ -199,8 +214,14 @@ TEST(NotificationConcurrency, DistributionOnAWorkerWhileTheUIThreadAddsAndRemove
         });
     start.arrive_and_wait();
     int requests = 0;
+    const auto deadline = StepDeadline();
     while (!done.load())
     {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            ADD_FAILURE() << "no end of the distributions in time";
+            break;
+        }
         ASSERT_EQ(owner->table->AddHandler(&CaptureOwner::OnCaptured, midi, kId), Orb::S_OK);
         std::this_thread::yield();
         owner->Unsubscribe(midi, kId);
@@ -281,6 +302,42 @@ TEST(NotificationConcurrency, InterningAndPooledNotificationsOnSeveralThreads)
     EXPECT_EQ(parametersDestroyed.load(), kWorkers * kRounds);
     // Each thread held one notification at a time: the pool never needed more.
     EXPECT_LE(LNotification::GetPooledCount(), uint32_t(kWorkers) + 64);
+}
+
+// Recycling a notification and taking one from the pool never wait for the interning of names: the
+// pool has its own lock. Another thread holds the id-table lock throughout.
+TEST(NotificationConcurrency, ThePoolOfFreeNotificationsDoesNotWaitForTheIdTable)
+{
+    PoolingGuard pooling(true);
+    const char16_t* id = Orb::InternNID(u"NID_TEST_POOL_APART");
+    RCPtr<LNotification> notification = LNotification::Create(id);
+    std::promise<void> held;
+    std::promise<void> letGo;
+    std::thread holder(
+        [&, released = letGo.get_future()]
+        {
+            Orb::MutexLock lock(Orb::GetNIDTableLock());
+            held.set_value();
+            released.wait_for(std::chrono::seconds(10));
+        });
+    if (held.get_future().wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+    {
+        letGo.set_value();
+        holder.join();
+        FAIL() << "the other thread never took the id-table lock";
+    }
+    auto recycled = std::async(std::launch::async,
+                               [&]
+                               {
+                                   const uint32_t before = LNotification::GetPooledCount();
+                                   notification = nullptr;
+                                   return LNotification::GetPooledCount() - before;
+                               });
+    const bool done = recycled.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    letGo.set_value();
+    holder.join();
+    EXPECT_TRUE(done) << "recycling a notification waited for the id-table lock";
+    EXPECT_EQ(recycled.get(), 1u) << "the released notification went back to the pool";
 }
 
 TEST(NotificationConcurrency, PostingReceiverUsedByWorkersWhileTheQueueIsPumpedAndShutDown)

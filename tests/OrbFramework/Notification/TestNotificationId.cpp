@@ -32,6 +32,21 @@ TEST(NotificationId, EqualTextsGiveOneIdAndAnIdGivesItself)
     EXPECT_EQ(std::u16string(first), copy);
 }
 
+TEST(NotificationId, ANameBufferReusedForAnotherTextGivesThatTextsId)
+{
+    // The same memory asked for twice in a row, first with one text and then with another.
+    char16_t buffer[] = u"NID_TEST_REUSED_A";
+    const char16_t* first = InternNID(buffer);
+    buffer[16] = u'B';
+    const char16_t* second = InternNID(buffer);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(std::u16string(first), u"NID_TEST_REUSED_A");
+    EXPECT_EQ(std::u16string(second), u"NID_TEST_REUSED_B");
+    EXPECT_EQ(InternNID(u"NID_TEST_REUSED_B"), second);
+    buffer[16] = u'A';
+    EXPECT_EQ(InternNID(buffer), first);
+}
+
 TEST(NotificationId, TextsAreComparedCaseSensitively)
 {
     EXPECT_NE(InternNID(u"nid_test_case"), InternNID(u"NID_TEST_CASE"));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using OrbTest::Hooked;
@@ -124,6 +125,12 @@ struct ReleaseHookCase
     int expectedHookCalls;
     bool expectedDestroyed;
 };
+
+void PrintTo(const ReleaseHookCase& c, std::ostream* os)
+{
+    *os << c.outerReferences << " outer, " << c.internalReferences << " internal"
+        << (c.hookDropsInternal ? ", the hook drops one" : "");
+}
 
 class ReleaseHook : public testing::TestWithParam<ReleaseHookCase>
 {

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -54,6 +57,52 @@ TEST(ApplicationServicesConcurrency, CallersOnOtherThreadsMeetAnApplicationOrNon
     for (std::thread& caller : callers)
         caller.join();
     EXPECT_EQ(engine->GetReferenceCount(), 1);
+}
+
+TEST(ApplicationServicesConcurrency, AnOpenMessageBoxHoldsNoLockOverTheApplication)
+{
+    // Inside the box, the box's loop reaches the engine on the box's own thread while another thread
+    // registers an application of its own and goes again; neither waits for the box to close.
+    TestApplication application;
+    const Orb::RCPtr<LRootModuleEngine> engine =
+        LRootModuleEngine::Create(EngineTest::MissingLibraryFactory());
+    application.SetEngine(engine);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool registered = false;
+    bool registrationDone = false;
+    Orb::RCPtr<LRootModuleEngine> reachedInside;
+    std::thread other;
+    application.SetBoxHook(
+        [&]
+        {
+            reachedInside = GetEngine();
+            other = std::thread(
+                [&]
+                {
+                    {
+                        TestApplication second;
+                        std::lock_guard guard(lock);
+                        registered = true;
+                    }
+                    std::lock_guard guard(lock);
+                    registrationDone = true;
+                    changed.notify_all();
+                });
+            std::unique_lock guard(lock);
+            changed.wait_for(guard, std::chrono::seconds(20), [&] { return registrationDone; });
+        });
+    EXPECT_EQ(AppMessageBox(Orb::WString(u"text"), Orb::WString(u"caption"), AppMessageBoxStyleOk),
+              AppMessageBoxResultOk);
+    {
+        std::lock_guard guard(lock);
+        EXPECT_TRUE(registrationDone) << "waiting, inside the box, for another thread's registration";
+    }
+    other.join();
+    EXPECT_TRUE(registered);
+    EXPECT_EQ(reachedInside.Get(), engine.Get());
+    reachedInside = nullptr;
+    application.SetBoxHook(nullptr);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Platform/Kernel/Event.h"
+#include "Support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST(EventConcurrency, SetFromAnotherThreadReleasesAnUnlimitedWait)
 {
     Event event(EventReset::Automatic);
     std::thread setter([&event] { event.Set(); });
-    EXPECT_EQ(Platform::WaitSignalled, event.Wait(Platform::WaitForever));
+    EXPECT_TRUE(OrbTest::WaitedFor(event, "event"));
     setter.join();
     EXPECT_FALSE(event.IsSignalled());
 }
@@ -33,12 +34,12 @@ TEST(EventConcurrency, AutoResetReleasesOneWaiterPerSignal)
         waiters.emplace_back(
             [&]
             {
-                EXPECT_EQ(Platform::WaitSignalled, event.Wait(Platform::WaitForever));
+                EXPECT_TRUE(OrbTest::WaitedFor(event, "event"));
                 ++released;
                 oneReturned.Set();
             });
     event.Set();
-    ASSERT_EQ(Platform::WaitSignalled, oneReturned.Wait(Platform::WaitForever));
+    ASSERT_TRUE(OrbTest::WaitedFor(oneReturned, "one returned"));
     // The one signal went to one waiter: nothing is left for us, and one waiter still waits.
     EXPECT_EQ(Platform::WaitTimedOut, event.Wait(0));
     EXPECT_EQ(1, released.load());
@@ -53,8 +54,7 @@ TEST(EventConcurrency, ManualResetReleasesEveryWaiter)
     Event light(EventReset::Manual);
     std::vector<std::thread> waiters;
     for (int i = 0; i < 4; ++i)
-        waiters.emplace_back([&light]
-                             { EXPECT_EQ(Platform::WaitSignalled, light.Wait(Platform::WaitForever)); });
+        waiters.emplace_back([&light] { EXPECT_TRUE(OrbTest::WaitedFor(light, "light")); });
     light.Set();
     for (auto& waiter : waiters)
         waiter.join();
@@ -74,7 +74,7 @@ TEST(EventConcurrency, WaitAnyIsReleasedBySetOnEachOfItsEvents)
     for (size_t target = 0; target < count; ++target)
     {
         std::thread setter([&, target] { events[target]->Set(); });
-        EXPECT_EQ(Platform::WaitSignalled + target, Event::WaitAny(events, Platform::WaitForever));
+        EXPECT_EQ(Platform::WaitSignalled + target, Event::WaitAny(events, OrbTest::kStepWaitMilliseconds));
         setter.join();
         EXPECT_EQ(Platform::WaitTimedOut, Event::WaitAny(events, 0));
     }
@@ -102,13 +102,13 @@ TEST(EventConcurrency, WaitAnyLosesNoSignalUnderLoad)
                 for (int round = 0; round < roundsPerProducer; ++round)
                 {
                     signals[i]->Set();
-                    ASSERT_EQ(Platform::WaitSignalled, acknowledgements[i]->Wait(Platform::WaitForever));
+                    ASSERT_TRUE(OrbTest::WaitedFor(*acknowledgements[i], "acknowledgements"));
                 }
             });
     std::vector<int> seen(producerCount, 0);
     for (size_t total = 0; total < producerCount * roundsPerProducer; ++total)
     {
-        const uint32_t index = Event::WaitAny(waitSet, Platform::WaitForever);
+        const uint32_t index = Event::WaitAny(waitSet, OrbTest::kStepWaitMilliseconds);
         ASSERT_LT(index, producerCount);
         ++seen[index];
         acknowledgements[index]->Set();
@@ -134,7 +134,7 @@ TEST(EventConcurrency, SingleAndMultipleWaitsShareSignalsWithoutDuplicates)
     std::thread singleWaiter(
         [&]
         {
-            while (shared.Wait(Platform::WaitForever) == Platform::WaitSignalled && !stop)
+            while (shared.Wait(OrbTest::kStepWaitMilliseconds) == Platform::WaitSignalled && !stop)
             {
                 ++takenCount;
                 taken.Set();
@@ -144,7 +144,8 @@ TEST(EventConcurrency, SingleAndMultipleWaitsShareSignalsWithoutDuplicates)
     std::thread multipleWaiter(
         [&]
         {
-            while (Event::WaitAny(waitSet, Platform::WaitForever) == Platform::WaitSignalled + 1 && !stop)
+            while (Event::WaitAny(waitSet, OrbTest::kStepWaitMilliseconds) == Platform::WaitSignalled + 1 &&
+                   !stop)
             {
                 ++takenCount;
                 taken.Set();
@@ -154,17 +155,19 @@ TEST(EventConcurrency, SingleAndMultipleWaitsShareSignalsWithoutDuplicates)
     for (int i = 0; i < signalCount; ++i)
     {
         shared.Set();
-        ASSERT_EQ(Platform::WaitSignalled, taken.Wait(Platform::WaitForever));
+        ASSERT_TRUE(OrbTest::WaitedFor(taken, "taken"));
     }
     EXPECT_EQ(signalCount, takenCount.load());
     stop = true;
     // Either waiter may take either wake-up signal, so keep signalling until both have left.
-    while (exited.load() < 2)
-    {
-        other.Set();
-        shared.Set();
-        std::this_thread::yield();
-    }
+    EXPECT_TRUE(OrbTest::WaitedUntil(
+        [&]
+        {
+            other.Set();
+            shared.Set();
+            return exited.load() == 2;
+        },
+        "exit of both waiters"));
     multipleWaiter.join();
     singleWaiter.join();
 }

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -87,6 +91,95 @@ TEST_F(FileReplacementTest, AFailedReplacementLeavesTheOldFileAndNoTemporaryFile
     std::vector<std::string> names = Names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"folder", "kept.tvk"}));
+}
+
+// The pid of a process that has ended (forked, exited and reaped here).
+pid_t EndedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(FileReplacementTest, NewFilesGetTheModeAskedForLessTheUmask)
+{
+    const mode_t mask = ::umask(022);
+    const fs::path open = mFolder / "open.tvk";
+    const fs::path secret = mFolder / "secret.ini";
+    ASSERT_TRUE(Replace(open, "a"));
+    ASSERT_TRUE(Platform::ReplaceFileAtomically(secret.string(), {}, 0600));
+    ASSERT_EQ(::chmod(secret.c_str(), 0640), 0);
+    ASSERT_TRUE(Platform::ReplaceFileAtomically(secret.string(), {}, 0600)) << "an old file's mode wins";
+    ::umask(mask);
+    struct stat status;
+    ASSERT_EQ(::stat(open.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    ASSERT_EQ(::stat(secret.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// Temporary files that saves killed before their rename left beside "program.tvk".
+struct LeftoverCase
+{
+    const char* name;
+    std::string entry; // a file name in the folder
+    bool removed;      // by the next save of program.tvk
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LeftoverTemporaryFiles : public FileReplacementTest, public ::testing::WithParamInterface<LeftoverCase>
+{
+};
+
+TEST_P(LeftoverTemporaryFiles, TheNextSaveRemovesOnlyThoseOfEndedProcesses)
+{
+    const LeftoverCase& c = GetParam();
+    const fs::path file = mFolder / "program.tvk";
+    {
+        std::ofstream(mFolder / c.entry) << "half a program";
+    }
+    ASSERT_TRUE(Replace(file, "whole"));
+    std::vector<std::string> names = Names();
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected{"program.tvk"};
+    if (!c.removed)
+        expected.push_back(c.entry);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(Contents(file), "whole");
+}
+
+const pid_t kEnded = EndedProcess();
+const std::string kEndedPid = std::to_string(kEnded);
+
+INSTANTIATE_TEST_SUITE_P(
+    FileReplacementTest, LeftoverTemporaryFiles,
+    ::testing::Values(
+        LeftoverCase{"OfAnEndedProcess", ".program.tvk." + kEndedPid + ".3.tmp", true},
+        LeftoverCase{"OfThisProcess", ".program.tvk." + std::to_string(::getpid()) + ".900.tmp", false},
+        LeftoverCase{"OfARunningProcess", ".program.tvk." + std::to_string(::getppid()) + ".0.tmp", false},
+        LeftoverCase{"OfAnotherFile", ".other.tvk." + kEndedPid + ".0.tmp", false},
+        LeftoverCase{"OfAFileWhoseNameEndsTheSame", ".my.program.tvk." + kEndedPid + ".0.tmp", false},
+        LeftoverCase{"NotANumberedName", ".program.tvk." + kEndedPid + ".x.tmp", false},
+        LeftoverCase{"NoPid", ".program.tvk..0.tmp", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileReplacementTest, LeftoversGoOnRequestWithoutASave)
+{
+    const fs::path file = mFolder / "settings.ini";
+    {
+        std::ofstream(mFolder / (".settings.ini." + kEndedPid + ".0.tmp")) << "half";
+    }
+    EXPECT_EQ(Platform::RemoveAbandonedTemporaryFiles(file.string()), 1);
+    EXPECT_TRUE(Names().empty());
+    EXPECT_EQ(Platform::RemoveAbandonedTemporaryFiles((mFolder / "missing" / "x").string()), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Platform/Kernel/Event.h"
 #include "Platform/Kernel/Thread.h"
+#include "Support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(ThreadConcurrency, RoutineRunsOnlyAfterResume)
     EXPECT_FALSE(ran.load());
     EXPECT_EQ(1u, thread.Resume());
     EXPECT_EQ(0u, thread.Resume());
-    EXPECT_TRUE(thread.Join(Platform::WaitForever));
+    EXPECT_TRUE(thread.Join(OrbTest::kStepWaitMilliseconds)) << "no end of the thread in time";
     EXPECT_TRUE(thread.HasEnded());
     EXPECT_TRUE(ran.load());
     EXPECT_EQ(7u, thread.GetExitCode());
@@ -55,13 +56,13 @@ TEST(ThreadConcurrency, ThreadNeverResumedNeverRunsItsRoutine)
 TEST(ThreadConcurrency, JoinTimesOutOnARunningThreadAndSucceedsOnceItEnds)
 {
     Event release(EventReset::Manual);
-    Thread thread([&release] { return release.Wait(Platform::WaitForever); });
+    Thread thread([&release] { return release.Wait(OrbTest::kStepWaitMilliseconds); });
     thread.Resume();
     EXPECT_FALSE(thread.Join(0));
     EXPECT_FALSE(thread.Join(5));
     EXPECT_FALSE(thread.HasEnded());
     release.Set();
-    EXPECT_TRUE(thread.Join(Platform::WaitForever));
+    EXPECT_TRUE(thread.Join(OrbTest::kStepWaitMilliseconds)) << "no end of the thread in time";
     EXPECT_EQ(Platform::WaitSignalled, thread.GetExitCode());
 }
 
@@ -73,7 +74,7 @@ TEST(ThreadConcurrency, DestroyingTheObjectLeavesTheThreadRunning)
         Thread thread(
             [release, finished]
             {
-                release->Wait(Platform::WaitForever);
+                EXPECT_TRUE(OrbTest::WaitedFor(*release, "release"));
                 finished->Set();
                 return 0u;
             });
@@ -81,7 +82,7 @@ TEST(ThreadConcurrency, DestroyingTheObjectLeavesTheThreadRunning)
     }
     EXPECT_FALSE(finished->IsSignalled());
     release->Set();
-    EXPECT_EQ(Platform::WaitSignalled, finished->Wait(Platform::WaitForever));
+    EXPECT_TRUE(OrbTest::WaitedFor(*finished, "finished"));
 }
 
 TEST(ThreadConcurrency, CapturedStateIsReleasedBeforeTheThreadCountsAsEnded)
@@ -89,7 +90,7 @@ TEST(ThreadConcurrency, CapturedStateIsReleasedBeforeTheThreadCountsAsEnded)
     auto shared = std::make_shared<int>(1);
     Thread thread([held = shared] { return static_cast<uint32_t>(*held); });
     thread.Resume();
-    ASSERT_TRUE(thread.Join(Platform::WaitForever));
+    ASSERT_TRUE(thread.Join(OrbTest::kStepWaitMilliseconds)) << "no end of the thread in time";
     EXPECT_EQ(1, shared.use_count());
 }
 
@@ -105,7 +106,7 @@ TEST(ThreadConcurrency, KnowsWhetherItIsTheCurrentThread)
         });
     self = &thread;
     thread.Resume();
-    ASSERT_TRUE(thread.Join(Platform::WaitForever));
+    ASSERT_TRUE(thread.Join(OrbTest::kStepWaitMilliseconds)) << "no end of the thread in time";
     EXPECT_TRUE(answer.load());
     EXPECT_FALSE(thread.IsCurrentThread());
 }
@@ -126,7 +127,7 @@ TEST(ThreadConcurrency, PriorityIsAppliedToTheThreadItself)
     EXPECT_TRUE(thread.SetPriorityBoost(false));
     EXPECT_FALSE(thread.SetPriority(3));
     thread.Resume();
-    ASSERT_TRUE(thread.Join(Platform::WaitForever));
+    ASSERT_TRUE(thread.Join(OrbTest::kStepWaitMilliseconds)) << "no end of the thread in time";
     EXPECT_EQ(10, niceSeen.load());
     EXPECT_EQ(creatorNice, getpriority(PRIO_PROCESS, 0)) << "the creating thread keeps its own priority";
     EXPECT_FALSE(thread.SetPriority(Platform::ThreadPriorityNormal)) << "an ended thread has no priority";
@@ -158,13 +159,11 @@ TEST(ThreadConcurrency, ManyShortThreadsAllRunAndEnd)
         thread.Resume();
         if (i % 2 == 0)
         {
-            ASSERT_TRUE(thread.Join(Platform::WaitForever));
+            ASSERT_TRUE(thread.Join(OrbTest::kStepWaitMilliseconds)) << "no end of the thread in time";
         }
     }
     // Odd ones may still be running when their object goes: they end on their own.
-    while (runs.load() < 200)
-        std::this_thread::yield();
-    EXPECT_EQ(200, runs.load());
+    EXPECT_TRUE(OrbTest::WaitedUntil([&] { return runs.load() == 200; }, "run of every thread"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Platform/Midi/Support/MidiRecorders.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace Platform::Midi;
 using namespace MidiTest;
@@ -60,6 +61,11 @@ struct RoundTripCase
     Bytes bytes;
     size_t events;
 };
+
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class AlsaEventRoundTrip : public testing::TestWithParam<RoundTripCase>
 {

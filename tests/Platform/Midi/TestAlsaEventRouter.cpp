@@ -2,6 +2,7 @@
 #include "Platform/Midi/Support/MidiRecorders.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace Platform::Midi;
 using namespace MidiTest;
@@ -153,6 +154,12 @@ struct AnnouncementCase
     snd_seq_addr_t gone;
     bool affectsDevice;
 };
+
+void PrintTo(const AnnouncementCase& c, std::ostream* os)
+{
+    *os << "event " << static_cast<int>(c.type) << " for " << int(c.gone.client) << ":" << int(c.gone.port)
+        << (c.affectsDevice ? " (the device)" : "");
+}
 
 class AlsaAnnouncements : public AlsaRouting, public testing::WithParamInterface<AnnouncementCase>
 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using namespace Platform::Midi;
@@ -75,6 +76,11 @@ struct ParseCase
     std::vector<uint8_t> bytes;
     std::vector<std::string> expected; // normalised
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class MidiByteParserCases : public testing::TestWithParam<ParseCase>
 {

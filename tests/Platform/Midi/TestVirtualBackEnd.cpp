@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 using namespace Platform::Midi;
@@ -69,6 +70,11 @@ struct OpenCase
     OpenFault fault;
     Result expected;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os)
+{
+    *os << "fault " << static_cast<int>(c.fault) << ", result " << static_cast<int>(c.expected);
+}
 
 class VirtualOpenFailures : public testing::TestWithParam<OpenCase>
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 
 using namespace Platform::Midi;
 using namespace MidiTest;
@@ -106,6 +107,11 @@ struct ChunkingCase
     size_t length;
     size_t piece; // bytes per Inject call
 };
+
+void PrintTo(const ChunkingCase& c, std::ostream* os)
+{
+    *os << c.length << " bytes in pieces of " << c.piece;
+}
 
 class VirtualInputChunking : public VirtualInput, public testing::WithParamInterface<ChunkingCase>
 {

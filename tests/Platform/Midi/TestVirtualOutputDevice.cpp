@@ -2,6 +2,7 @@
 #include "Platform/Midi/Support/MidiRecorders.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace Platform::Midi;
 using namespace MidiTest;
@@ -30,6 +31,11 @@ struct ShortSendCase
     Result expected;
     Bytes onTheWire;
 };
+
+void PrintTo(const ShortSendCase& c, std::ostream* os)
+{
+    *os << "message 0x" << std::hex << c.packed << std::dec << ", result " << static_cast<int>(c.expected);
+}
 
 class VirtualShortSend : public VirtualOutput, public testing::WithParamInterface<ShortSendCase>
 {

@@ -1,4 +1,5 @@
 #include "DeviceControl/GeneratedCode/Engine/Src/RootModule.h"
+#include "OrbFramework/Utilities/Storage/ParamValuesCursor.h"
 
 #include "OrbFramework/Utilities/Storage/Array.h"
 #include "OrbFramework/Utilities/Threads/Mutex.h"
@@ -118,16 +119,16 @@ int32_t LRootModule::StoreParamValue(const Orb::ParamDescriptor& descriptor, con
     if (static_cast<uint32_t>(entry.id) >= static_cast<uint32_t>(ParameterIds::ProgramParameterCount) ||
         !mCache)
         return -1;
-    Orb::Variant cached;
-    mCache->GetValue(entry, cached);
-    if (value != cached && !value.IsEmpty())
-    {
-        // A value the cache refused (a qualified write into a malformed compound) was not stored:
-        // it is not reported as a change, and the caller learns of the failure.
-        if (mCache->SetValue(entry, value, true) < 0)
-            return -1;
+    if (value.IsEmpty())
+        return 0;
+    // The cache compares in place: an unchanged value is neither copied nor reported. A value the
+    // cache refused (a qualified write into a malformed compound) was not stored: it is not reported
+    // as a change, and the caller learns of the failure.
+    const int32_t stored = mCache->SetValue(entry, value, true);
+    if (stored < 0)
+        return -1;
+    if (stored == 0)
         OnParamValueChanged(descriptor, value);
-    }
     return 0;
 }
 
@@ -216,14 +217,15 @@ int32_t LRootModule::GetParamValueViaInterface(const Orb::ParamDescriptor& descr
 void LRootModule::OnParamValues(const Orb::ParamValues& values)
 {
     Orb::MutexLock lock(mStore->lock);
-    // The count is read again for every entry, as the set is walked.
-    for (uint32_t i = 0; i < values.GetCount(); ++i)
+    // One walk over the set: reading each entry by its index would walk it from the start every time.
+    Orb::ParamValuesCursor entries(values);
+    Orb::Variant value;
+    Orb::Variant qualifier;
+    int32_t id = -1;
+    while (!entries.AtEnd())
     {
-        Orb::Variant value;
-        Orb::Variant qualifier;
-        int32_t id = -1;
         // A malformed entry carries no id to report it under; it is passed over.
-        if (values.GetAt(i, value, id, qualifier) != 0)
+        if (entries.Next(value, id, qualifier) != 0)
             continue;
         Orb::RCPtr<LParameterizedModule> owner;
         if (id >= 0)

@@ -1,5 +1,6 @@
 // Program transfer speed: a whole get against the simulated controller answering at once (request out,
-// dump captured, joined, announced on the MIDI pool and applied), and the pieces of the dump path alone.
+// dump captured, joined, announced on the MIDI pool and applied), and the pieces of the dump path alone,
+// each beside its plain equivalent on standard containers in the same run.
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "Panel/Engine/PresetEditorCommon/MidiSysExAssembler.h"
 #include "Panel/Engine/PresetEditorCommon/ProgramSysEx.h"
@@ -9,7 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <memory>
+#include <vector>
 #include <mutex>
 
 namespace
@@ -37,6 +42,7 @@ public:
         mValues.at(size_t(descriptor.id)) = value;
         return 0;
     }
+    bool IsAcceptingValues() override { return true; }
 
 private:
     std::mutex mMutex;
@@ -65,6 +71,31 @@ void BM_GetProgramFromController(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GetProgramFromController)->Unit(benchmark::kMicrosecond);
+
+// The part of a get before its request reaches the controller: the transport replaced and the ports
+// opened, timed from the call to the request's arrival.
+void BM_GetProgramUntilTheRequestLeaves(benchmark::State& state)
+{
+    const auto backEnd = std::make_shared<Platform::Midi::VirtualBackEnd>();
+    Platform::Midi::ScopedCurrentBackEnd current(backEnd);
+    SimulatedTavikController controller(*backEnd);
+    const auto manager =
+        Orb::LMidiManager::Create(Orb::RCPtr<Orb::IProgramEngine>(new LBenchProgramEngine()));
+    std::chrono::steady_clock::time_point left;
+    controller.SetRequestHook([&] { left = std::chrono::steady_clock::now(); });
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (manager->GetPresetFromMidiDevice(1) != 0)
+        {
+            state.SkipWithError("the get failed");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(left - start).count());
+    }
+    controller.SetRequestHook(nullptr);
+}
+BENCHMARK(BM_GetProgramUntilTheRequestLeaves)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SendProgramToController(benchmark::State& state)
 {
@@ -98,6 +129,34 @@ void BM_ParseProgramDump(benchmark::State& state)
 }
 BENCHMARK(BM_ParseProgramDump);
 
+// ParseProgramDump's work on plain containers: the same checks, the 27 values cut into byte vectors.
+void BM_ParseProgramDump_Plain(benchmark::State& state)
+{
+    const std::vector<uint8_t> dump = Dump();
+    std::array<std::vector<uint8_t>, Orb::ProgramSysEx::ParameterCount> values;
+    for (auto _ : state)
+    {
+        bool valid = dump.size() == Orb::ProgramSysEx::ProgramMessageLength &&
+                     std::equal(Orb::ProgramSysEx::DumpHeader.begin(), Orb::ProgramSysEx::DumpHeader.end(),
+                                dump.begin()) &&
+                     dump.back() == 0xF7 &&
+                     std::all_of(dump.begin() + 1, dump.end() - 1, [](uint8_t byte) { return byte < 0x80; });
+        if (valid)
+        {
+            size_t offset = Orb::ProgramSysEx::ValueOffset;
+            for (size_t i = 0; i < values.size(); ++i)
+            {
+                const size_t size = Orb::ProgramSysEx::ValueSizes[i];
+                values[i].assign(dump.begin() + long(offset), dump.begin() + long(offset + size));
+                offset += size;
+            }
+        }
+        benchmark::DoNotOptimize(valid);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ParseProgramDump_Plain);
+
 void BM_JoinDumpChunk(benchmark::State& state)
 {
     const std::vector<uint8_t> dump = Dump();
@@ -106,5 +165,17 @@ void BM_JoinDumpChunk(benchmark::State& state)
         benchmark::DoNotOptimize(assembler.AddChunk(dump.data(), uint32_t(dump.size()), true));
 }
 BENCHMARK(BM_JoinDumpChunk);
+
+// AddChunk's work on plain containers: a complete chunk copied into a new message of its own.
+void BM_JoinDumpChunk_Plain(benchmark::State& state)
+{
+    const std::vector<uint8_t> dump = Dump();
+    for (auto _ : state)
+    {
+        auto message = std::make_shared<std::vector<uint8_t>>(dump.begin(), dump.end());
+        benchmark::DoNotOptimize(message->data());
+    }
+}
+BENCHMARK(BM_JoinDumpChunk_Plain);
 
 } // namespace

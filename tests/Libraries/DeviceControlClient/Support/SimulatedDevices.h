@@ -36,6 +36,11 @@ inline std::string LibraryWithoutDeviceInfoPath()
     return TestBinaryFolder() + "/libDeviceControlClientWithoutDeviceInfo.so";
 }
 
+inline std::string LibraryWithoutReleaseAllPath()
+{
+    return TestBinaryFolder() + "/libDeviceControlClientWithoutReleaseAll.so";
+}
+
 struct Library
 {
     void* module = nullptr;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <ostream>
 #include <unistd.h>
 
 namespace
@@ -19,6 +20,11 @@ struct SwitchCase
     const char* commandLine;
     Orb::DebugConsoleSwitch expected;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DebugConsoleSwitchParsing : public testing::TestWithParam<SwitchCase>
 {

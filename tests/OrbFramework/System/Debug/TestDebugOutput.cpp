@@ -10,6 +10,7 @@
 
 #include <iostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,11 @@ struct BoundaryCase
     size_t firstPieceBytes; // what the first datagram must carry
 };
 
+void PrintTo(const BoundaryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DebugOutputPieceBoundary : public DebugOutputTest, public testing::WithParamInterface<BoundaryCase>
 {
 };
@@ -238,6 +244,11 @@ struct PortCase
     int32_t port;
     bool udp;
 };
+
+void PrintTo(const PortCase& c, std::ostream* os)
+{
+    *os << "port " << c.port;
+}
 
 class DebugOutputPortSelection : public DebugOutputTest, public testing::WithParamInterface<PortCase>
 {

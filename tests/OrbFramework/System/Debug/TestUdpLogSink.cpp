@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,11 @@ struct HostFallbackCase
     const char* expectedAddress;
     std::vector<std::string> expectedLookups;
 };
+
+void PrintTo(const HostFallbackCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UdpLogSinkHostFallback : public testing::TestWithParam<HostFallbackCase>
 {

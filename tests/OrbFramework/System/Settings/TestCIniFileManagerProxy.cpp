@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,11 @@ struct TextReadCase
     int32_t calls;
 };
 
+void PrintTo(const TextReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const std::u16string kDefault = u"<default>";
 
 class ScriptedTextRead : public testing::TestWithParam<std::tuple<Read, TextReadCase>>
@@ -219,6 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
             TextReadCase{"1024BytesThroughTheRetry", "size:1024", 0, std::u16string(1024, u'x'), 2},
             TextReadCase{"LongTextThroughTheRetry", "size:70000", 0, std::u16string(70000, u'x'), 2},
             TextReadCase{"Utf8ComesBackAsUtf16", "utf8", 0, u"h\u00E9t\U0001F600", 1},
+            TextReadCase{"InvalidUtf8IsAFailureNotACutText", "not-utf8", Orb::E_FAIL, kDefault, 1},
+            TextReadCase{"Utf8CutOffAtTheEndIsAFailure", "cut-utf8", Orb::E_FAIL, kDefault, 1},
             TextReadCase{"FailureKeepsTheDefault", "fail", INI_ERROR_NOT_A_NUMBER, kDefault, 1},
             TextReadCase{"NeededSizeZeroIsAFailure", "needed:0", Orb::E_FAIL, kDefault, 1},
             TextReadCase{"NegativeNeededSizeIsAFailure", "needed:-5", Orb::E_FAIL, kDefault, 1},

@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace Orb;
 using OrbTest::CountedObject;
+using OrbTest::HookedObject;
 
 namespace
 {
@@ -288,7 +292,7 @@ TEST_F(PointerArrays, RemoveReleasesInIndexOrderAndRemoveItemHandsTheReferenceOv
 
     RCPtr<CountedObject> out = CountedObject::Make(9);
     EXPECT_EQ(array.RemoveItem(1, out), 1);
-    EXPECT_EQ(CountedObject::Destroyed(), (std::vector<int>{1, 2, 3, 9})) << "out's old object goes first";
+    EXPECT_EQ(CountedObject::Destroyed(), (std::vector<int>{1, 2, 3, 9})) << "out's old object is released";
     EXPECT_EQ(out->GetValue(), 4);
     EXPECT_EQ(out->GetCount(), 1) << "the array's reference moved, none was added";
     EXPECT_EQ(array.RemoveItem(0, out), 0);
@@ -296,6 +300,105 @@ TEST_F(PointerArrays, RemoveReleasesInIndexOrderAndRemoveItemHandsTheReferenceOv
     EXPECT_EQ(array.RemoveLast(out), E_FAIL);
     EXPECT_FALSE(out) << "RemoveLast on an empty array leaves out null";
 }
+
+// An element whose destructor removes another element of the same array: every way out that drops
+// elements releases them only once the array is whole again, in index order.
+struct ReentrantRemovalCase
+{
+    const char* name;
+    int hookAt; // the element (of 0..4) whose release removes the victim
+    int victim; // the value it removes, when the array still holds it
+    std::function<void(RCPtrArray<CountedObject>*&)> removal;
+    std::vector<int> remaining;
+    std::vector<int> destroyed;
+};
+
+void PrintTo(const ReentrantRemovalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReentrantRemoval : public PointerArrays, public ::testing::WithParamInterface<ReentrantRemovalCase>
+{
+};
+
+// Removes the element holding value from the array, through the view that outlives the RCPtr view
+// while the array is being destroyed.
+void RemoveValue(IArray<ConstRCPtr<CountedObject>>& array, int value)
+{
+    for (uint32_t i = 0; i < array.GetCount(); ++i)
+    {
+        const ConstRCPtr<CountedObject>& element = array.GetAt(i);
+        if (element && element->GetValue() == value)
+        {
+            array.Remove(i, 1);
+            return;
+        }
+    }
+}
+
+TEST_P(ReentrantRemoval, ReleasesOnlyWhenTheArrayIsWhole)
+{
+    const ReentrantRemovalCase& c = GetParam();
+    auto* array = new RCPtrArray<CountedObject>;
+    IArray<ConstRCPtr<CountedObject>>& view = *array;
+    for (int i = 0; i < 5; ++i)
+    {
+        if (i == c.hookAt)
+            array->Append(
+                RCPtr<CountedObject>(new HookedObject(i, [&view, &c] { RemoveValue(view, c.victim); })));
+        else
+            array->Append(CountedObject::Make(i));
+    }
+    c.removal(array);
+    if (array != nullptr)
+    {
+        std::vector<int> values;
+        for (uint32_t i = 0; i < array->GetCount(); ++i)
+            values.push_back(array->GetAt(i) ? array->GetAt(i)->GetValue() : -1);
+        EXPECT_EQ(values, c.remaining);
+        delete array;
+    }
+    // The destroyed list of the removal alone: the remaining elements go with the array above.
+    std::vector<int> destroyed = CountedObject::Destroyed();
+    destroyed.resize(c.destroyed.size());
+    EXPECT_EQ(destroyed, c.destroyed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PointerArrays, ReentrantRemoval,
+    ::testing::Values(
+        ReentrantRemovalCase{
+            "RemoveRange", 2, 0, [](auto*& a) { EXPECT_EQ(a->Remove(1, 3), 2); }, {4}, {1, 0, 2, 3}},
+        ReentrantRemovalCase{
+            "ShrinkingSetCount", 2, 0, [](auto*& a) { EXPECT_EQ(a->SetCount(2), 2); }, {1}, {0, 2, 3, 4}},
+        ReentrantRemovalCase{"Clear", 0, 4, [](auto*& a) { EXPECT_EQ(a->Clear(), 0); }, {}, {0, 1, 2, 3, 4}},
+        ReentrantRemovalCase{"Destructor",
+                             0,
+                             4,
+                             [](auto*& a)
+                             {
+                                 delete a;
+                                 a = nullptr;
+                             },
+                             {},
+                             {0, 1, 2, 3, 4}},
+        ReentrantRemovalCase{
+            "RemoveItemIntoAHolderOfTheHook",
+            9,
+            0,
+            [](auto*& a)
+            {
+                // out holds an object whose release removes element 0: it goes last
+                RCPtrArray<CountedObject>* array = a;
+                RCPtr<CountedObject> out(new HookedObject(
+                    9, [array] { RemoveValue(*static_cast<IArray<ConstRCPtr<CountedObject>>*>(array), 0); }));
+                EXPECT_EQ(a->RemoveItem(4, out), 3) << "the count once out's old object is gone";
+                EXPECT_EQ(out->GetValue(), 4);
+            },
+            {1, 2, 3},
+            {0, 9, 4}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PointerArrays, RemovePastTheEndChangesNothing)
 {

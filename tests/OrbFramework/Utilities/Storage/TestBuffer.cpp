@@ -14,22 +14,37 @@ namespace
 class RefusingAllocator final : public Orb::IAllocator
 {
 public:
-    void* Allocate(size_t size) override { return refuse ? nullptr : std::malloc(size); }
+    void* Allocate(size_t size) override { return Counted(refuse ? nullptr : std::malloc(size)); }
     void* AllocateZeroed(size_t count, size_t size) override
     {
-        return refuse ? nullptr : std::calloc(count, size);
+        return Counted(refuse ? nullptr : std::calloc(count, size));
     }
     void* Reallocate(void* block, size_t size) override
     {
         if (size == 0)
         {
-            std::free(block);
+            Free(block);
             return nullptr;
         }
-        return refuse ? nullptr : std::realloc(block, size);
+        return refuse || refuseResize ? nullptr : std::realloc(block, size);
     }
-    void Free(void* block) override { std::free(block); }
+    void Free(void* block) override
+    {
+        if (block != nullptr)
+            --liveBlocks;
+        std::free(block);
+    }
     bool refuse = false;
+    bool refuseResize = false; // new blocks are still given
+    int liveBlocks = 0;
+
+private:
+    void* Counted(void* block)
+    {
+        if (block != nullptr)
+            ++liveBlocks;
+        return block;
+    }
 };
 
 RefusingAllocator gRefusing;
@@ -201,6 +216,16 @@ TEST(BufferT, RefusedAllocationThrowsAndKeepsTheBuffer)
     EXPECT_EQ(buffer.GetData(), nullptr);
     EXPECT_THROW((Orb::BufferT<1, 0, 8, char*, &GetRefusingAllocator>(1, 10, false)), std::bad_alloc);
     gRefusing.refuse = false;
+}
+
+TEST(BufferT, ConstructorWhoseSizeStepFailsGivesItsReserveBack)
+{
+    // The reserve is taken; giving its excess back (a resize) is refused and the constructor throws.
+    const int liveBefore = gRefusing.liveBlocks;
+    gRefusing.refuseResize = true;
+    EXPECT_THROW((Orb::BufferT<1, 0, 8, char*, &GetRefusingAllocator>(1, 10, false)), std::bad_alloc);
+    gRefusing.refuseResize = false;
+    EXPECT_EQ(gRefusing.liveBlocks, liveBefore) << "the reserved block was not freed";
 }
 
 TEST(BufferT, SizeBeyondThirtyTwoBitsAfterRoundingIsAnAllocationFailure)

@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,11 @@ struct OpenCase
     int32_t result;
     const char* contentAfter; // null: the file does not exist afterwards
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FileOpenFlags : public FileTest, public testing::WithParamInterface<OpenCase>
 {
@@ -347,6 +353,11 @@ struct ParentCase
     const char* path;
     const char* parent;
 };
+
+void PrintTo(const ParentCase& c, std::ostream* os)
+{
+    *os << "\"" << c.path << "\"";
+}
 
 class FileParentFolder : public testing::TestWithParam<ParentCase>
 {

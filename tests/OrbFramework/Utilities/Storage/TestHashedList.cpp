@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using namespace Orb;
 using OrbTest::CountedObject;
+using OrbTest::HookedObject;
 
 namespace
 {
@@ -107,6 +109,27 @@ TEST(HashedListOperations, ClearReleasesEveryPairAndStaysUsable)
     EXPECT_TRUE(list.InsertOrReplace(CountedObject::Make(5)));
     RCPtr<CountedObject> none;
     EXPECT_EQ(list.Find(5, none)->GetValue(), 5);
+}
+
+TEST(HashedListOperations, ClearReleasesAfterEmptyingSoAValueMayRemoveItsNeighbour)
+{
+    // Keys 1 to 3 share bucket 0; the first value's release removes key 3 from the same list.
+    CountedObject::Destroyed().clear();
+    const int aliveBefore = CountedObject::Alive();
+    {
+        ObjectList list;
+        bool removedFound = true;
+        list.InsertOrReplace(
+            RCPtr<CountedObject>(new HookedObject(1, [&] { removedFound = list.Remove(3); })));
+        list.InsertOrReplace(CountedObject::Make(2));
+        list.InsertOrReplace(CountedObject::Make(3));
+        ASSERT_EQ(ObjectList::BucketNumber(1), ObjectList::BucketNumber(3));
+        EXPECT_EQ(list.Clear(), 0);
+        EXPECT_FALSE(removedFound) << "the list was already empty when the first value went";
+        EXPECT_EQ(list.GetCount(), 0);
+        EXPECT_EQ(CountedObject::Destroyed(), (std::vector<int>{1, 2, 3})) << "insertion order";
+    }
+    EXPECT_EQ(CountedObject::Alive(), aliveBefore);
 }
 
 TEST(HashedListOperations, ReplacingAReferenceTakesTheNewAndReleasesTheOld)

@@ -2,6 +2,7 @@
 #include "OrbFramework/Utilities/Storage/ParamRanges.h"
 #include "OrbFramework/Utilities/Storage/ParamValues.h"
 #include "Support/RecordFixtures.h"
+#include "Support/VariantValues.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +15,12 @@ using Orb::ParamRanges;
 using Orb::ParamValue;
 using Orb::ParamValues;
 using Orb::Variant;
+using OrbTest::Int32;
 using OrbTest::ReadRecordFixture;
+using OrbTest::Text;
 
 namespace
 {
-
-Variant Int32(int32_t value)
-{
-    Variant v;
-    v.SetInt32(value);
-    return v;
-}
-
-Variant Text(const char* text)
-{
-    Variant v;
-    v.SetString(text);
-    return v;
-}
 
 TEST(ParamRecords, DefaultsAndEquality)
 {

@@ -8,6 +8,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -58,6 +59,40 @@ TEST(RCPtrQueue, GrowthKeepsTheOrderWhereverTheItemsLie)
         EXPECT_EQ(6u, queue.GetSlotCount());
         for (int i = 0; i < 5; ++i)
             ASSERT_EQ(i, DequeueValue(queue));
+    }
+}
+
+// A consumer takes a batch and puts its unreached part back: it comes out first, in order, wherever
+// the ring's start lies and also when the ring must grow for it (rows: items queued, taken, put back
+// from, posted in between).
+TEST(RCPtrQueue, ABatchPutBackComesOutFirstInOrder)
+{
+    struct Case
+    {
+        int queued, taken, putBackFrom, postedMeanwhile;
+    };
+    for (const Case c : {Case{5, 5, 2, 0}, Case{5, 3, 0, 2}, Case{4, 4, 1, 0}, Case{3, 3, 0, 1}})
+    {
+        SCOPED_TRACE(std::to_string(c.queued) + " " + std::to_string(c.taken) + " " +
+                     std::to_string(c.putBackFrom) + " " + std::to_string(c.postedMeanwhile));
+        Orb::RCPtrQueue<TrackedObject, 256> queue(nullptr, 4); // small, so putting back grows it
+        for (int i = 0; i < c.queued; ++i)
+            queue.Enqueue(TrackedObject::Create(i));
+        std::vector<Orb::RCPtr<TrackedObject>> batch;
+        EXPECT_EQ(queue.DequeueBatch(batch, uint32_t(c.taken)), uint32_t(c.taken));
+        ASSERT_EQ(batch.size(), size_t(c.taken));
+        for (int i = 0; i < c.postedMeanwhile; ++i)
+            queue.Enqueue(TrackedObject::Create(100 + i));
+        queue.PutBack(batch, size_t(c.putBackFrom));
+        std::vector<int> expected;
+        for (int i = c.putBackFrom; i < c.queued; ++i)
+            expected.push_back(i);
+        for (int i = 0; i < c.postedMeanwhile; ++i)
+            expected.push_back(100 + i);
+        std::vector<int> out;
+        while (queue.GetCount() > 0)
+            out.push_back(DequeueValue(queue));
+        EXPECT_EQ(out, expected);
     }
 }
 

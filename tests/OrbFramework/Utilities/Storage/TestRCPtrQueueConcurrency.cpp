@@ -2,10 +2,12 @@
 #include "OrbFramework/Utilities/Threads/Event.h"
 #include "OrbFramework/Utilities/Threads/Mutex.h"
 #include "OrbFramework/Utilities/Threads/Support/ThreadTestObjects.h"
+#include "Support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -40,7 +42,7 @@ TEST(RCPtrQueueConcurrency, ProducersAndOneConsumerLoseNothingAndKeepEachProduce
     int received = 0;
     while (received < producers * perProducer)
     {
-        itemsWaiting.Wait(Orb::WaitForever);
+        EXPECT_TRUE(OrbTest::WaitedFor(itemsWaiting, "items waiting"));
         for (int count = queue.GetCount(); count > 0; --count)
         {
             const int value = queue.Dequeue()->GetValue();
@@ -75,8 +77,15 @@ TEST(RCPtrQueueConcurrency, TwoConsumersNeverTakeTheSameItem)
         });
     auto consume = [&]
     {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(OrbTest::kStepWaitMilliseconds);
         while (consumed.load() < items)
         {
+            if (std::chrono::steady_clock::now() > deadline)
+            {
+                ADD_FAILURE() << "no end of the items within the step time";
+                return;
+            }
             try
             {
                 ++taken[static_cast<size_t>(queue.Dequeue()->GetValue())];

@@ -10,6 +10,8 @@
 #include <new>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -66,6 +68,22 @@ TEST(ReuseAllocator, PoolKeepsEveryBlockItMade)
         pool.Free(block);
     EXPECT_EQ(3u, pool.GetBlockCount());
     EXPECT_EQ(3u, pool.GetFreeCount());
+}
+
+TEST(ReuseAllocator, ListsGrowInStepsOfTheBlockCount)
+{
+    SmallPool pool(false);
+    std::vector<void*> objects;
+    // (objects made, entries reserved): a step of 4 entries at a time, not one per block.
+    for (const auto& [made, reserved] : {std::pair{1u, 4u}, {4u, 4u}, {5u, 8u}, {9u, 12u}})
+    {
+        while (objects.size() < made)
+            objects.push_back(pool.Allocate(sizeof(Small)));
+        EXPECT_EQ(pool.GetReservedCount(), reserved) << "after " << made << " objects";
+    }
+    for (void* object : objects)
+        pool.Free(object);
+    EXPECT_EQ(pool.GetFreeCount(), 9u);
 }
 
 TEST(ReuseAllocator, OtherSizesComeFromTheHeapAndLeaveThePoolAlone)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 using Orb::NString;
@@ -135,6 +137,11 @@ struct SubStringCase
     const char16_t* expected;
 };
 
+void PrintTo(const SubStringCase& c, std::ostream* os)
+{
+    *os << "start " << c.start << ", count " << c.count;
+}
+
 class WStringSubString : public testing::TestWithParam<SubStringCase>
 {
 };
@@ -242,6 +249,30 @@ TEST(WString, AppendingSingleCharacters)
     EXPECT_EQ(Units(locked), u"abcd");
     EXPECT_TRUE(locked.IsLocked());
     locked.Unlock();
+}
+
+TEST(WString, AppendingCharactersOneByOneKeepsTheSizeExactAndGrowsTheBlockGeometrically)
+{
+    WString text;
+    uint32_t capacity = 0;
+    for (uint32_t length = 1; length <= 2000; ++length)
+    {
+        text += u'x';
+        ASSERT_EQ(text.GetHandle()->GetSize(), (length + 1) * sizeof(char16_t)) << "exact size";
+        const uint32_t grown = text.GetHandle()->GetCapacity();
+        if (grown != capacity)
+        {
+            // A new block is half as large again as the one before (or just the size, at first).
+            EXPECT_GE(grown, std::max<uint32_t>(capacity + capacity / 2, text.GetHandle()->GetSize()))
+                << "at length " << length;
+            capacity = grown;
+        }
+    }
+    EXPECT_EQ(text.GetLength(), 2000u);
+    EXPECT_EQ(text.GetData()[1999], u'x');
+    EXPECT_EQ(text.GetData()[2000], u'\0');
+    const WString copy(text);
+    EXPECT_EQ(copy.GetHandle(), text.GetHandle()) << "copies still share it";
 }
 
 TEST(WString, AppendingGrowsALockedStringAndKeepsItLocked)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 using Orb::WString;
@@ -27,6 +28,11 @@ struct SplitCase
     int32_t maxCount;
     std::vector<std::u16string> expected;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << "max count " << c.maxCount << ", " << c.expected.size() << " parts";
+}
 
 class WStringSplit : public testing::TestWithParam<SplitCase>
 {

@@ -28,6 +28,8 @@ TEST(Format, WideConversionsFollowTheWindowsConventions)
     EXPECT_EQ(Units(Orb::Format(u"%s", static_cast<const char16_t*>(nullptr))), u"(null)");
     EXPECT_EQ(Units(Orb::Format(u"100%% %q")), u"100% %q") << "not a conversion: written as it stands";
     EXPECT_EQ(Units(Orb::Format(u"%")), u"");
+    // Units whose low byte is an ASCII conversion letter are not conversions either, and read nothing.
+    EXPECT_EQ(Units(Orb::Format(u"%\u0164|%\u0173|%5\u0125|%d", 7)), u"%\u0164|%\u0173|%5\u0125|7");
 }
 
 TEST(Format, NarrowConversionsMirrorTheWideOnes)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 
 using Orb::Variant;
@@ -38,6 +39,11 @@ struct GetterCase
     double d;
     std::optional<float> f = std::nullopt; // GetFloat, when it is not float(d)
 };
+
+void PrintTo(const GetterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class VariantGetters : public ::testing::TestWithParam<GetterCase>
 {
@@ -300,6 +306,51 @@ TEST(VariantValue, SettersMayTakeTheVariantsOwnData)
     EXPECT_EQ(item.GetType(), Variant::TypeBytes);
     EXPECT_EQ(v.GetCompoundItem(0, v), 0);
     EXPECT_EQ(v, item);
+}
+
+TEST(VariantValue, AValueOfTheSameSizeGoesIntoTheBlockAlreadyHeld)
+{
+    Variant v;
+    v.SetBytes("abcd", 4);
+    uint32_t n = 0;
+    const uint8_t* block = v.GetData(n);
+    struct Step
+    {
+        const char* what;
+        std::function<void(Variant&)> set;
+        int32_t type;
+        std::string bytes;
+    };
+    Variant sameSizeText;
+    sameSizeText.SetString("xyz"); // four bytes with its terminator
+    const Step steps[] = {
+        {"bytes", [](Variant& x) { x.SetBytes("wxyz", 4); }, Variant::TypeBytes, "wxyz"},
+        {"null bytes", [](Variant& x) { x.SetBytes(nullptr, 4); }, Variant::TypeBytes, std::string(4, '\0')},
+        {"text", [](Variant& x) { x.SetString("pqr"); }, Variant::TypeString, std::string("pqr\0", 4)},
+        {"record payload", [](Variant& x) { x.SetFromBytes(Variant::TypeBytes, "1234", 4); },
+         Variant::TypeBytes, "1234"},
+        {"own bytes",
+         [](Variant& x)
+         {
+             uint32_t k = 0;
+             const uint8_t* own = x.GetData(k);
+             x.SetBytes(own, k);
+         },
+         Variant::TypeBytes, "1234"},
+        {"assigned", [&](Variant& x) { x = sameSizeText; }, Variant::TypeString, std::string("xyz\0", 4)},
+    };
+    for (const Step& step : steps)
+    {
+        step.set(v);
+        EXPECT_EQ(v.GetType(), step.type) << step.what;
+        const uint8_t* data = v.GetData(n);
+        EXPECT_EQ(data, block) << step.what << ": the block was replaced";
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), n), step.bytes) << step.what;
+    }
+    v.SetBytes("longer", 6);
+    const uint8_t* longer = v.GetData(n);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(longer), n), "longer");
+    EXPECT_STREQ(sameSizeText.GetString(), "xyz") << "the source of the assignment keeps its own block";
 }
 
 TEST(VariantCopy, OwnedBlocksAreDuplicatedOutsideDataIsShared)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,11 @@ struct FixtureCase
     uint32_t items;       // GetCompoundCount
     std::string readable; // per item index, '1' when GetCompoundItem reads it
 };
+
+void PrintTo(const FixtureCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
 class VariantRecordFixtures : public ::testing::TestWithParam<FixtureCase>
 {

@@ -2,6 +2,7 @@
 #include "OrbFramework/Utilities/Threads/LEvent.h"
 #include "OrbFramework/Utilities/Threads/LEventGatedThreader.h"
 #include "OrbFramework/Utilities/Threads/Support/ThreadTestObjects.h"
+#include "Support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST(LEventGatedThreaderConcurrency, EachSetOfTheGateRunsTheWorkerWithItsParamet
     for (int i = 0; i < 100; ++i)
     {
         gate->Set();
-        ASSERT_EQ(Orb::WaitSignalled, ran.Wait(Orb::WaitForever));
+        ASSERT_TRUE(OrbTest::WaitedFor(ran, "ran"));
     }
     threader = nullptr;
     EXPECT_EQ(100, worker->GetRuns());
@@ -45,27 +46,40 @@ TEST(LEventGatedThreaderConcurrency, EachSetOfTheGateRunsTheWorkerWithItsParamet
 TEST(LEventGatedThreaderConcurrency, SeveralSetsDuringARunGiveExactlyOneMoreRun)
 {
     auto gate = LEvent::Create();
-    Orb::TrafficLight release;
     Orb::TrafficLight firstStarted;
-    Orb::TrafficLight secondFinished;
+    Orb::TrafficLight releaseFirst;
+    Orb::TrafficLight secondStarted;
+    Orb::TrafficLight releaseSecond;
     std::atomic<int> runs{0};
     auto worker = FunctionWorker::Create(
         [&](const auto&)
         {
-            firstStarted.Set();
-            release.Wait(Orb::WaitForever);
-            if (++runs == 2)
-                secondFinished.Set();
+            const int run = ++runs;
+            if (run == 1)
+            {
+                firstStarted.Set();
+                EXPECT_TRUE(OrbTest::WaitedFor(releaseFirst, "release of the first run"));
+            }
+            else if (run == 2)
+            {
+                secondStarted.Set();
+                EXPECT_TRUE(OrbTest::WaitedFor(releaseSecond, "release of the second run"));
+            }
         });
     auto threader = LEventGatedThreader::Create(gate, worker, nullptr, Normal);
     gate->Set();
-    firstStarted.Wait(Orb::WaitForever);
+    ASSERT_TRUE(OrbTest::WaitedFor(firstStarted, "start of the first run"));
     gate->Set();
     gate->Set();
     gate->Set();
-    release.Set();
-    ASSERT_EQ(Orb::WaitSignalled, secondFinished.Wait(Orb::WaitForever));
-    // Stopping now: a third run could only come from a set that was not collapsed into the second.
+    releaseFirst.Set();
+    ASSERT_TRUE(OrbTest::WaitedFor(secondStarted, "start of the second run"));
+    // The second run took the one pending set the three made: while it runs nothing is left that
+    // could start a third (the thread waits on the gate only between runs).
+    EXPECT_FALSE(gate->IsSet());
+    releaseSecond.Set();
+    // The thread is back at an unset gate or about to be; stopping sets the gate only with the stop
+    // flag, so a third run could only come from a set the second run did not take.
     threader = nullptr;
     EXPECT_EQ(2, runs.load());
 }
@@ -91,13 +105,13 @@ TEST(LEventGatedThreaderConcurrency, ThreadOutlivingItsStopTimeoutFindsItsStateA
         [&started, release](const auto&)
         {
             started.Set();
-            release->Wait(Orb::WaitForever);
+            EXPECT_TRUE(OrbTest::WaitedFor(*release, "release"));
         });
     auto threader =
         LEventGatedThreader::Create(gate, worker, TrackedObject::Create(0, &parameterDestructions), Normal);
     threader->SetStopTimeout(5);
     gate->Set();
-    started.Wait(Orb::WaitForever);
+    EXPECT_TRUE(OrbTest::WaitedFor(started, "started"));
 
     testing::internal::CaptureStderr();
     threader = nullptr;
@@ -109,10 +123,10 @@ TEST(LEventGatedThreaderConcurrency, ThreadOutlivingItsStopTimeoutFindsItsStateA
     EXPECT_EQ(2, worker->GetReferenceCount());
     release->Set();
     // The late thread ends on its own and lets go of everything it shared.
-    while (parameterDestructions.load() == 0)
-        std::this_thread::yield();
-    while (worker->GetReferenceCount() != 1)
-        std::this_thread::yield();
+    ASSERT_TRUE(OrbTest::WaitedUntil([&] { return parameterDestructions.load() == 1; },
+                                     "release of the parameters by the late thread"));
+    ASSERT_TRUE(OrbTest::WaitedUntil([&] { return worker->GetReferenceCount() == 1; },
+                                     "release of the worker by the late thread"));
     EXPECT_EQ(1, worker->GetRuns());
 }
 
@@ -130,9 +144,9 @@ TEST(LEventGatedThreaderConcurrency, WorkerDroppingTheLastReferenceToItsThreader
     *holder = LEventGatedThreader::Create(gate, worker, nullptr, Normal);
     (*holder)->SetStopTimeout(Orb::WaitForever);
     gate->Set();
-    EXPECT_EQ(Orb::WaitSignalled, destroyed.Wait(Orb::WaitForever));
-    while (worker->GetReferenceCount() != 1)
-        std::this_thread::yield();
+    EXPECT_TRUE(OrbTest::WaitedFor(destroyed, "destroyed"));
+    EXPECT_TRUE(OrbTest::WaitedUntil([&] { return worker->GetReferenceCount() == 1; },
+                                     "release of the worker by the ended thread"));
 }
 
 } // namespace

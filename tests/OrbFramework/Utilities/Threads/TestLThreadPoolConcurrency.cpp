@@ -2,6 +2,7 @@
 #include "OrbFramework/Utilities/Threads/LThreadPool.h"
 #include "OrbFramework/Utilities/Threads/Mutex.h"
 #include "OrbFramework/Utilities/Threads/Support/ThreadTestObjects.h"
+#include "Support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ public:
             });
     }
 
-    void WaitForAll() { ASSERT_EQ(Orb::WaitSignalled, mAllRan.Wait(Orb::WaitForever)); }
+    void WaitForAll() { ASSERT_TRUE(OrbTest::WaitedFor(mAllRan, "all ran")); }
     std::vector<int> GetOrder()
     {
         Orb::MutexLock lock(mLock);
@@ -64,13 +65,13 @@ public:
             [this](const auto&)
             {
                 mStarted.Set();
-                mRelease.Wait(Orb::WaitForever);
+                EXPECT_TRUE(OrbTest::WaitedFor(mRelease, "release"));
             });
     }
     void Occupy(LThreadPool& pool)
     {
         pool.QueueWork(mWorker, nullptr, Normal);
-        mStarted.Wait(Orb::WaitForever);
+        EXPECT_TRUE(OrbTest::WaitedFor(mStarted, "started"));
     }
     void Release() { mRelease.Set(); }
 
@@ -133,13 +134,13 @@ TEST(LThreadPoolConcurrency, FreeWorkerThreadsRunTasksAtTheSameTime)
             if (++arrived == workers)
                 allArrived.Set();
             // Only returns when every task is running at once.
-            allArrived.Wait(Orb::WaitForever);
+            EXPECT_TRUE(OrbTest::WaitedFor(allArrived, "all arrived"));
             if (++done == workers)
                 allDone.Set();
         });
     for (int i = 0; i < workers; ++i)
         pool->QueueWork(worker, nullptr, Normal);
-    EXPECT_EQ(Orb::WaitSignalled, allDone.Wait(Orb::WaitForever));
+    EXPECT_TRUE(OrbTest::WaitedFor(allDone, "all done"));
     EXPECT_EQ(0u, pool->GetPendingCount());
 }
 
@@ -170,9 +171,10 @@ TEST(LThreadPoolConcurrency, ShutdownDropsQueuedTasksAndRefusesNewOnes)
         pool->QueueWork(worker, TrackedObject::Create(i, &destroyed), Normal);
     // Shutdown waits for the task under way; let it go once the pool has stopped accepting work.
     std::thread stopper([&pool] { pool->Shutdown(); });
-    while (pool->GetWorkerCount() != 0)
-        std::this_thread::yield();
+    const bool stoppedAccepting =
+        OrbTest::WaitedUntil([&] { return pool->GetWorkerCount() == 0; }, "pool that stopped accepting work");
     blocker.Release();
+    ASSERT_TRUE(stoppedAccepting);
     stopper.join();
     EXPECT_EQ(0u, pool->GetPendingCount());
     EXPECT_EQ(10, destroyed.load());
@@ -233,7 +235,7 @@ TEST(LThreadPoolConcurrency, PoolReleasedOnItsOwnWorkerThreadShutsDown)
     pool->QueueWork(worker, holder, Normal);
     holder = nullptr;
     pool = nullptr;
-    EXPECT_EQ(Orb::WaitSignalled, poolGone.Wait(Orb::WaitForever));
+    EXPECT_TRUE(OrbTest::WaitedFor(poolGone, "pool gone"));
     EXPECT_EQ(1, worker->GetRuns());
 }
 
@@ -261,7 +263,7 @@ TEST(LThreadPoolConcurrency, ShutdownWhileTasksAreSubmittedNeitherHangsNorLosesR
                             producing.Set();
                     }
                 });
-        producing.Wait(Orb::WaitForever);
+        EXPECT_TRUE(OrbTest::WaitedFor(producing, "producing"));
         pool->Shutdown();
         for (auto& producer : producers)
             producer.join();
@@ -298,7 +300,7 @@ TEST(LThreadPoolConcurrency, ManyProducersManyTasksEachRunsOnce)
             });
     for (auto& thread : threads)
         thread.join();
-    ASSERT_EQ(Orb::WaitSignalled, allRan.Wait(Orb::WaitForever));
+    ASSERT_TRUE(OrbTest::WaitedFor(allRan, "all ran"));
     for (size_t i = 0; i < runs.size(); ++i)
         ASSERT_EQ(1, runs[i].load()) << "task " << i;
 }

@@ -4,6 +4,7 @@
 #include "OrbFramework/Utilities/Threads/RetriggerableThreader.h"
 #include "OrbFramework/objectbase/OrbResult.h"
 #include "OrbFramework/Utilities/Threads/Support/ThreadTestObjects.h"
+#include "Support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ struct HeldRun
         [this](const auto&)
         {
             started.Set();
-            release.Wait(Orb::WaitForever);
+            EXPECT_TRUE(OrbTest::WaitedFor(release, "release"));
         });
 };
 
@@ -57,7 +58,7 @@ TEST(RetriggerableThreaderConcurrency, RunsTheWorkerWithItsParametersAndSignalsT
     auto done = LEvent::Create();
 
     ASSERT_EQ(Orb::S_OK, threader->Trigger(worker, parameters, done, Normal));
-    ASSERT_EQ(Orb::WaitSignalled, done->Wait(Orb::WaitForever));
+    ASSERT_TRUE(OrbTest::WaitedFor(*done, "done"));
     EXPECT_EQ(42, seenValue.load());
     EXPECT_TRUE(ranOnOtherThread.load());
     EXPECT_FALSE(threader->IsBusy());
@@ -80,14 +81,14 @@ TEST(RetriggerableThreaderConcurrency, RefusesATriggerWhileBusyAndStillSignalsTh
 
     ASSERT_EQ(Orb::S_OK, threader.Trigger(blocked, nullptr, firstDone, Normal));
     EXPECT_TRUE(threader.IsBusy()) << "busy from the trigger on, before the thread even starts";
-    held.started.Wait(Orb::WaitForever);
+    EXPECT_TRUE(OrbTest::WaitedFor(held.started, "held started"));
     EXPECT_EQ(Orb::E_FAIL, threader.Trigger(other, nullptr, secondDone, Normal));
     EXPECT_EQ(Orb::E_FAIL, threader.TriggerWithoutEvent(other, nullptr, Normal));
     EXPECT_TRUE(threader.IsBusy());
     EXPECT_EQ(1, other->GetReferenceCount()) << "a refused trigger keeps nothing";
 
     held.release.Set();
-    EXPECT_EQ(Orb::WaitSignalled, firstDone->Wait(Orb::WaitForever));
+    EXPECT_TRUE(OrbTest::WaitedFor(*firstDone, "first done"));
     EXPECT_EQ(Orb::WaitTimedOut, secondDone->Wait(0));
     EXPECT_EQ(0, other->GetRuns());
     EXPECT_EQ(1, blocked->GetRuns());
@@ -101,10 +102,10 @@ TEST(RetriggerableThreaderConcurrency, CompletionEventIsResetByTheTriggerAndSetO
     auto done = LEvent::Create();
     done->Set(); // left over from before: must not count as the end of the new run
     ASSERT_EQ(Orb::S_OK, threader.Trigger(worker, nullptr, done, Normal));
-    held.started.Wait(Orb::WaitForever);
+    EXPECT_TRUE(OrbTest::WaitedFor(held.started, "held started"));
     EXPECT_EQ(Orb::WaitTimedOut, done->Wait(0));
     held.release.Set();
-    EXPECT_EQ(Orb::WaitSignalled, done->Wait(Orb::WaitForever));
+    EXPECT_TRUE(OrbTest::WaitedFor(*done, "done"));
     EXPECT_EQ(1, worker->GetRuns());
 }
 
@@ -117,7 +118,7 @@ TEST(RetriggerableThreaderConcurrency, WaiterOfTheCompletionEventCanTriggerAtOnc
     for (int i = 0; i < runs; ++i)
     {
         ASSERT_EQ(Orb::S_OK, threader.Trigger(worker, TrackedObject::Create(i), done, Normal)) << "run " << i;
-        ASSERT_EQ(Orb::WaitSignalled, done->Wait(Orb::WaitForever));
+        ASSERT_TRUE(OrbTest::WaitedFor(*done, "done"));
     }
     EXPECT_EQ(runs, worker->GetRuns());
 }
@@ -129,12 +130,11 @@ TEST(RetriggerableThreaderConcurrency, TriggerWithoutEventDropsAnEarlierCompleti
     auto worker = FunctionWorker::Create([&](const auto&) { ran.Set(); });
     auto done = LEvent::Create();
     ASSERT_EQ(Orb::S_OK, threader.Trigger(worker, nullptr, done, Normal));
-    ASSERT_EQ(Orb::WaitSignalled, done->Wait(Orb::WaitForever));
+    ASSERT_TRUE(OrbTest::WaitedFor(*done, "done"));
 
     ASSERT_EQ(Orb::S_OK, threader.TriggerWithoutEvent(worker, nullptr, Normal));
-    ASSERT_EQ(Orb::WaitSignalled, ran.Wait(Orb::WaitForever));
-    while (threader.IsBusy())
-        std::this_thread::yield();
+    ASSERT_TRUE(OrbTest::WaitedFor(ran, "ran"));
+    ASSERT_TRUE(OrbTest::WaitedUntil([&] { return !threader.IsBusy(); }, "idle threader after the run"));
     EXPECT_EQ(Orb::WaitTimedOut, done->Wait(0));
     EXPECT_EQ(1, done->GetReferenceCount());
     EXPECT_EQ(2, worker->GetRuns());
@@ -155,7 +155,7 @@ TEST(RetriggerableThreaderConcurrency, StoppedThreaderRefusesTriggersAndEnds)
     RetriggerableThreader threader;
     threader.RequestStop();
     EXPECT_EQ(Orb::E_FAIL, threader.TriggerWithoutEvent(FunctionWorker::Create(), nullptr, Normal));
-    EXPECT_TRUE(threader.WaitUntilStopped(Orb::WaitForever));
+    EXPECT_TRUE(threader.WaitUntilStopped(OrbTest::kStepWaitMilliseconds));
     EXPECT_FALSE(threader.IsBusy());
 }
 
@@ -172,7 +172,7 @@ TEST(RetriggerableThreaderConcurrency, TriggerJustBeforeTheStopIsNeverLeftHangin
             ASSERT_EQ(Orb::S_OK, threader.Trigger(FunctionWorker::Create(),
                                                   TrackedObject::Create(0, &destroyed), done, Normal));
             threader.RequestStop();
-            ASSERT_TRUE(threader.WaitUntilStopped(Orb::WaitForever));
+            ASSERT_TRUE(threader.WaitUntilStopped(OrbTest::kStepWaitMilliseconds));
             EXPECT_FALSE(threader.IsBusy());
             ASSERT_EQ(1, destroyed.load()) << "round " << round;
         }
@@ -187,7 +187,7 @@ TEST(RetriggerableThreaderConcurrency, DestructionLetsTheRunUnderWayFinish)
     const auto& worker = held.worker;
     auto done = LEvent::Create();
     ASSERT_EQ(Orb::S_OK, threader->Trigger(worker, nullptr, done, Normal));
-    held.started.Wait(Orb::WaitForever);
+    EXPECT_TRUE(OrbTest::WaitedFor(held.started, "held started"));
     std::thread destroyer([&threader] { threader.reset(); });
     held.release.Set();
     destroyer.join();
@@ -209,12 +209,12 @@ TEST(RetriggerableThreaderConcurrency, ThreadOutlivingItsStopTimeoutFindsItsStat
         [&started, release](const auto&)
         {
             started.Set();
-            release->Wait(Orb::WaitForever);
+            EXPECT_TRUE(OrbTest::WaitedFor(*release, "release"));
         });
     auto done = LEvent::Create();
     ASSERT_EQ(Orb::S_OK,
               threader->Trigger(worker, TrackedObject::Create(1, &parameterDestructions), done, Normal));
-    started.Wait(Orb::WaitForever);
+    EXPECT_TRUE(OrbTest::WaitedFor(started, "started"));
 
     testing::internal::CaptureStderr();
     threader.reset();
@@ -224,7 +224,7 @@ TEST(RetriggerableThreaderConcurrency, ThreadOutlivingItsStopTimeoutFindsItsStat
 
     EXPECT_EQ(0, parameterDestructions.load()) << "the late thread still holds its parameters";
     release->Set();
-    EXPECT_EQ(Orb::WaitSignalled, done->Wait(Orb::WaitForever));
+    EXPECT_TRUE(OrbTest::WaitedFor(*done, "done"));
     EXPECT_EQ(1, parameterDestructions.load());
     // The thread drops its references before it signals the end.
     EXPECT_EQ(1, worker->GetReferenceCount());
@@ -246,8 +246,8 @@ TEST(RetriggerableThreaderConcurrency, DestructionOnItsOwnThreadDoesNotWaitForIt
         });
     auto done = LEvent::Create();
     ASSERT_EQ(Orb::S_OK, (*owner)->Trigger(worker, nullptr, done, Normal));
-    EXPECT_EQ(Orb::WaitSignalled, destroyed.Wait(Orb::WaitForever));
-    EXPECT_EQ(Orb::WaitSignalled, done->Wait(Orb::WaitForever));
+    EXPECT_TRUE(OrbTest::WaitedFor(destroyed, "destroyed"));
+    EXPECT_TRUE(OrbTest::WaitedFor(*done, "done"));
 }
 
 TEST(RetriggerableThreaderConcurrency, ConcurrentTriggersStartOneRunAtATime)
@@ -275,8 +275,7 @@ TEST(RetriggerableThreaderConcurrency, ConcurrentTriggersStartOneRunAtATime)
             });
     for (auto& triggerer : triggerers)
         triggerer.join();
-    while (threader.IsBusy())
-        std::this_thread::yield();
+    ASSERT_TRUE(OrbTest::WaitedUntil([&] { return !threader.IsBusy(); }, "idle threader after the triggers"));
     EXPECT_EQ(0, overlaps.load());
     EXPECT_GE(accepted.load(), 1);
     EXPECT_EQ(accepted.load(), worker->GetRuns());

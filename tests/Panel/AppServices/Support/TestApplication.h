@@ -7,6 +7,7 @@
 #include "OrbFramework/System/Settings/IIniFileManager.h"
 #include "Panel/AppServices/ApplicationServices.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -51,6 +52,12 @@ public:
         mSettings = settings;
         mUserSettingsHandle = userSettingsHandle;
     }
+    // Runs inside every message box once it is recorded, as the box's own loop would run handlers.
+    void SetBoxHook(std::function<void()> hook)
+    {
+        std::lock_guard guard(mLock);
+        mBoxHook = std::move(hook);
+    }
     std::vector<MessageBox> MessageBoxes() const
     {
         std::lock_guard guard(mLock);
@@ -70,8 +77,14 @@ public:
     }
     int32_t AppMessageBox(const Orb::WString& text, const Orb::WString& caption, uint32_t style) override
     {
-        std::lock_guard guard(mLock);
-        mBoxes.push_back(MessageBox{Text(text), Text(caption), style});
+        std::function<void()> hook;
+        {
+            std::lock_guard guard(mLock);
+            mBoxes.push_back(MessageBox{Text(text), Text(caption), style});
+            hook = mBoxHook;
+        }
+        if (hook)
+            hook();
         return AppMessageBoxResultOk;
     }
     Orb::IIniFileManager* GetIniFileManager() override
@@ -91,6 +104,7 @@ private:
     Orb::RCPtr<LRootModuleEngine> mEngine;
     std::map<std::u16string, std::u16string> mStrings;
     std::vector<MessageBox> mBoxes;
+    std::function<void()> mBoxHook;
     Orb::IIniFileManager* mSettings = nullptr;
     int32_t mUserSettingsHandle = 0;
 };

@@ -1,9 +1,12 @@
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "Panel/Engine/Support/MidiManagerFixture.h"
 
+#include "Panel/Engine/PresetEditorCommon/ProgramSysEx.h"
 #include "OrbFramework/Utilities/Storage/Array.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace
 {
@@ -147,6 +150,55 @@ TEST_F(MidiManagerTest, WhenTheEngineRefusesTheValuesTheGetFails)
     const Bytes before = mEngine->ProgramBytes();
     EXPECT_EQ(mManager->GetPresetFromMidiDevice(1), LMidiManager::TransferFailed);
     EXPECT_EQ(mEngine->ProgramBytes(), before);
+}
+
+TEST_F(MidiManagerTest, AGetThatFailsReportsWhatTheEngineHoldsAfterwards)
+{
+    // Each way the engine can fail the dump's values: the result must say whether the program the
+    // editor holds changed, and the values must be those the result claims.
+    const struct
+    {
+        const char* what;
+        bool accepting;
+        std::optional<uint32_t> refusedFrom;
+        bool kept;
+        int32_t result;
+        uint32_t valuesFromDump; // the first this many values are the dump's, the others as before
+    } cases[] = {
+        {"every value taken", true, std::nullopt, false, 0, 27},
+        {"the engine takes no values just now", false, std::nullopt, false, LMidiManager::TransferFailed, 0},
+        {"the first value refused, and all after it", true, 0u, false, LMidiManager::TransferFailed, 0},
+        {"value 5 refused after 0 to 4 were stored", true, 5u, false, LMidiManager::DumpAppliedNotTaken, 5},
+        {"the last value refused", true, 26u, false, LMidiManager::DumpAppliedNotTaken, 26},
+        {"all stored, none taken by the device", true, 0u, true, LMidiManager::DumpAppliedNotTaken, 27},
+        {"all stored, the last not taken by the device", true, 26u, true, LMidiManager::DumpAppliedNotTaken,
+         27},
+    };
+    const Bytes dump = ToBytes(mController.StoredProgram(2));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto engine = LRecordingProgramEngine::Create();
+        engine->SetAccepting(c.accepting);
+        if (c.refusedFrom)
+            engine->RefuseFrom(*c.refusedFrom, c.kept);
+        const Bytes before = engine->ProgramBytes();
+        const auto manager = LMidiManager::Create(engine);
+        manager->SetTimeouts(kLongWait, kLongWait);
+        EXPECT_EQ(manager->GetPresetFromMidiDevice(2), c.result);
+        size_t offset = 0;
+        for (uint32_t i = 0; i < LRecordingProgramEngine::ValueCount; ++i)
+        {
+            const size_t size = ProgramSysEx::ValueSizes[i];
+            const Bytes& source = i < c.valuesFromDump ? dump : before;
+            EXPECT_EQ(engine->ValueBytes(i),
+                      Bytes(source.begin() + long(offset), source.begin() + long(offset + size)))
+                << "value " << i;
+            offset += size;
+        }
+        if (!c.accepting)
+            EXPECT_TRUE(engine->WrittenIds().empty()) << "nothing is written to an engine that takes nothing";
+    }
 }
 
 TEST_F(MidiManagerTest, AProgramThatCannotTravelIsNotSentAtAll)

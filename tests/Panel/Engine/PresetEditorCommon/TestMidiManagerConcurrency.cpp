@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace
@@ -36,27 +37,34 @@ protected:
         helper.join();
         return result;
     }
+
+    // Gets the program with a zero wait while its dump is in and being handled on the pool thread, but
+    // held up before it is applied; only then does the request's send confirmation come, and the get's
+    // wait runs out at once. The dump's handler stays held until `release` opens.
+    int32_t GetThatGivesUpWhileItsDumpIsHeld(int32_t program, Latch& reached, Latch& release)
+    {
+        mEngine->HoldFirstIdQuery(reached, release);
+        mManager->SetTimeouts(0, kLongWait);
+        mController.Output().SetFaults({.completion = Platform::Midi::SendCompletion::Held});
+        std::thread helper(
+            [&]
+            {
+                if (reached.Wait())
+                    mController.Output().ReleaseHeldCompletions();
+            });
+        const int32_t result = mManager->GetPresetFromMidiDevice(program);
+        helper.join();
+        EXPECT_TRUE(reached.IsOpen()) << "waiting for the dump's handler to be held";
+        return result;
+    }
 };
 
 TEST_F(MidiManagerConcurrency, ADumpStillBeingReadWhenTheGetGivesUpChangesNothing)
 {
-    // The dump is in and being handled on the pool thread, but held up before it is applied; only then
-    // does the request's send confirmation come, and the get's (zero) wait runs out at once.
     Latch reached;
     Latch release;
-    mEngine->HoldFirstIdQuery(reached, release);
-    mManager->SetTimeouts(0, kLongWait);
-    mController.Output().SetFaults({.completion = Platform::Midi::SendCompletion::Held});
-    std::thread helper(
-        [&]
-        {
-            if (reached.Wait())
-                mController.Output().ReleaseHeldCompletions();
-        });
-    const int32_t result = mManager->GetPresetFromMidiDevice(2);
-    helper.join();
+    EXPECT_EQ(GetThatGivesUpWhileItsDumpIsHeld(2, reached, release), LMidiManager::NoDumpInTime);
     ASSERT_TRUE(reached.IsOpen());
-    EXPECT_EQ(result, LMidiManager::NoDumpInTime);
 
     // Line up behind the held handler on the same transport's pool, then let it go on.
     const RCPtr<LMidiCommInterface> midi = mManager->GetMidiInterface();
@@ -68,6 +76,76 @@ TEST_F(MidiManagerConcurrency, ADumpStillBeingReadWhenTheGetGivesUpChangesNothin
     ASSERT_TRUE(mController.Input().Inject({0xFE}));
     ASSERT_TRUE(recorder->WaitForLatest({0xFE}));
     EXPECT_TRUE(mEngine->WrittenIds().empty());
+}
+
+TEST_F(MidiManagerConcurrency, TheLateDumpOfAGetThatGaveUpDoesNotAnswerTheNextGet)
+{
+    // The first get's dump is held up on the pool thread until the get has given up.
+    Latch reached;
+    Latch release;
+    EXPECT_EQ(GetThatGivesUpWhileItsDumpIsHeld(1, reached, release), LMidiManager::NoDumpInTime);
+    ASSERT_TRUE(reached.IsOpen());
+
+    // Something to line up behind the held handler on the first get's transport, through a device of
+    // its own (the controller's input is the second get's).
+    const RCPtr<LMidiCommInterface> first = mManager->GetMidiInterface();
+    const auto recorder = LCapturedMessageRecorder::Create();
+    recorder->Listen(first);
+    const auto keyboard = mBackEnd->AddInputDevice("Spare Keyboard");
+    LMidiCommInterface::PortReference capture;
+    ASSERT_EQ(first->OpenCapturePort(WString(u"Spare Keyboard"), capture), S_OK);
+
+    // The second get waits for its own dump, which the controller holds back. Meanwhile the first
+    // get's dump goes on and is done with; only then does the second dump come.
+    mController.Output().SetFaults({});
+    mController.SetAnswer(Answer::Held);
+    mManager->SetTimeouts(kLongWait, kLongWait);
+    bool lineUp = false;
+    bool secondHeld = false;
+    std::thread controller(
+        [&]
+        {
+            secondHeld = mController.WaitForHeldAnswers(1, kPatience);
+            release.Open();
+            lineUp = keyboard->Inject({0xFE}) && recorder->WaitForLatest({0xFE});
+            mController.ReleaseHeldAnswers();
+        });
+    const int32_t second = mManager->GetPresetFromMidiDevice(2);
+    controller.join();
+    ASSERT_TRUE(secondHeld) << "waiting for the controller to hold the second get's dump";
+    ASSERT_TRUE(lineUp) << "waiting for the first get's dump handler to finish";
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(2)));
+    EXPECT_EQ(mEngine->WrittenIds().size(), 27u) << "one dump applied, the second get's";
+}
+
+TEST_F(MidiManagerConcurrency, AHandlerEntryGoneDuringTheGetIsThrownAsAFailureOfTheGet)
+{
+    // While the dump is being applied something else removes the manager's handler entry for the
+    // transport, so the get's own removal finds none.
+    Latch reached;
+    Latch release;
+    mEngine->HoldWrite(3, reached, release);
+    std::thread helper(
+        [&]
+        {
+            if (reached.Wait())
+                mManager->Unsubscribe(mManager->GetMidiInterface(), kMidiDataCapturedName);
+            release.Open();
+        });
+    std::string text;
+    try
+    {
+        mManager->GetPresetFromMidiDevice(1);
+    }
+    catch (const std::exception& failure)
+    {
+        text = failure.what();
+    }
+    helper.join();
+    EXPECT_EQ(text.rfind("Failed Result : ", 0), 0u) << text;
+    EXPECT_NE(text.find(" : Orb::LMidiManager::GetPresetFromMidiDevice : "), std::string::npos) << text;
+    EXPECT_NE(text.find("Panel/Engine/PresetEditorCommon/MidiManager : Line "), std::string::npos) << text;
 }
 
 TEST_F(MidiManagerConcurrency, ADumpBeingAppliedWhenTheWaitEndsIsAppliedWholeAndTheGetSucceeds)
@@ -93,32 +171,57 @@ TEST_F(MidiManagerConcurrency, ADumpAppliedWhileTheRequestWasNeverConfirmedCount
     EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(3)));
 }
 
-TEST_F(MidiManagerConcurrency, AGetEitherAppliesTheWholeDumpAndSucceedsOrChangesNothing)
+// Wherever the get's (zero) wait ends, it applies the whole dump and succeeds, or changes nothing. Each
+// row reaches its moment through the controller's answer, not through timing; the moments between
+// (the dump in but not yet handled, the dump half applied) are the two tests above.
+enum class WaitEnds
 {
-    // Zero and very short waits race the dump's arrival; every outcome must be consistent.
-    int succeeded = 0;
-    for (int round = 0; round < 30; ++round)
-    {
-        const auto engine = LRecordingProgramEngine::Create();
-        const Bytes before = engine->ProgramBytes();
-        const auto manager = LMidiManager::Create(engine);
-        manager->SetTimeouts(uint32_t(round % 3), kLongWait);
-        const uint8_t program = uint8_t(round % 5);
-        const int32_t result = manager->GetPresetFromMidiDevice(program);
-        if (result == 0)
-        {
-            ++succeeded;
-            EXPECT_EQ(engine->ProgramBytes(), ToBytes(mController.StoredProgram(program)));
-            EXPECT_EQ(engine->WrittenIds().size(), 27u);
-        }
-        else
-        {
-            EXPECT_EQ(result, LMidiManager::NoDumpInTime);
-            EXPECT_EQ(engine->ProgramBytes(), before);
-        }
-    }
-    RecordProperty("succeeded", succeeded);
+    BeforeTheControllerAnswers,
+    AfterTheDumpIsApplied,
+};
+
+void PrintTo(WaitEnds moment, std::ostream* os)
+{
+    *os << (moment == WaitEnds::BeforeTheControllerAnswers ? "before the controller answers"
+                                                           : "after the dump is applied");
 }
+
+class MidiManagerWaitEnds : public MidiManagerConcurrency, public testing::WithParamInterface<WaitEnds>
+{
+};
+
+TEST_P(MidiManagerWaitEnds, AGetEitherAppliesTheWholeDumpAndSucceedsOrChangesNothing)
+{
+    const Bytes before = mEngine->ProgramBytes();
+    if (GetParam() == WaitEnds::BeforeTheControllerAnswers)
+    {
+        mController.SetAnswer(Answer::Held); // the answer comes only after the get has given up
+        mManager->SetTimeouts(0, kLongWait);
+    }
+    const int32_t result = mManager->GetPresetFromMidiDevice(3);
+    if (GetParam() == WaitEnds::AfterTheDumpIsApplied)
+    {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(3)));
+        EXPECT_EQ(mEngine->WrittenIds().size(), 27u);
+    }
+    else
+    {
+        EXPECT_EQ(result, LMidiManager::NoDumpInTime);
+        EXPECT_EQ(mEngine->ProgramBytes(), before);
+        EXPECT_TRUE(mEngine->WrittenIds().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, MidiManagerWaitEnds,
+                         testing::Values(WaitEnds::BeforeTheControllerAnswers,
+                                         WaitEnds::AfterTheDumpIsApplied),
+                         [](const auto& info)
+                         {
+                             return std::string(info.param == WaitEnds::BeforeTheControllerAnswers
+                                                    ? "BeforeTheControllerAnswers"
+                                                    : "AfterTheDumpIsApplied");
+                         });
 
 TEST_F(MidiManagerConcurrency, GetsKeepWorkingWhileTheControllerStreamsClockBytes)
 {

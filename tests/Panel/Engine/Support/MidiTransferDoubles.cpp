@@ -127,9 +127,33 @@ int32_t LRecordingProgramEngine::SetParamValue(const Orb::ParamDescriptor& descr
     std::lock_guard lock(mMutex);
     if (mRefusing || index < 0 || uint32_t(index) >= ValueCount)
         return Orb::E_FAIL;
+    const bool refused = mRefusedFrom && uint32_t(index) >= *mRefusedFrom;
+    if (refused && !mRefusedKept)
+        return Orb::E_FAIL;
     const bool changed = mValues[uint32_t(index)] != value;
     mValues[uint32_t(index)] = value;
+    if (refused)
+        return Orb::E_FAIL;
     return changed ? 0 : 1;
+}
+
+bool LRecordingProgramEngine::IsAcceptingValues()
+{
+    std::lock_guard lock(mMutex);
+    return mAccepting;
+}
+
+void LRecordingProgramEngine::RefuseFrom(uint32_t index, bool kept)
+{
+    std::lock_guard lock(mMutex);
+    mRefusedFrom = index;
+    mRefusedKept = kept;
+}
+
+void LRecordingProgramEngine::SetAccepting(bool accepting)
+{
+    std::lock_guard lock(mMutex);
+    mAccepting = accepting;
 }
 
 Bytes LRecordingProgramEngine::ValueBytes(uint32_t index) const

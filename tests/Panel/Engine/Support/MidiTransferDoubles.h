@@ -51,6 +51,7 @@ public:
     int32_t GetParamValues(const Orb::ParamRange& range, Orb::IArray<Orb::ParamValue>& values,
                            int32_t startIndex) override;
     int32_t SetParamValue(const Orb::ParamDescriptor& descriptor, const Orb::Variant& value) override;
+    bool IsAcceptingValues() override;
 
     // The value of id firstId + index as bytes (empty when it is no byte array).
     Bytes ValueBytes(uint32_t index) const;
@@ -61,6 +62,11 @@ public:
 
     // Refused writes answer E_FAIL and change nothing.
     void SetRefusing(bool refusing);
+    // Writes of this index and the ones after it answer E_FAIL; kept: the value is stored all the same
+    // (as the engine does when its write to the device fails), else nothing changes.
+    void RefuseFrom(uint32_t index, bool kept);
+    // What IsAcceptingValues answers (true at first); a write itself is not affected.
+    void SetAccepting(bool accepting);
     // Ids written (accepted or not), in order.
     std::vector<int32_t> WrittenIds() const;
 
@@ -77,6 +83,9 @@ private:
     std::array<Orb::Variant, ValueCount> mValues;
     std::vector<int32_t> mWrittenIds;
     bool mRefusing = false;
+    std::optional<uint32_t> mRefusedFrom;
+    bool mRefusedKept = false;
+    bool mAccepting = true;
     Latch* mFirstIdReached = nullptr;
     Latch* mFirstIdRelease = nullptr;
     std::optional<uint32_t> mHeldWrite;

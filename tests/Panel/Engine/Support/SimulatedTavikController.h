@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -108,6 +111,13 @@ public:
         return mSlots.at(slot);
     }
 
+    // Runs on the sending thread whenever a program request arrives, before it is answered.
+    void SetRequestHook(std::function<void()> hook)
+    {
+        std::lock_guard lock(mMutex);
+        mRequestHook = std::move(hook);
+    }
+
     // Requests answered or held, and program sends stored, so far.
     size_t RequestCount() const
     {
@@ -146,6 +156,12 @@ public:
         std::lock_guard lock(mMutex);
         return mHeld.size();
     }
+    // Waits until this many dumps are held; false when they were not within the limit.
+    bool WaitForHeldAnswers(size_t count, std::chrono::milliseconds limit) const
+    {
+        std::unique_lock lock(mMutex);
+        return mHeldChanged.wait_for(lock, limit, [&] { return mHeld.size() >= count; });
+    }
 
     Platform::Midi::VirtualInputDevice& Input() { return *mInput; }
     Platform::Midi::VirtualOutputDevice& Output() { return *mOutput; }
@@ -157,6 +173,13 @@ private:
         if (bytes.size() == 9 && std::equal(bytes.begin(), bytes.begin() + 7, MakeRequest(0).begin()) &&
             bytes[8] == 0xF7 && bytes[7] < SlotCount)
         {
+            std::function<void()> hook;
+            {
+                std::lock_guard lock(mMutex);
+                hook = mRequestHook;
+            }
+            if (hook)
+                hook();
             AnswerRequest(bytes[7]);
             return;
         }
@@ -191,6 +214,7 @@ private:
             if (answer == Answer::Held)
             {
                 mHeld.push_back(dump);
+                mHeldChanged.notify_all();
                 return;
             }
         }
@@ -244,6 +268,8 @@ private:
     std::array<Program, SlotCount> mSlots{};
     Program mSecondAnswer{};
     std::vector<Bytes> mHeld;
+    mutable std::condition_variable mHeldChanged;
+    std::function<void()> mRequestHook;
     size_t mRequests = 0;
     size_t mStores = 0;
 };

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -220,8 +221,11 @@ TEST_F(PresetManagerTest, AnEngineThatRefusesValuesMakesTheLoadFail)
     PumpApplicationCentre();
     mChanges->Clear();
 
+    mEngine = offline;
+    const std::vector<std::vector<uint8_t>> held = EngineValues();
     EXPECT_EQ(Load(Fixture("some-records-reordered.tvk")), PresetFile::TranslationFailure);
     EXPECT_TRUE(ReportedChanges().empty());
+    EXPECT_EQ(EngineValues(), held) << "a refused load leaves the program as it was";
     // A file without records asks nothing of the engine.
     EXPECT_EQ(Load(Fixture("header-only.tvk")), PresetFile::Loaded);
     // A bad file is still reported as such.
@@ -235,18 +239,44 @@ TEST_F(PresetManagerTest, AnEngineThatRefusesValuesMakesTheLoadFail)
 
 TEST_F(PresetManagerTest, AConnectedEngineWhoseDeviceWriteFailsMakesTheLoadFail)
 {
-    // Connected, but every write to the device is refused: the engine keeps its state and answers the
-    // failure, so the file did not become the device's program.
+    // Connected, but every write to the device is refused: the engine keeps the values it stored and
+    // answers the failure, so the file did not become the device's program. The result says whether
+    // the editor's program changed all the same.
+    using Values = std::map<int32_t, std::vector<uint8_t>>;
+    Values defaults;
+    for (int32_t id = 0; id < 27; ++id)
+        defaults[id] = DeviceControlTest::DefaultBytes()[static_cast<size_t>(id)];
+    const Values someRecords = {{26, {0x11, 0x05, 0x60}}, {0, {0x09, 0x00}}, {12, {0x40, 0x41, 0x42, 0x01}}};
+    const struct
+    {
+        const char* file;
+        int32_t result;
+        Values held; // what the engine holds afterwards, over what it held before
+    } cases[] = {
+        {"defaults.tvk", PresetFile::AppliedNotTaken, defaults},
+        {"some-records-reordered.tvk", PresetFile::AppliedNotTaken, someRecords},
+        // Every value of the file is already the editor's: nothing changed.
+        {"some-records-reordered.tvk", PresetFile::TranslationFailure, {}},
+    };
     const auto script = std::make_shared<DeviceScript>();
     const Orb::RCPtr<LRootModuleEngine> engine = LRootModuleEngine::Create(ScriptedFactory(script));
     ASSERT_EQ(engine->Initialize(0), 0);
     ASSERT_EQ(engine->GetDeviceConnectionState(), LRootModuleEngine::Connected);
     mApplication.SetEngine(engine);
-    EXPECT_EQ(Load(Fixture("some-records-reordered.tvk")), PresetFile::Loaded);
+    mEngine = engine;
+    ChangeAllValues();
 
     script->Update([](DeviceScript& s) { s.writeResult = Orb::E_FAIL; });
-    ASSERT_EQ(engine->GetDeviceConnectionState(), LRootModuleEngine::Connected);
-    EXPECT_EQ(Load(Fixture("defaults.tvk")), PresetFile::TranslationFailure);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        std::vector<std::vector<uint8_t>> expected = EngineValues();
+        for (const auto& [id, bytes] : c.held)
+            expected[static_cast<size_t>(id)] = bytes;
+        EXPECT_EQ(Load(Fixture(c.file)), c.result);
+        EXPECT_EQ(EngineValues(), expected);
+        ASSERT_EQ(engine->GetDeviceConnectionState(), LRootModuleEngine::Connected);
+    }
     mApplication.SetEngine(nullptr);
 }
 
@@ -393,7 +423,7 @@ TEST_F(PresetManagerTest, EachFailedLoadHasItsErrorBox)
     for (const auto& [result, id] : boxes)
         mManager->ShowLoadResultMessage(result);
     mManager->ShowLoadResultMessage(0);
-    mManager->ShowLoadResultMessage(-6);
+    mManager->ShowLoadResultMessage(-7);
 
     const std::vector<TestApplication::MessageBox> shown = mApplication.MessageBoxes();
     ASSERT_EQ(shown.size(), 2 * boxes.size());
@@ -403,6 +433,12 @@ TEST_F(PresetManagerTest, EachFailedLoadHasItsErrorBox)
         EXPECT_EQ(shown[i].caption, u"Preset File Load");
         EXPECT_EQ(shown[i].style, 0x10u);
     }
+
+    // A load the device did not take although the editor's program changed tells the user as -5 does.
+    mManager->ShowLoadResultMessage(PresetFile::AppliedNotTaken);
+    const std::vector<TestApplication::MessageBox> after = mApplication.MessageBoxes();
+    ASSERT_EQ(after.size(), shown.size() + 1);
+    EXPECT_EQ(after.back().text, u"text of SETTINGS_FILE_TRANSLATION_FAILURE_MESSAGE");
 }
 
 TEST_F(PresetManagerTest, TheApplicationCentreCanAskForALoad)

@@ -85,6 +85,14 @@ static int32_t ScriptedRead(const char* name, const char* defaultText, char* buf
     {
         return Answer("h\xC3\xA9t\xF0\x9F\x98\x80", buffer, bufferSize, sizeNeeded);
     }
+    if (strcmp(name, "not-utf8") == 0)
+    {
+        return Answer("ab\xFF" "cd", buffer, bufferSize, sizeNeeded);
+    }
+    if (strcmp(name, "cut-utf8") == 0)
+    {
+        return Answer("ab\xE2\x82", buffer, bufferSize, sizeNeeded);
+    }
     return Answer(defaultText != NULL ? defaultText : "", buffer, bufferSize, sizeNeeded);
 }
 

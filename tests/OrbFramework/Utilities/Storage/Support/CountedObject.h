@@ -5,6 +5,8 @@
 #include "OrbFramework/objectbase/LRefCountedObject.h"
 #include "OrbFramework/objectbase/RCPtr.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace OrbTest
@@ -42,6 +44,21 @@ public:
 
 private:
     int mValue;
+};
+
+// A counted object that runs a hook when it is destroyed, as an object that takes itself out of other
+// lists on release does; the hook runs before the object counts as destroyed.
+class HookedObject : public CountedObject
+{
+public:
+    HookedObject(int value, std::function<void()> onRelease)
+        : CountedObject(value), mOnRelease(std::move(onRelease))
+    {
+    }
+    ~HookedObject() override { mOnRelease(); }
+
+private:
+    std::function<void()> mOnRelease;
 };
 
 } // namespace OrbTest

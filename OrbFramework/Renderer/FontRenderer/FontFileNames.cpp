@@ -1,0 +1,200 @@
+#include "OrbFramework/Renderer/FontRenderer/FontFileNames.h"
+
+#include <cstring>
+
+namespace Orb
+{
+
+namespace
+{
+
+constexpr uint32_t kCollectionTag = 0x74746366; // "ttcf"
+constexpr uint16_t kPlatformMacintosh = 1;
+constexpr uint16_t kPlatformWindows = 3;
+constexpr uint16_t kLanguageMacEnglish = 0;
+constexpr uint16_t kLanguageWindowsUSEnglish = 0x0409;
+constexpr uint16_t kNameFamily = 1;
+constexpr uint16_t kNameSubfamily = 2;
+
+// The upper half of Mac OS Roman (0x80 to 0xFF); the lower half is ASCII.
+constexpr char16_t kMacRomanHigh[128] = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5,
+    0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4,
+    0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6,
+    0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8, 0x221E, 0x00B1, 0x2264, 0x2265,
+    0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF,
+    0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB, 0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5,
+    0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044,
+    0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02, 0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
+    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9,
+    0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7};
+
+// Big-endian reads; false past the end of the file, and false once the file has cost more records
+// than any real font file holds (a collection can list one damaged font many times over).
+class BigEndianReader
+{
+public:
+    explicit BigEndianReader(IFontFileBytes& bytes) : mBytes(bytes) {}
+
+    // Counts one table or name record; false when the file's budget is spent.
+    bool TakeRecord() { return mRecordBudget-- > 0; }
+
+    bool U16(uint64_t offset, uint16_t& value)
+    {
+        uint8_t b[2];
+        if (!mBytes.Read(offset, b, 2))
+            return false;
+        value = uint16_t((b[0] << 8) | b[1]);
+        return true;
+    }
+    bool U32(uint64_t offset, uint32_t& value)
+    {
+        uint8_t b[4];
+        if (!mBytes.Read(offset, b, 4))
+            return false;
+        value = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+        return true;
+    }
+    bool Bytes(uint64_t offset, std::vector<uint8_t>& out, uint32_t count)
+    {
+        out.resize(count);
+        return count == 0 || mBytes.Read(offset, out.data(), count);
+    }
+
+private:
+    IFontFileBytes& mBytes;
+    int64_t mRecordBudget = int64_t(1) << 22;
+};
+
+// The offset of the font's "name" table, or false when the font has none or the directory is cut.
+bool FindNameTable(BigEndianReader& reader, uint64_t fontOffset, uint32_t& tableOffset)
+{
+    uint16_t tableCount = 0;
+    if (!reader.U16(fontOffset + 4, tableCount))
+        return false;
+    for (uint32_t i = 0; i < tableCount; ++i)
+    {
+        if (!reader.TakeRecord())
+            return false;
+        const uint64_t record = fontOffset + 12 + uint64_t(i) * 16;
+        uint8_t tag[4];
+        uint32_t offset = 0;
+        std::vector<uint8_t> tagBytes;
+        if (!reader.Bytes(record, tagBytes, 4) || !reader.U32(record + 8, offset))
+            return false;
+        std::memcpy(tag, tagBytes.data(), 4);
+        // A tag is text: it ends at its first zero byte, and an empty one ends the directory.
+        if (tag[0] == 0)
+            return false;
+        char lower[5] = {};
+        for (int k = 0; k < 4 && tag[k] != 0; ++k)
+            lower[k] = char(tag[k] >= 'A' && tag[k] <= 'Z' ? tag[k] + ('a' - 'A') : tag[k]);
+        if (std::strcmp(lower, "name") == 0)
+        {
+            tableOffset = offset;
+            return true;
+        }
+    }
+    return false;
+}
+
+WString DecodeUTF16BigEndian(const std::vector<uint8_t>& bytes)
+{
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        units.push_back(char16_t((bytes[i] << 8) | bytes[i + 1]));
+    return WString(units.c_str(), uint32_t(units.size()));
+}
+
+void ReadFont(BigEndianReader& reader, uint64_t fontOffset, int32_t faceIndex,
+              std::vector<FontFaceName>& names)
+{
+    uint32_t nameTable = 0;
+    if (!FindNameTable(reader, fontOffset, nameTable))
+        return;
+    uint16_t recordCount = 0;
+    uint16_t stringOffset = 0;
+    if (!reader.U16(uint64_t(nameTable) + 2, recordCount) ||
+        !reader.U16(uint64_t(nameTable) + 4, stringOffset))
+        return;
+    WString family;
+    WString subfamily;
+    for (uint32_t i = 0; i < recordCount; ++i)
+    {
+        if (!reader.TakeRecord())
+            return;
+        const uint64_t record = uint64_t(nameTable) + 6 + uint64_t(i) * 12;
+        uint16_t platform = 0, language = 0, nameId = 0, length = 0, offset = 0;
+        if (!reader.U16(record, platform) || !reader.U16(record + 4, language) ||
+            !reader.U16(record + 6, nameId) || !reader.U16(record + 8, length) ||
+            !reader.U16(record + 10, offset))
+            return;
+        const bool macEnglish = platform == kPlatformMacintosh && language == kLanguageMacEnglish;
+        const bool windowsEnglish = platform == kPlatformWindows && language == kLanguageWindowsUSEnglish;
+        if (!(macEnglish || windowsEnglish) || (nameId != kNameFamily && nameId != kNameSubfamily))
+            continue;
+        std::vector<uint8_t> bytes;
+        if (!reader.Bytes(uint64_t(nameTable) + stringOffset + offset, bytes, length))
+            return;
+        const WString text =
+            macEnglish ? DecodeMacRoman(bytes.data(), bytes.size()) : DecodeUTF16BigEndian(bytes);
+        if (text.IsEmpty())
+            continue;
+        if (nameId == kNameFamily && family.IsEmpty())
+            family = text;
+        else if (nameId == kNameSubfamily && subfamily.IsEmpty())
+            subfamily = text.ToLower();
+        if (!family.IsEmpty() && !subfamily.IsEmpty())
+        {
+            names.push_back(FontFaceName{family, subfamily, faceIndex});
+            family.Empty();
+            subfamily.Empty();
+        }
+    }
+}
+
+} // namespace
+
+bool FontFileMemory::Read(uint64_t offset, void* out, uint32_t count)
+{
+    if (offset > mSize || count > mSize - offset)
+        return false;
+    std::memcpy(out, mData + offset, count);
+    return true;
+}
+
+WString DecodeMacRoman(const uint8_t* bytes, size_t count)
+{
+    std::u16string units;
+    units.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        units.push_back(bytes[i] < 0x80 ? char16_t(bytes[i]) : kMacRomanHigh[bytes[i] - 0x80]);
+    return WString(units.c_str(), uint32_t(units.size()));
+}
+
+void ReadFontFileNames(IFontFileBytes& bytes, std::vector<FontFaceName>& names)
+{
+    BigEndianReader reader(bytes);
+    uint32_t tag = 0;
+    uint32_t fontCount = 0;
+    if (!reader.U32(0, tag))
+        return;
+    if (tag != kCollectionTag)
+    {
+        ReadFont(reader, 0, 0, names);
+        return;
+    }
+    if (!reader.U32(8, fontCount))
+        return;
+    // The offset list is read as it is walked, so a count larger than the file stops at its end.
+    for (uint32_t i = 0; i < fontCount; ++i)
+    {
+        uint32_t fontOffset = 0;
+        if (!reader.TakeRecord() || !reader.U32(12 + uint64_t(i) * 4, fontOffset))
+            return;
+        ReadFont(reader, fontOffset, int32_t(i), names);
+    }
+}
+
+} // namespace Orb

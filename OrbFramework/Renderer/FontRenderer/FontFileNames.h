@@ -1,0 +1,53 @@
+// The reader of the naming tables of TrueType font files and collections: which family and style
+// each font of a file declares. The font file table (LFontFileInfo) is built from what it returns.
+// Font files come from folders anyone can write to, so every read is bounded by the file's length
+// and a damaged file yields only what was read before the damage.
+#pragma once
+
+#include "OrbFramework/Utilities/Storage/String.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Orb
+{
+
+// Random access to the bytes of one font file.
+class IFontFileBytes
+{
+public:
+    virtual ~IFontFileBytes() = default;
+    // Copies count bytes at offset; false when they do not all lie inside the file.
+    virtual bool Read(uint64_t offset, void* out, uint32_t count) = 0;
+};
+
+// A font file's bytes held in memory (tests and the fuzz target).
+class FontFileMemory : public IFontFileBytes
+{
+public:
+    FontFileMemory(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
+    bool Read(uint64_t offset, void* out, uint32_t count) override;
+
+private:
+    const uint8_t* mData;
+    size_t mSize;
+};
+
+// One registration of a font: its family (name id 1), its subfamily (name id 2) in lower case, and
+// the position of the font inside its file (0 for a plain font file; the collection index otherwise),
+// which FreeType needs to open the right face of a collection.
+struct FontFaceName
+{
+    WString family;
+    WString subfamily;
+    int32_t faceIndex = 0;
+};
+
+// Reads every font of the file (one, or each font of a "ttcf" collection) and appends its
+// registrations in file order. A font may register more than once (one pair of names per platform).
+void ReadFontFileNames(IFontFileBytes& bytes, std::vector<FontFaceName>& names);
+
+// A Macintosh-platform name: bytes in Mac OS Roman.
+WString DecodeMacRoman(const uint8_t* bytes, size_t count);
+
+} // namespace Orb

@@ -1,0 +1,377 @@
+#include "OrbFramework/Renderer/OpenGL/LGLRenderer.h"
+
+#include "OrbFramework/Renderer/FontRenderer/LFreetypeFontRenderer.h"
+#include "OrbFramework/Renderer/OpenGL/GLHeaders_p.h"
+#include "OrbFramework/Renderer/OpenGL/LGLGlyphRenderer.h"
+#include "OrbFramework/Renderer/OpenGL/LGLRenderContextInfo.h"
+#include "OrbFramework/objectbase/Exception.h"
+#include "OrbFramework/objectbase/OrbResult.h"
+#include "Platform/Kernel/Clock.h"
+#include "Platform/Window/GLContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Orb
+{
+
+LGLRenderer::LGLRenderer(const RCPtr<LFontRenderer>& fontRenderer, WindowHandle window)
+    : mFontRenderer(fontRenderer), mWindow(window), mClock(&Platform::GetTickCount), mLastPurgeTime(mClock())
+{
+    std::string error;
+    std::unique_ptr<Platform::GLContext> context = Platform::GLContext::Create(error);
+    if (!context)
+        ORB_THROW_RUNTIME_ERROR("OpenGL Error : " + error);
+    mGLContext = std::move(context);
+}
+
+LGLRenderer::~LGLRenderer()
+{
+    // Cached lists and textures are names in the renderer's context: it must be current to free them.
+    std::string error;
+    const bool current = mGLContext->IsCurrent() || mGLContext->MakeCurrent(nullptr, error);
+    for (DisplayListCache* cache :
+         {&mPolygonFillLists, &mPolygonOutlineLists, &mLineSegmentLists, &mLineStripLists, &mRectListLists})
+        cache->Purge(cache->GetClock() + 1);
+    mBitmapTextures.Purge(mBitmapTextures.GetClock() + 1);
+    mFontRenderer = nullptr;
+    if (current)
+        Platform::GLContext::ReleaseCurrent();
+}
+
+RCPtr<LRenderer> LGLRenderer::Create(const RectT<int32_t>&, WindowHandle window)
+{
+    RCPtr<LGLGlyphRenderer> glyphs = LGLGlyphRenderer::Create();
+    RCPtr<LFontRenderer> fonts(new LFreetypeFontRenderer(glyphs, glyphs));
+    return RCPtr<LRenderer>(new LGLRenderer(fonts, window));
+}
+
+void LGLRenderer::SetMillisecondClock(std::function<uint32_t()> clock)
+{
+    mClock = clock ? std::move(clock) : std::function<uint32_t()>(&Platform::GetTickCount);
+    mLastPurgeTime = mClock();
+}
+
+int32_t LGLRenderer::GetFontMetrics(const LFont& font, int32_t& height, int32_t& ascent, int32_t& descent)
+{
+    return mFontRenderer ? mFontRenderer->GetFontMetrics(font, height, ascent, descent) : E_FAIL;
+}
+
+RectT<float> LGLRenderer::MeasureText(const WString& text, const LFont& font)
+{
+    if (!mFontRenderer || text.IsEmpty())
+        return RectT<float>();
+    return mFontRenderer->MeasureText(text, font);
+}
+
+LGLRenderContextInfo* LGLRenderer::GetTopGLContext() const
+{
+    return static_cast<LGLRenderContextInfo*>(GetTopContext());
+}
+
+LGLRenderContextInfo* LGLRenderer::AsOwnContext(const RCPtr<LRenderContextInfo>& context) const
+{
+    auto* own = dynamic_cast<LGLRenderContextInfo*>(context.Get());
+    return own != nullptr && own->UsesGLContext(mGLContext.get()) ? own : nullptr;
+}
+
+void LGLRenderer::ActivateOrThrow(LGLRenderContextInfo& context)
+{
+    std::string error;
+    if (!context.Activate(error))
+        ORB_THROW_RUNTIME_ERROR("OpenGL Error : " + error);
+}
+
+int32_t LGLRenderer::InitRenderContextInfo(const RectT<int32_t>& viewport, WindowHandle window,
+                                           int32_t offscreen, RCPtr<LRenderContextInfo>& context)
+{
+    RCPtr<LGLRenderContextInfo> created(new LGLRenderContextInfo(viewport, window, offscreen, mGLContext));
+    context = created;
+    const bool wasCurrent = mGLContext->IsCurrent();
+    std::string error;
+    if (!wasCurrent && !mGLContext->MakeCurrent(nullptr, error))
+        ORB_THROW_RUNTIME_ERROR("OpenGL Error : " + error);
+    GLint dimensions[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dimensions);
+    created->SetMaxSurfaceSize(PointT<int32_t>(dimensions[0], dimensions[1]));
+    InitGLState();
+    if (!wasCurrent)
+        Platform::GLContext::ReleaseCurrent();
+    return S_OK;
+}
+
+void LGLRenderer::InitGLState()
+{
+    glClearColor(0, 0, 0, 0);
+    glColor4f(1, 1, 1, 1);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DITHER);
+    glDisable(GL_DEPTH_TEST);
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    // Alpha adds up as in the raster renderer: what is drawn over an opaque pixel leaves it opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.003921569f);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_LINE_SMOOTH);
+    glDisable(GL_POLYGON_SMOOTH);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void LGLRenderer::ApplyProjection()
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, viewport[2], viewport[3], 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+int32_t LGLRenderer::SetViewport(const RectT<int32_t>& viewport)
+{
+    LRenderer::SetViewport(viewport);
+    if (GetTopContext() == nullptr)
+        return S_OK;
+    // GL counts rows from the bottom of the surface, the viewport from its top.
+    const int32_t surfaceHeight = GetTopGLContext()->GetSurfaceSize().y;
+    glViewport(viewport.x, surfaceHeight - (viewport.y + viewport.height), viewport.width, viewport.height);
+    ApplyProjection();
+    return S_OK;
+}
+
+void LGLRenderer::SetScissor(const RectT<double>& rect)
+{
+    LGLRenderContextInfo* context = GetTopGLContext();
+    if (context == nullptr)
+        return;
+    const RectT<int32_t>& viewport = context->GetViewport();
+    const int32_t surfaceHeight = context->GetSurfaceSize().y;
+    // Worked out in doubles: the unclipped default state reaches far past the 32-bit range.
+    double x = std::round(rect.x);
+    double w = std::round(rect.width);
+    double h = std::round(rect.height);
+    double y = std::round(double(viewport.height) - (rect.y + rect.height)); // GL counts rows from the bottom
+    if (x < 0)
+    {
+        w += x;
+        x = 0;
+    }
+    if (y < 0)
+    {
+        h += y;
+        y = 0;
+    }
+    w = std::min(w, double(viewport.width) - x);
+    h = std::min(h, double(viewport.height) - y);
+    // The scissor box is in surface pixels: the viewport's corner moves it.
+    const int32_t viewportBottom = surfaceHeight - (viewport.y + viewport.height);
+    if (w < 1 || h < 1)
+        glScissor(viewport.x + viewport.width, viewportBottom, 1,
+                  1); // just right of the surface: nothing drawn
+    else
+        glScissor(viewport.x + int32_t(x), viewportBottom + int32_t(y), int32_t(w), int32_t(h));
+}
+
+void LGLRenderer::SetClipRect(const RectT<double>& clip)
+{
+    LRenderer::SetClipRect(clip);
+    LGLRenderContextInfo* context = GetTopGLContext();
+    if (context == nullptr)
+        return;
+    const RenderState& state = context->GetState();
+    SetScissor(RectT<double>(clip.x + state.originX, clip.y + state.originY, clip.width, clip.height));
+}
+
+void LGLRenderer::Translate(const PointT<double>& offset)
+{
+    LRenderer::Translate(offset);
+    if (GetTopContext() != nullptr && !(offset.x == 0 && offset.y == 0))
+        glTranslatef(float(offset.x), float(offset.y), 0);
+}
+
+int32_t LGLRenderer::RenderStart(const RCPtr<LRenderContextInfo>& context)
+{
+    LGLRenderContextInfo* own = AsOwnContext(context);
+    if (context && own == nullptr)
+        ORB_THROW_INVALID_ARGUMENT("Render context of another renderer");
+    LRenderer::RenderStart(context);
+    try
+    {
+        ActivateOrThrow(*own);
+    }
+    catch (...)
+    {
+        LRenderer::RenderFinish(context);
+        throw;
+    }
+    SetViewport(own->GetViewport());
+    // The clip of the context's current state applies from the start of the pass.
+    const RenderState& state = own->GetState();
+    SetScissor(RectT<double>(state.clip.x + state.originX, state.clip.y + state.originY, state.clip.width,
+                             state.clip.height));
+    glPushMatrix();
+    return S_OK;
+}
+
+int32_t LGLRenderer::RenderFinish(const RCPtr<LRenderContextInfo>& context)
+{
+    LGLRenderContextInfo* own = AsOwnContext(context);
+    if (own == nullptr || GetTopContext() != own)
+        return LRenderer::RenderFinish(context); // throws the mismatch error
+    DrainGLErrors();
+    glPopMatrix();
+    glFlush();
+    if (!own->IsOffscreen())
+        own->SwapBuffers();
+    DrainGLErrors();
+    LRenderer::RenderFinish(context);
+    if (LGLRenderContextInfo* outer = GetTopGLContext())
+    {
+        ActivateOrThrow(*outer);
+        SetViewport(outer->GetViewport());
+        const RenderState& state = outer->GetState();
+        SetScissor(RectT<double>(state.clip.x + state.originX, state.clip.y + state.originY, state.clip.width,
+                                 state.clip.height));
+        return S_OK;
+    }
+    const uint32_t now = mClock();
+    if (uint32_t(now - mLastPurgeTime) > kPurgeInterval)
+    {
+        mLastPurgeTime = now;
+        PurgeCaches();
+    }
+    Platform::GLContext::ReleaseCurrent();
+    return S_OK;
+}
+
+void LGLRenderer::PurgeCaches()
+{
+    const bool wasCurrent = mGLContext->IsCurrent();
+    std::string error;
+    if (!wasCurrent && !mGLContext->MakeCurrent(nullptr, error))
+        return;
+    mBitmapTextures.Purge(mBitmapTextures.GetPurgeMark());
+    mBitmapTextures.SetPurgeMark(mBitmapTextures.GetClock());
+    for (DisplayListCache* cache :
+         {&mPolygonFillLists, &mPolygonOutlineLists, &mLineSegmentLists, &mLineStripLists, &mRectListLists})
+    {
+        cache->Purge(cache->GetPurgeMark());
+        cache->SetPurgeMark(cache->GetClock());
+    }
+    if (!wasCurrent)
+        Platform::GLContext::ReleaseCurrent();
+}
+
+int32_t LGLRenderer::CopyContextRect(const RCPtr<LRenderContextInfo>& source,
+                                     const PointT<int32_t>& destination, const RectT<int32_t>& sourceRect)
+{
+    LGLRenderContextInfo* from = AsOwnContext(source);
+    // Only a finished offscreen surface can be read; drawing a surface into itself is undefined in GL.
+    if (from == nullptr || !from->IsOffscreen() || from->GetSurfaceTexture() == 0 ||
+        GetTopContext() == nullptr || GetTopContext() == from)
+        return E_INVALIDARG;
+    const float width = float(from->GetViewport().width);
+    const float height = float(from->GetViewport().height);
+    const float uLeft = float(sourceRect.x) / width;
+    const float uRight = float(sourceRect.x + sourceRect.width) / width;
+    const float vTop = (height - float(sourceRect.y)) / height;
+    const float vBottom = (height - float(sourceRect.y) - float(sourceRect.height)) / height;
+    const PointT<int32_t> size = PointT<double>(sourceRect.width, sourceRect.height).ToInt();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, from->GetSurfaceTexture());
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(uLeft, vTop);
+    glVertex2i(destination.x, destination.y);
+    glTexCoord2f(uLeft, vBottom);
+    glVertex2i(destination.x, destination.y + size.y);
+    glTexCoord2f(uRight, vBottom);
+    glVertex2i(destination.x + size.x, destination.y + size.y);
+    glTexCoord2f(uRight, vTop);
+    glVertex2i(destination.x + size.x, destination.y);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    return S_OK;
+}
+
+int32_t LGLRenderer::ScrollContext(const RCPtr<LRenderContextInfo>& context, const PointT<int32_t>& offset)
+{
+    LGLRenderContextInfo* own = AsOwnContext(context);
+    if (own == nullptr || !own->IsOffscreen())
+        return E_INVALIDARG;
+    RenderStart(context);
+    const RectT<int32_t>& viewport = own->GetViewport();
+    const RectT<double> area(viewport.x, viewport.y, viewport.width, viewport.height);
+    PushClip(area, area, nullptr, false);
+    // The surface is read from a copy: a texture cannot be the source of what is drawn into it.
+    const uint32_t snapshot = own->SnapshotSurface();
+    if (snapshot != 0)
+    {
+        const float width = float(viewport.width);
+        const float uLeft = float(viewport.x) / width;
+        const float uRight = float(viewport.x + viewport.width) / width;
+        const PointT<int32_t> size = PointT<double>(viewport.width, viewport.height).ToInt();
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, snapshot);
+        glColor4f(1, 1, 1, 1);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        glDisable(GL_ALPHA_TEST); // transparent pixels move too
+        glBegin(GL_QUADS);
+        glTexCoord2f(uLeft, 1);
+        glVertex2i(offset.x, offset.y);
+        glTexCoord2f(uLeft, 0);
+        glVertex2i(offset.x, offset.y + size.y);
+        glTexCoord2f(uRight, 0);
+        glVertex2i(offset.x + size.x, offset.y + size.y);
+        glTexCoord2f(uRight, 1);
+        glVertex2i(offset.x + size.x, offset.y);
+        glEnd();
+        glEnable(GL_ALPHA_TEST);
+        // Alpha adds up as in the raster renderer: what is drawn over an opaque pixel leaves it opaque.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_TEXTURE_2D);
+    }
+    PopState();
+    RenderFinish(context);
+    return snapshot != 0 ? S_OK : E_FAIL;
+}
+
+std::vector<uint32_t> LGLRenderer::ReadSurface(const RCPtr<LRenderContextInfo>& context)
+{
+    std::vector<uint32_t> pixels;
+    LGLRenderContextInfo* own = AsOwnContext(context);
+    if (own == nullptr || own->GetSurfaceTexture() == 0)
+        return pixels;
+    const bool wasCurrent = mGLContext->IsCurrent();
+    std::string error;
+    if (!own->Activate(error))
+        return pixels;
+    const PointT<int32_t> size = own->GetSurfaceSize();
+    pixels.resize(size_t(size.x) * size_t(size.y));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    std::vector<uint32_t> bottomUp(pixels.size());
+    glReadPixels(0, 0, size.x, size.y, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomUp.data());
+    for (int32_t row = 0; row < size.y; ++row)
+        std::copy_n(bottomUp.begin() + ptrdiff_t(size_t(size.y - 1 - row) * size_t(size.x)), size.x,
+                    pixels.begin() + ptrdiff_t(size_t(row) * size_t(size.x)));
+    if (LGLRenderContextInfo* top = GetTopGLContext())
+        top->Activate(error);
+    else if (!wasCurrent)
+        Platform::GLContext::ReleaseCurrent();
+    return pixels;
+}
+
+} // namespace Orb

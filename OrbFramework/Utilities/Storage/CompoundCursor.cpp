@@ -1,0 +1,75 @@
+#include "OrbFramework/Utilities/Storage/CompoundCursor.h"
+#include "OrbFramework/Utilities/Storage/Variant_p.h"
+
+namespace Orb
+{
+
+using VariantRecord::ItemRecordSize;
+using VariantRecord::ReadWord;
+
+CompoundCursor::CompoundCursor(const Variant& compound)
+{
+    if (compound.GetType() == Variant::TypeCompound)
+        mPayload = compound.GetData(mLength);
+}
+
+CompoundCursor::CompoundCursor(const uint8_t* payload, uint32_t length) : mPayload(payload), mLength(length)
+{
+}
+
+uint32_t CompoundCursor::CurrentRecordSize() const
+{
+    return ItemRecordSize(mPayload, mLength, mOffset);
+}
+
+bool CompoundCursor::AtEnd() const
+{
+    return CurrentRecordSize() == 0;
+}
+
+int32_t CompoundCursor::Next(Variant& out)
+{
+    out.Clear();
+    const uint32_t size = CurrentRecordSize();
+    if (size == 0)
+        return -1;
+    const uint8_t* record = mPayload + mOffset;
+    mOffset += size;
+    // The record's own size word bounds what it may claim, as it does for an item read by index.
+    if (DeserializeVariant(out, record, mLength - (mOffset - size)) != 0)
+    {
+        out.Clear();
+        return -1;
+    }
+    return 0;
+}
+
+bool CompoundCursor::NextCompound(CompoundCursor& items)
+{
+    items = CompoundCursor(nullptr, 0);
+    const uint32_t size = CurrentRecordSize();
+    if (size == 0)
+        return false;
+    const uint8_t* record = mPayload + mOffset;
+    mOffset += size;
+    // What DeserializeVariant accepts as a compound: version word 1 and the compound type; the
+    // payload is the record behind its header.
+    if (ReadWord(record + 4) != 1 || ReadWord(record + 8) != uint32_t(Variant::TypeCompound))
+        return false;
+    items = CompoundCursor(record + Variant::RecordHeaderSize, size - Variant::RecordHeaderSize);
+    return true;
+}
+
+uint32_t CompoundCursor::CountRemaining() const
+{
+    uint32_t count = 0;
+    uint32_t offset = mOffset;
+    while (const uint32_t size = ItemRecordSize(mPayload, mLength, offset))
+    {
+        ++count;
+        offset += size;
+    }
+    return count;
+}
+
+} // namespace Orb

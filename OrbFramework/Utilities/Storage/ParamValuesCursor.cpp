@@ -1,0 +1,37 @@
+#include "OrbFramework/Utilities/Storage/ParamValuesCursor.h"
+#include "OrbFramework/Utilities/Storage/ParamEntries_p.h"
+
+#include <utility>
+
+namespace Orb
+{
+
+ParamValuesCursor::ParamValuesCursor(const Variant& values) : mEntries(values) {}
+
+int32_t ParamValuesCursor::Next(Variant& value, int32_t& id, Variant& qualifier)
+{
+    value.Clear();
+    id = -1;
+    if (mEntries.AtEnd())
+        return ParamEntries::NoSuchEntry;
+    CompoundCursor items(nullptr, 0);
+    if (!mEntries.NextCompound(items))
+        return ParamEntries::MalformedEntry;
+    // Exactly three readable items. The value is read in place (the caller's variant may keep its
+    // block), the qualifier aside, so that a malformed entry leaves the qualifier as it was.
+    if (items.Next(value) != 0 || items.Next(mId) != 0 || items.Next(mQualifier) != 0 || !items.AtEnd())
+    {
+        value.Clear();
+        return ParamEntries::MalformedEntry;
+    }
+    id = mId.GetInt32();
+    qualifier = std::move(mQualifier);
+    return 0;
+}
+
+int32_t ParamValuesCursor::Next(ParamValue& item)
+{
+    return Next(item.value, item.descriptor.id, item.descriptor.qualifier);
+}
+
+} // namespace Orb

@@ -1,0 +1,50 @@
+// The reader of font files' naming tables on arbitrary bytes. It never reads outside the file, and
+// every registration it returns names a family and a lower-case subfamily; a plain font file (not a
+// "ttcf" collection) registers only its one font, at position 0.
+#include "OrbFramework/Renderer/FontRenderer/FontFileNames.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+// Checks every read against the file before handing it on.
+class CheckedBytes : public Orb::IFontFileBytes
+{
+public:
+    CheckedBytes(const uint8_t* data, size_t size) : mMemory(data, size), mSize(size) {}
+    bool Read(uint64_t offset, void* out, uint32_t count) override
+    {
+        const bool inside = offset <= mSize && count <= mSize - offset;
+        const bool read = mMemory.Read(offset, out, count);
+        if (read != inside)
+            std::abort();
+        return read;
+    }
+
+private:
+    Orb::FontFileMemory mMemory;
+    size_t mSize;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CheckedBytes bytes(data, size);
+    std::vector<Orb::FontFaceName> names;
+    Orb::ReadFontFileNames(bytes, names);
+    const bool collection = size >= 4 && std::memcmp(data, "ttcf", 4) == 0;
+    for (const Orb::FontFaceName& name : names)
+    {
+        if (name.family.IsEmpty() || name.subfamily.IsEmpty() ||
+            !(name.subfamily == name.subfamily.ToLower()))
+            std::abort();
+        if (name.faceIndex < 0 || (!collection && name.faceIndex != 0))
+            std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,131 @@
+#include "OrbFramework/Renderer/FontRenderer/FontFileNames.h"
+#include "OrbFramework/Renderer/Support/FontFileBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Orb;
+using namespace OrbTest;
+
+namespace
+{
+
+std::vector<FontFaceName> Read(const Bytes& file)
+{
+    FontFileMemory memory(file.data(), file.size());
+    std::vector<FontFaceName> names;
+    ReadFontFileNames(memory, names);
+    return names;
+}
+
+std::string Text(const WString& text)
+{
+    return text.ToUTF8().GetData();
+}
+
+struct NameCase
+{
+    const char* what;
+    std::vector<NameRecord> records;
+    // family/subfamily of each registration, in order
+    std::vector<std::pair<std::string, std::string>> expected;
+};
+
+} // namespace
+
+TEST(FontFileNames, RegistersEachCompletePairOfUsableRecords)
+{
+    const std::vector<NameCase> cases = {
+        {"Windows names", {WindowsName(1, u"Alpha"), WindowsName(2, u"Bold")}, {{"Alpha", "bold"}}},
+        {"subfamily before family",
+         {WindowsName(2, u"Italic"), WindowsName(1, u"Alpha")},
+         {{"Alpha", "italic"}}},
+        {"Macintosh names", {MacName(1, "Alpha"), MacName(2, "Regular")}, {{"Alpha", "regular"}}},
+        {"one pair per platform",
+         {MacName(1, "Alpha"), MacName(2, "Bold"), WindowsName(1, u"Alpha"), WindowsName(2, u"Bold")},
+         {{"Alpha", "bold"}, {"Alpha", "bold"}}},
+        {"another Windows language is not read",
+         {WindowsName(1, u"Alpha", 0x0407), WindowsName(2, u"Bold", 0x0407)},
+         {}},
+        {"other name ids are ignored",
+         {WindowsName(4, u"Alpha Bold"), WindowsName(1, u"Alpha"), WindowsName(2, u"Bold")},
+         {{"Alpha", "bold"}}},
+        {"empty names are ignored",
+         {WindowsName(1, u""), WindowsName(1, u"Alpha"), WindowsName(2, u"Bold")},
+         {{"Alpha", "bold"}}},
+        {"a family without a subfamily registers nothing", {WindowsName(1, u"Alpha")}, {}},
+    };
+    for (const NameCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::vector<FontFaceName> names = Read(BuildFont(c.records));
+        ASSERT_EQ(names.size(), c.expected.size());
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            EXPECT_EQ(Text(names[i].family), c.expected[i].first);
+            EXPECT_EQ(Text(names[i].subfamily), c.expected[i].second);
+            EXPECT_EQ(names[i].faceIndex, 0);
+        }
+    }
+}
+
+// Macintosh names are Mac OS Roman, not UTF-8: a high byte is a character, not a broken sequence.
+TEST(FontFileNames, MacintoshNamesAreMacRoman)
+{
+    const std::vector<FontFaceName> names =
+        Read(BuildFont({MacName(1, std::string("Caf\x8E Sans \xA5", 11)), MacName(2, "Regular")}));
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(Text(names[0].family), "Caf\xC3\xA9 Sans \xE2\x80\xA2");
+    EXPECT_EQ(DecodeMacRoman(reinterpret_cast<const uint8_t*>("\x80\xFF"), 2), WString(u"\u00C4\u02C7"));
+}
+
+// Each font of a collection keeps its position, so a bold face of a collection opens as itself.
+TEST(FontFileNames, CollectionFontsKeepTheirIndex)
+{
+    for (uint32_t version : {0x00010000u, 0x00020000u})
+    {
+        const Bytes file = BuildCollection({{WindowsName(1, u"Alpha"), WindowsName(2, u"Regular")},
+                                            {WindowsName(1, u"Alpha"), WindowsName(2, u"Bold")}},
+                                           version);
+        const std::vector<FontFaceName> names = Read(file);
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_EQ(Text(names[1].subfamily), "bold");
+        EXPECT_EQ(names[0].faceIndex, 0);
+        EXPECT_EQ(names[1].faceIndex, 1);
+    }
+}
+
+// Damaged files yield what was read before the damage, and never read outside the file.
+TEST(FontFileNames, DamagedFilesStopAtTheDamage)
+{
+    const Bytes good = BuildFont({WindowsName(1, u"Alpha"), WindowsName(2, u"Bold")});
+    for (size_t cut = 0; cut < good.size(); ++cut)
+    {
+        const Bytes truncated(good.begin(), good.begin() + long(cut));
+        EXPECT_TRUE(Read(truncated).empty()) << "cut at " << cut;
+    }
+    // A collection claiming far more fonts than the file holds.
+    Bytes collection = BuildCollection({{WindowsName(1, u"Alpha"), WindowsName(2, u"Bold")}});
+    collection[8] = collection[9] = collection[10] = collection[11] = 0xFF;
+    EXPECT_LE(Read(collection).size(), 1u);
+    // A name string pointing past the end.
+    Bytes farString = good;
+    const size_t firstRecordOffset = 12 + 2 * 16 + 54 + 6 + 10;
+    farString[firstRecordOffset] = farString[firstRecordOffset + 1] = 0xFF;
+    EXPECT_TRUE(Read(farString).empty());
+    // A directory whose first tag is empty ends the search.
+    Bytes emptyTag = good;
+    emptyTag[12] = 0;
+    EXPECT_TRUE(Read(emptyTag).empty());
+}
+
+// The "name" tag is compared after lower-casing.
+TEST(FontFileNames, NameTagInAnyCase)
+{
+    Bytes file = BuildFont({WindowsName(1, u"Alpha"), WindowsName(2, u"Bold")});
+    file[12 + 16] = 'N';
+    file[12 + 16 + 3] = 'E';
+    EXPECT_EQ(Read(file).size(), 1u);
+}
