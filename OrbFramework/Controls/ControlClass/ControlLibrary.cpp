@@ -8,6 +8,9 @@
 #include "OrbFramework/Controls/Dialog/LDialog.h"
 #include "OrbFramework/Controls/MenuDescriptor/LMenuDescriptor.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
+#include "OrbFramework/Controls/NumericUpDown/LNumericUpDown.h"
+#include "OrbFramework/Controls/Slider/LSlider.h"
+#include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Controls/ToolTip/LToolTip.h"
 
 namespace Orb
@@ -25,6 +28,9 @@ struct LibraryClass
 const LibraryClass kLibraryClasses[] = {
     {u"Framework.Button", &CreateFrameworkControl<LButton>},
     {u"Framework.ScrollBar", &CreateFrameworkControl<LScrollbar>},
+    {u"Framework.Slider", &CreateFrameworkControl<LSlider>},
+    {u"Framework.TextBox", &CreateFrameworkControl<LTextBox>},
+    {u"Framework.NumericUpDown", &CreateFrameworkControl<LNumericUpDown>},
     {u"Framework.ToolTip", &CreateFrameworkControl<LToolTip>},
 };
 } // namespace

@@ -1,0 +1,493 @@
+// The text box driven as a user drives it: typing, keys, clicks, drags and the edit commands; its
+// validation with an owner that rewrites or refuses; its looks, hint and caret.
+#include "Support/UiFixture/UiFixture.h"
+#include "Support/UiFixture/UiSkin.h"
+
+#include "OrbFramework/Controls/TextBox/LTextBox.h"
+#include "OrbFramework/Controls/TextBox/TextCharacters.h"
+#include "OrbFramework/Notification/LNotificationClient.h"
+
+#include "OrbFramework/System/ClipBoard/LClipboard.h"
+
+#include <gmock/gmock.h>
+
+namespace OrbTest
+{
+namespace
+{
+
+using namespace Orb;
+
+std::string Box(const std::string& cls, const std::string& name, int x, int y, int w, int h,
+                const std::string& looks, const std::string& inner = "")
+{
+    return "<SubControl Class=\"" + cls + "\" Name=\"" + name + "\" XPositionAbs=\"" + std::to_string(x) +
+           "\" YPositionAbs=\"" + std::to_string(y) + "\" XSizeAbs=\"" + std::to_string(w) +
+           "\" YSizeAbs=\"" + std::to_string(h) + "\"><Skin Name=\"s\" LookList=\"" + looks + "\"/>" + inner +
+           "</SubControl>";
+}
+
+const std::string kSkin = UiSkinDocument(
+    "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"320\" YSizeAbs=\"160\">"
+    "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
+    Box("Framework.TextBox", "box", 10, 10, 300, 24, "Fixture.Button") +
+    Box("Framework.TextBox", "other", 10, 50, 300, 24, "Fixture.Button") +
+    Box("Framework.TextBox", "hinted", 10, 90, 300, 24, "Fixture.Button") + "</SubControl>");
+
+const std::string kStrings =
+    UiStringsDocument(UiStringTable("|UiFixture", {{"EDIT_COPY", "Copy it"}}) +
+                      UiStringTable("Fixture.Panel|hinted", {{"LABEL", "Type here"}}));
+
+// A validating owner: rewrites one text into another, or refuses every text.
+class Validator : public LNotificationClient
+{
+public:
+    WString from;
+    WString to;
+    bool refuse = false;
+    int32_t ReceiveNotification(const RCPtr<LNotificationDistributor>&,
+                                const RCPtr<LNotification>& notification) override
+    {
+        auto* params = dynamic_cast<LTextValidationParams*>(notification->GetParameter().Get());
+        if (params == nullptr)
+            return 0;
+        if (refuse)
+            params->mValid = false;
+        else if (params->mText == from)
+            params->mText = to;
+        return 1;
+    }
+
+protected:
+    ~Validator() override = default;
+};
+
+class TextBoxTest : public UiTest
+{
+protected:
+    Platform::MemoryClipboardStore* clipboardStore = nullptr;
+
+    void SetUp() override
+    {
+        ui.SetWindowSize(320, 160);
+        // The program's own clipboard in memory, so that the test sees exactly what goes in and out.
+        auto store = std::make_unique<Platform::MemoryClipboardStore>();
+        clipboardStore = store.get();
+        const RCPtr<LClipboard> clipboard =
+            LClipboard::Create(std::make_unique<Platform::Clipboard>(std::move(store)));
+        clipboard->Initialize();
+        SetClipboard(clipboard);
+        ASSERT_TRUE(ui.Start(kSkin, kStrings));
+        box = ui.FindAs<LTextBox>("box");
+        ASSERT_TRUE(box);
+        ui.Click("box");
+        ASSERT_TRUE(box->HasFocus());
+    }
+
+    std::u16string Text() const { return std::u16string(box->GetText().GetData()); }
+    void Keys(std::initializer_list<const char*> keys)
+    {
+        for (const char* key : keys)
+            ui.Key(key);
+    }
+    // The window point of the left or right part of the character at index.
+    PointI PointAt(int32_t index, double share)
+    {
+        const RectD rect = box->GetCharacterRect(index);
+        return PointI(ui.OriginOf("box").x + int32_t(rect.x + (rect.width + 1.0) * share),
+                      ui.CenterOf("box").y);
+    }
+
+    void DoubleClick(PointI point)
+    {
+        ui.Click(point);
+        ui.SendTo(ui.TopWindow(), Platform::MakeButtonMessage(Platform::HostMessageKind::ButtonDoubleClick, 0,
+                                                              1, {point.x, point.y}));
+        ui.Release(point);
+    }
+
+    RCPtr<LTextBox> box;
+};
+
+TEST_F(TextBoxTest, TypedCharactersGoInAtTheCaretAndKeysMoveIt)
+{
+    const auto changes = ui.Record("box", {u"NID_TEXTBOX_TEXT_CHANGE"});
+    ui.Type(u"hello");
+    EXPECT_EQ(Text(), u"hello");
+    EXPECT_EQ(box->GetCaretPosition(), 5);
+    EXPECT_EQ(changes->Count("NID_TEXTBOX_TEXT_CHANGE"), 5u);
+    Keys({"VKEY_LEFT", "VKEY_LEFT"});
+    ui.Type(u"X");
+    EXPECT_EQ(Text(), u"helXlo");
+    Keys({"VKEY_HOME"});
+    ui.Type(u"<");
+    Keys({"VKEY_END"});
+    ui.Type(u">");
+    EXPECT_EQ(Text(), u"<helXlo>");
+    Keys({"VKEY_BACK", "VKEY_HOME", "VKEY_DELETE"});
+    EXPECT_EQ(Text(), u"helXlo");
+    Keys({"VKEY_RIGHT", "VKEY_RIGHT", "VKEY_RIGHT", "Ctrl+VKEY_DELETE"});
+    EXPECT_EQ(Text(), u"hel");
+    Keys({"Shift+VKEY_DELETE"});
+    EXPECT_EQ(Text(), u"he") << "Shift+Delete without a selection deletes before the caret";
+    // Accented letters and other scripts type whatever the process locale is.
+    ui.Type(u"é ü ß Ω");
+    EXPECT_EQ(Text(), u"heé ü ß Ω");
+}
+
+TEST_F(TextBoxTest, KeysThatAreNotTheBoxsGoOn)
+{
+    struct Case
+    {
+        uint32_t word;
+        int32_t result;
+    };
+    box->SetText(u"abc");
+    for (const Case& c : {Case{0x20260000u, 1}, Case{0x23280000u, 1}, Case{0x20410000u, 0},
+                          Case{0x21410000u, 1}, Case{0x20700000u, 1}, Case{0x00250000u, 0},
+                          Case{0x00000009u, 1}, Case{0x00000007u, 1}, Case{0x000000E9u, 0}})
+        EXPECT_EQ(box->OnKeyHook(LKeyParam::Create(c.word, 0, 0, 1)), c.result) << std::hex << c.word;
+    EXPECT_EQ(Text(), u"éabc") << "only the printable character went in, at the caret";
+}
+
+TEST_F(TextBoxTest, ShiftArrowsGrowAndShrinkTheSelectionFromTheAnchor)
+{
+    ui.Type(u"abcdef");
+    Keys({"VKEY_HOME", "VKEY_RIGHT", "VKEY_RIGHT", "VKEY_RIGHT"});
+    Keys({"Shift+VKEY_LEFT"});
+    EXPECT_EQ(box->GetSelectionStart(), 2);
+    EXPECT_EQ(box->GetSelectionLength(), 1);
+    EXPECT_EQ(box->GetCaretPosition(), 2);
+    Keys({"Shift+VKEY_LEFT"});
+    EXPECT_EQ(box->GetSelectionStart(), 1);
+    EXPECT_EQ(box->GetSelectionLength(), 2);
+    Keys({"Shift+VKEY_RIGHT"});
+    EXPECT_EQ(box->GetSelectionStart(), 2);
+    EXPECT_EQ(box->GetSelectionLength(), 1);
+    Keys({"Shift+VKEY_END"});
+    EXPECT_EQ(box->GetSelectedText(), u"def");
+    ui.Type(u"Z");
+    EXPECT_EQ(Text(), u"abcZ");
+    Keys({"Shift+VKEY_HOME", "VKEY_BACK"});
+    EXPECT_EQ(Text(), u"");
+}
+
+TEST_F(TextBoxTest, WordStepsStopAtWordStarts)
+{
+    box->SetText(u"ab  cd ef");
+    Keys({"Ctrl+VKEY_RIGHT"});
+    EXPECT_EQ(box->GetCaretPosition(), 4);
+    box->SetCaretPosition(7, false);
+    Keys({"Ctrl+VKEY_LEFT"});
+    EXPECT_EQ(box->GetCaretPosition(), 4);
+    Keys({"Ctrl+Shift+VKEY_RIGHT"});
+    EXPECT_EQ(box->GetSelectedText(), u"cd ");
+}
+
+TEST_F(TextBoxTest, DoubleClickSelectsTheWordUnderThePointer)
+{
+    box->SetText(u"abcde fghij");
+    ui.Pump();
+    struct Case
+    {
+        int32_t index;
+        double share;
+        std::u16string word;
+    };
+    // The left half of a word's first letter belongs to that word, not the one before it.
+    for (const Case& c : {Case{7, 0.25, u"fghij"}, Case{6, 0.25, u"fghij"}, Case{4, 0.25, u"abcde"},
+                          Case{4, 0.75, u"abcde"}, Case{0, 0.25, u"abcde"}})
+    {
+        ui.Advance(1000);
+        DoubleClick(PointAt(c.index, c.share));
+        EXPECT_EQ(std::u16string(box->GetSelectedText().GetData()), c.word) << c.index << " " << c.share;
+    }
+}
+
+TEST_F(TextBoxTest, ClickPlacesTheCaretAndDraggingSelects)
+{
+    box->SetText(u"abcdefgh");
+    ui.Pump();
+    ui.Click(PointAt(2, 0.25));
+    EXPECT_EQ(box->GetCaretPosition(), 2);
+    ui.Click(PointAt(2, 0.75));
+    EXPECT_EQ(box->GetCaretPosition(), 3);
+    ui.Advance(1000);
+    ui.Drag(PointAt(1, 0.25), PointAt(5, 0.25));
+    EXPECT_EQ(box->GetSelectionStart(), 1);
+    EXPECT_EQ(box->GetSelectionLength(), 4);
+    EXPECT_EQ(box->GetCaretPosition(), 5);
+    // Past the right end the drag reaches the last character.
+    ui.Drag(PointAt(6, 0.25), PointI(ui.OriginOf("box").x + 298, ui.CenterOf("box").y));
+    EXPECT_EQ(box->GetSelectedText(), u"gh");
+}
+
+TEST_F(TextBoxTest, TheMaximumLengthHoldsForTypingPastingAndCutsWholeCharacters)
+{
+    box->SetMaxLength(5);
+    ui.Type(u"abcdefg");
+    EXPECT_EQ(Text(), u"abcde");
+    box->SetSelectionRange(1, 2);
+    ui.Type(u"X");
+    EXPECT_EQ(Text(), u"aXde");
+    // A pair needs room for both its units: never half of it.
+    ui.Type(u"\U0001F600");
+    EXPECT_EQ(Text(), u"aXde");
+    box->SetMaxLength(6);
+    ui.Type(u"\U0001F600");
+    EXPECT_EQ(Text(), u"aX\U0001F600de");
+}
+
+TEST_F(TextBoxTest, SurrogatePairsAreStepppedDeletedAndSelectedWhole)
+{
+    const std::u16string smile = u"\U0001F600";
+    ui.Type(u"a" + smile + u"b");
+    EXPECT_EQ(box->GetTextLength(), 4);
+    Keys({"VKEY_LEFT"});
+    EXPECT_EQ(box->GetCaretPosition(), 3);
+    Keys({"VKEY_LEFT"});
+    EXPECT_EQ(box->GetCaretPosition(), 1) << "one step over the pair";
+    Keys({"VKEY_RIGHT"});
+    EXPECT_EQ(box->GetCaretPosition(), 3);
+    Keys({"Shift+VKEY_LEFT"});
+    EXPECT_EQ(box->GetSelectedText(), WString(smile.c_str()));
+    Keys({"VKEY_RIGHT", "VKEY_BACK"});
+    EXPECT_EQ(Text(), u"ab");
+    ui.Type(smile);
+    Keys({"VKEY_HOME", "VKEY_RIGHT", "VKEY_DELETE"});
+    EXPECT_EQ(Text(), u"ab");
+    box->SetText(WString((u"x" + smile).c_str()));
+    EXPECT_EQ(box->SetCaretPosition(2, false), 0);
+    EXPECT_EQ(box->GetCaretPosition(), 1) << "a position inside a pair goes to its start";
+    box->SetMaxLength(2);
+    EXPECT_EQ(Text(), u"x") << "the length cut does not keep half a pair";
+    EXPECT_EQ(box->GetCaretPosition(), 1);
+}
+
+TEST_F(TextBoxTest, AShorterTextKeepsCaretAndSelectionInsideIt)
+{
+    ui.Type(u"99999");
+    box->SetSelection(3, 2, 3);
+    box->SetText(u"240", false);
+    EXPECT_EQ(box->GetCaretPosition(), 3);
+    EXPECT_EQ(box->GetSelectionLength(), 0);
+    // Backspace and typing work at once on the new text.
+    Keys({"VKEY_BACK"});
+    EXPECT_EQ(Text(), u"24");
+    ui.Type(u"7");
+    EXPECT_EQ(Text(), u"247");
+    EXPECT_LE(box->GetCaretRect().x, box->GetCharacterRect(3).x);
+}
+
+TEST_F(TextBoxTest, ValidationRewritesOrRefusesTheText)
+{
+    RCPtr<Validator> owner(new Validator());
+    owner->Subscribe(box.Get(), u"NID_TEXTBOX_VALIDATING", 0);
+    owner->from = u"300";
+    owner->to = u"127";
+    const auto seen = ui.Record("box", {u"NID_TEXTBOX_TEXT_CHANGE", u"NID_TEXTBOX_VALIDATED"});
+    ui.Type(u"300");
+    seen->Clear();
+    ui.Key("VKEY_RETURN");
+    EXPECT_EQ(Text(), u"127");
+    EXPECT_EQ(seen->Ids(), (std::vector<std::string>{"NID_TEXTBOX_TEXT_CHANGE", "NID_TEXTBOX_VALIDATED"}));
+    const auto* params =
+        dynamic_cast<const LTextValidationParams*>(seen->GetEntries().back().parameter.Get());
+    ASSERT_NE(params, nullptr);
+    EXPECT_EQ(params->mText, u"127");
+    EXPECT_EQ(params->mInitialText, u"300");
+    // Typing goes on at the end of the rewritten text.
+    ui.Type(u"0");
+    EXPECT_EQ(Text(), u"1270");
+
+    owner->refuse = true;
+    seen->Clear();
+    EXPECT_EQ(box->OnKeyHook(LKeyParam::Create(0x200D0000u, 0, 0, 1)), 0) << "a refused Enter is used up";
+    ui.Click("other");
+    EXPECT_TRUE(box->HasFocus()) << "a refused text keeps the focus";
+    EXPECT_EQ(seen->Count("NID_TEXTBOX_VALIDATED"), 0u);
+    owner->refuse = false;
+    ui.Click("other");
+    EXPECT_TRUE(ui.Find("other")->HasFocus());
+    owner->Unsubscribe(RCPtr<LNotificationDistributor>(box.Get()), u"NID_TEXTBOX_VALIDATING");
+}
+
+TEST_F(TextBoxTest, SettingTheSameTextChangesNothing)
+{
+    box->SetText(u"same");
+    box->SetSelectionRange(0, 1);
+    const auto changes = ui.Record("box", {u"NID_TEXTBOX_TEXT_CHANGE"});
+    EXPECT_EQ(box->SetText(u"same", false), 1);
+    EXPECT_EQ(box->GetSelectionLength(), 2);
+    EXPECT_EQ(box->SetText(u"new", false), 0);
+    EXPECT_EQ(box->GetSelectionLength(), 0);
+    EXPECT_EQ(changes->Count("NID_TEXTBOX_TEXT_CHANGE"), 1u);
+}
+
+TEST_F(TextBoxTest, FilterLetsThroughOnlyItsCharactersOrKeepsThemOut)
+{
+    box->SetCharacterFilter(u"0123456789", true);
+    ui.Type(u"1a2-3");
+    EXPECT_EQ(Text(), u"123");
+    box->SetCharacterFilter(u"x", false);
+    ui.Type(u"xyx");
+    EXPECT_EQ(Text(), u"123y");
+}
+
+TEST_F(TextBoxTest, CaretBlinksWhileFocusedAndFollowsTheLookColour)
+{
+    ui.Type(u"ab");
+    ui.Key("VKEY_HOME");
+    EXPECT_TRUE(box->IsCaretVisible());
+    ui.Advance(500);
+    EXPECT_FALSE(box->IsCaretVisible());
+    ui.Advance(300);
+    EXPECT_TRUE(box->IsCaretVisible());
+    // White over dark looks, black over light ones; the average 129 counts as light.
+    EXPECT_EQ(LTextBox::CaretColorFor(0xFF3050A0u), 0xFFFFFFFFu);
+    EXPECT_EQ(LTextBox::CaretColorFor(0xFF808080u), 0xFFFFFFFFu);
+    EXPECT_EQ(LTextBox::CaretColorFor(0xFF818181u), 0xFF000000u);
+    EXPECT_EQ(LTextBox::CaretColorFor(0xFFF0F0F0u), 0xFF000000u);
+    const RectD caret = box->GetCaretRect();
+    const int32_t x = ui.OriginOf("box").x + int32_t(caret.x);
+    const int32_t y = ui.OriginOf("box").y + int32_t(caret.y + caret.height / 2);
+    EXPECT_EQ(ui.Pixel(x, y), 0xFFFFFFFFu) << "the caret over the focused look";
+    ui.Click("other");
+    ui.Pump();
+    EXPECT_EQ(ButtonLookOfColor(ui.Pixel(x, y)), 0) << "no caret without the focus";
+}
+
+TEST_F(TextBoxTest, LooksShowFocusSelectionAndTheHint)
+{
+    const PointI corner(ui.OriginOf("box").x + 1, ui.OriginOf("box").y + 1);
+    EXPECT_EQ(ButtonLookOfColor(ui.Pixel(corner.x, corner.y)), 4) << "focused and hovered";
+    ui.Type(u"abcdef");
+    box->SetSelectionRange(1, 3);
+    ui.MoveTo(PointI(5, 150));
+    const RectD selection = box->GetRangeRect(1, 3);
+    const PointI inside(ui.OriginOf("box").x + int32_t(selection.x + 1),
+                        ui.OriginOf("box").y + int32_t(selection.y + selection.height) - 2);
+    EXPECT_EQ(ButtonLookOfColor(ui.Pixel(inside.x, inside.y)), 10) << "the selection over the focused look";
+    EXPECT_EQ(ButtonLookOfColor(ui.Pixel(corner.x, corner.y)), 3);
+
+    const RCPtr<LTextBox> hinted = ui.FindAs<LTextBox>("hinted");
+    EXPECT_EQ(hinted->GetHintText(), u"Type here");
+    EXPECT_TRUE(hinted->GetText().IsEmpty()) << "the label is the hint, not the text";
+    const PointI hint(ui.OriginOf("hinted").x + 8, ui.CenterOf("hinted").y);
+    const PointI edge(ui.OriginOf("hinted").x + 1, ui.OriginOf("hinted").y + 1);
+    ui.Pump();
+    EXPECT_EQ(ButtonLookOfColor(ui.Pixel(edge.x + 4, edge.y + 2)), 9) << "the hint look over the text area";
+    ui.Click("hinted");
+    ui.MoveTo(PointI(5, 150));
+    EXPECT_EQ(ButtonLookOfColor(ui.Pixel(edge.x + 4, edge.y + 2)), 3);
+    ui.Click("other");
+    EXPECT_EQ(ButtonLookOfColor(ui.Pixel(edge.x + 4, edge.y + 2)), 9) << "empty and left: the hint again";
+    (void)hint;
+    hinted->SetEnabled(false);
+    ui.Pump();
+    EXPECT_EQ(ButtonLookOfColor(ui.Pixel(edge.x, edge.y)), 6);
+}
+
+TEST_F(TextBoxTest, EditCommandsNeedASelectionOrATextOnTheClipboard)
+{
+    ui.Type(u"abcdef");
+    for (int32_t operation : {0, 1, 2})
+        EXPECT_FALSE(box->CanPerformEdit(operation)) << operation;
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditCopy), E_FAIL);
+    box->SetSelectionRange(1, 2);
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditCopy), S_OK);
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditCut), S_OK);
+    EXPECT_EQ(Text(), u"adef");
+    EXPECT_TRUE(box->CanPerformEdit(LTextBox::kEditPaste));
+    Keys({"VKEY_END"});
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(Text(), u"adefbc");
+    EXPECT_EQ(box->GetCaretPosition(), 6);
+    box->SetSelectionRange(0, 0);
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(Text(), u"bcdefbc");
+    EXPECT_EQ(box->GetCaretPosition(), 2);
+    box->SetSelectionRange(0, -1);
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditDelete), S_OK);
+    EXPECT_EQ(Text(), u"");
+    EXPECT_EQ(box->PerformEdit(7), E_FAIL);
+
+    // The maximum length decides whether a paste fits.
+    box->SetMaxLength(3);
+    box->SetText(u"xyz");
+    box->SetSelectionRange(0, 2);
+    box->PerformEdit(LTextBox::kEditCopy);
+    box->SetText(u"");
+    EXPECT_TRUE(box->CanPerformEdit(LTextBox::kEditPaste));
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(Text(), u"xyz");
+    box->SetMaxLength(0);
+    box->SetText(u"abcd");
+    box->SetSelectionRange(0, -1);
+    box->PerformEdit(LTextBox::kEditCopy);
+    box->SetMaxLength(3);
+    box->SetText(u"");
+    EXPECT_FALSE(box->CanPerformEdit(LTextBox::kEditPaste));
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), E_FAIL);
+    box->SetMaxLength(0);
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(Text(), u"abcd");
+}
+
+TEST_F(TextBoxTest, CopiesReachTheSystemClipboardAndItsTextIsPasted)
+{
+    ui.Type(u"caf\u00E9 \U0001F600");
+    box->SetSelectionRange(0, -1);
+    ASSERT_EQ(box->PerformEdit(LTextBox::kEditCopy), S_OK);
+    EXPECT_EQ(clipboardStore->GetStoredText(), "caf\xC3\xA9 \xF0\x9F\x98\x80");
+    // Text another program put there is pasted as typed, filter or not.
+    clipboardStore->PutForeign("12\xC3\xA9");
+    GetClipboard()->OnClipboardLost();
+    box->SetCharacterFilter(u"0123456789", true);
+    box->SetText(u"");
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(Text(), u"12\u00E9");
+    // Something that is not text is nothing to paste.
+    clipboardStore->PutForeign("", false);
+    GetClipboard()->OnClipboardLost();
+    EXPECT_FALSE(box->CanPerformEdit(LTextBox::kEditPaste));
+    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), E_FAIL);
+    EXPECT_EQ(Text(), u"12\u00E9");
+}
+
+TEST_F(TextBoxTest, TheContextMenuOffersTheFourEditCommandsEnabledAsTheyCanRun)
+{
+    const RCPtr<IMenuDescription>& menu = box->GetContextMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->GetItemCount(), 4u);
+    const char16_t* ids[] = {u"NID_EDIT_CUT_REQ", u"NID_EDIT_COPY_REQ", u"NID_EDIT_PASTE_REQ",
+                             u"NID_EDIT_DELETE_REQ"};
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(menu->GetNotificationId(i), ids[i]);
+    ui.Type(u"abc");
+    int32_t state = -1;
+    EXPECT_EQ(box->IsCommandEnabled(menu.Get(), 0, u"NID_EDIT_CUT_REQ", state), 0);
+    EXPECT_EQ(state, 0);
+    box->SetSelectionRange(0, 0);
+    EXPECT_EQ(box->IsCommandEnabled(menu.Get(), 0, u"NID_EDIT_CUT_REQ", state), 0);
+    EXPECT_EQ(state, 1);
+    EXPECT_EQ(box->IsCommandEnabled(menu.Get(), 0, u"NID_OTHER", state), 1);
+    // A chosen command reaches the box with no sender.
+    DeliverNotification(RCPtr<LNotificationReceiver>(box.Get()), u"NID_EDIT_CUT_REQ", nullptr);
+    EXPECT_EQ(Text(), u"bc");
+}
+
+TEST(TextCharacters, SpaceAndPrintableAreDecidedByUnicode)
+{
+    for (char16_t c : {u' ', u'\t', u'\u00A0', u'\u2003', u'\u3000'})
+        EXPECT_TRUE(IsTextSpace(c)) << int(c);
+    for (char16_t c : {u'a', u'\u00E9', u'_', u'\u200B'})
+        EXPECT_FALSE(IsTextSpace(c)) << int(c);
+    for (char16_t c : {u'a', u'\u00E9', u'\u00A0', u'\u4E2D', char16_t(0xD83D)})
+        EXPECT_TRUE(IsTextPrintable(c)) << int(c);
+    for (char16_t c : {u'\0', u'\n', u'\u007F', u'\u0085', u'\u2028', u'\uFFFF'})
+        EXPECT_FALSE(IsTextPrintable(c)) << int(c);
+}
+
+} // namespace
+} // namespace OrbTest
