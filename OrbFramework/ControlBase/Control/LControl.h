@@ -40,7 +40,9 @@ class LFont;
 class LLayoutDescriptor;
 class LLook;
 class IMenuDescription;
+class LMenuDescriptor;
 class LMenuItemUpdater;
+struct LMenuItemState;
 class LRenderer;
 class LStringTable;
 class RectRegion;
@@ -353,6 +355,10 @@ public:
     virtual int32_t GetLookColorAt(uint32_t& color, const PointI& point, int32_t lookIndex);
     virtual int32_t IsCommandEnabled(const IMenuDescription* menu, int32_t itemIndex,
                                      const WString& notificationId, int32_t& itemState);
+    // Asked before a menu shows a command item: the control may change the item's enabled flag, check
+    // mark and label. 0 when it answered, 1 when it leaves the item as it is (the base).
+    virtual int32_t UpdateMenuItem(const LMenuDescriptor* menu, int32_t itemIndex,
+                                   const WString& notificationId, LMenuItemState& state);
     virtual const RCPtr<IMenuDescription>& GetContextMenu() const;
     virtual int32_t OnContextMenuPopup(LControl* popupMenu);
     virtual int32_t ShowLook(int32_t index);

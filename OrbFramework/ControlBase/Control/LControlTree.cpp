@@ -434,6 +434,11 @@ RCPtr<LMenuItemUpdater> LControl::GetMenuItemUpdater()
     return mMenuItemUpdater;
 }
 
+int32_t LControl::UpdateMenuItem(const LMenuDescriptor*, int32_t, const WString&, LMenuItemState&)
+{
+    return 1;
+}
+
 int32_t LControl::IsCommandEnabled(const IMenuDescription*, int32_t, const WString&, int32_t&)
 {
     return 1;
