@@ -2,6 +2,11 @@
 
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
+#include "Panel/UI/Panels/LCommunicationTypeEditPanel.h"
+#include "Panel/UI/Panels/LKnobGroupPanel.h"
+#include "Panel/UI/Panels/LMidiNoteSelector.h"
+#include "Panel/UI/Panels/LPadGroupPanel.h"
+#include "Panel/UI/Panels/LTransportEditPanel.h"
 
 #include <array>
 
@@ -24,13 +29,13 @@ std::array<EditorControlClass, 12> GetEditorControlClasses()
         {u"PresetEditor.MainControl", &CreateFrameworkControl<PlainContainer>},
         {u"PresetEditor.DialogAbout", nullptr},
         {u"PresetEditor.MainControl.DeviceView", nullptr},
-        {u"PresetEditor.KnobBank", nullptr},
-        {u"PresetEditor.Knob", nullptr},
-        {u"PresetEditor.PadBank", nullptr},
-        {u"PresetEditor.Pad", nullptr},
-        {u"PresetEditor.ChannelCommType", nullptr},
-        {u"PresetEditor.Transport", nullptr},
-        {u"PresetEditor.MidiNoteSelector", nullptr},
+        {u"PresetEditor.KnobBank", &CreateFrameworkControl<LKnobGroupPanel>},
+        {u"PresetEditor.Knob", &CreateFrameworkControl<LKnobEditPanel>},
+        {u"PresetEditor.PadBank", &CreateFrameworkControl<LPadGroupPanel>},
+        {u"PresetEditor.Pad", &CreateFrameworkControl<LPadEditPanel>},
+        {u"PresetEditor.ChannelCommType", &CreateFrameworkControl<LCommunicationTypeEditPanel>},
+        {u"PresetEditor.Transport", &CreateFrameworkControl<LTransportEditPanel>},
+        {u"PresetEditor.MidiNoteSelector", &CreateFrameworkControl<LMidiNoteSelector>},
         // Framework classes under the editor's names: the very creators of the framework's names.
         {u"PresetEditor.MainControl.DeviceView.ControllerBody",
          GetFrameworkControlCreator(u"Framework.Label")},

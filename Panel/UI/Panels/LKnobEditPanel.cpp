@@ -1,0 +1,35 @@
+#include "Panel/UI/Panels/LKnobEditPanel.h"
+
+namespace Orb
+{
+
+LKnobEditPanel::LKnobEditPanel(LControl* parent, const WString& name)
+    : LParamEditPanel(parent, name, KnobParamLayout())
+{
+}
+
+LKnobEditPanel::~LKnobEditPanel() = default;
+
+int32_t LKnobEditPanel::SetParamValueLocal(const ParamDescriptor&, const Variant& value, bool)
+{
+    return ApplyValue(value);
+}
+
+} // namespace Orb
+
+#include "OrbFramework/Controls/Label/LLabel.h"
+
+namespace Orb
+{
+
+void LKnobEditPanel::SetFirstParamID(LParameterizedModule* parent, int32_t firstParamId, int32_t index)
+{
+    if (const RCPtr<LControl> label = FindChildByName(u"knobNameLabel"))
+    {
+        const std::u16string filled = FillNumberText(label->GetText().GetData(), index + 1);
+        label->SetText(WString(filled.c_str()));
+    }
+    IHardwareKnob::SetFirstParamID(parent, firstParamId, index);
+}
+
+} // namespace Orb
