@@ -2,6 +2,9 @@
 
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
+#include "Panel/UI/DriverCommon/LAboutDlg.h"
+#include "Panel/UI/DriverCommon/LDeviceView.h"
+#include "Panel/UI/DriverCommon/LMainControl.h"
 #include "Panel/UI/Panels/LCommunicationTypeEditPanel.h"
 #include "Panel/UI/Panels/LKnobGroupPanel.h"
 #include "Panel/UI/Panels/LMidiNoteSelector.h"
@@ -12,23 +15,12 @@
 
 using namespace Orb;
 
-namespace
-{
-// A control with nothing of its own: its look, its label and its children.
-class PlainContainer : public LControl
-{
-public:
-    PlainContainer(LControl* parent, const WString& name) : LControl(parent, name) {}
-};
-
-} // namespace
-
 std::array<EditorControlClass, 12> GetEditorControlClasses()
 {
     return {{
-        {u"PresetEditor.MainControl", &CreateFrameworkControl<PlainContainer>},
-        {u"PresetEditor.DialogAbout", nullptr},
-        {u"PresetEditor.MainControl.DeviceView", nullptr},
+        {u"PresetEditor.MainControl", &CreateFrameworkControl<LMainControl>},
+        {u"PresetEditor.DialogAbout", &CreateFrameworkControl<LAboutDlg>},
+        {u"PresetEditor.MainControl.DeviceView", &CreateFrameworkControl<LDeviceView>},
         {u"PresetEditor.KnobBank", &CreateFrameworkControl<LKnobGroupPanel>},
         {u"PresetEditor.Knob", &CreateFrameworkControl<LKnobEditPanel>},
         {u"PresetEditor.PadBank", &CreateFrameworkControl<LPadGroupPanel>},

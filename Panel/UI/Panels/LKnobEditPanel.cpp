@@ -18,6 +18,7 @@ int32_t LKnobEditPanel::SetParamValueLocal(const ParamDescriptor&, const Variant
 } // namespace Orb
 
 #include "OrbFramework/Controls/Label/LLabel.h"
+#include "Panel/Application/Version.h"
 
 namespace Orb
 {
@@ -26,8 +27,8 @@ void LKnobEditPanel::SetFirstParamID(LParameterizedModule* parent, int32_t first
 {
     if (const RCPtr<LControl> label = FindChildByName(u"knobNameLabel"))
     {
-        const std::u16string filled = FillNumberText(label->GetText().GetData(), index + 1);
-        label->SetText(WString(filled.c_str()));
+        // The skin's text is filled, never used as a format.
+        label->SetText(ReplaceNumberPlaceholder(label->GetText(), index + 1));
     }
     IHardwareKnob::SetFirstParamID(parent, firstParamId, index);
 }

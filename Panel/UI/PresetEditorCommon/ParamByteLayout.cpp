@@ -129,21 +129,4 @@ void StoreFieldValue(const ParamField& field, int setting, ParamBytes& value)
     }
 }
 
-std::u16string FillNumberText(std::u16string_view text, int number)
-{
-    const std::string digits = std::to_string(number);
-    std::u16string result;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == u'%' && i + 1 < text.size() && text[i + 1] == u'd')
-        {
-            result.append(digits.begin(), digits.end());
-            ++i;
-        }
-        else
-            result.push_back(text[i]);
-    }
-    return result;
-}
-
 } // namespace Orb

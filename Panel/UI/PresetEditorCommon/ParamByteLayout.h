@@ -65,7 +65,4 @@ int ShownFieldValue(const ParamField& field, std::span<const uint8_t> value);
 // field's range.
 void StoreFieldValue(const ParamField& field, int setting, ParamBytes& value);
 
-// A label text with each "%d" replaced by the number; any other '%' stays as it is.
-std::u16string FillNumberText(std::u16string_view text, int number);
-
 } // namespace Orb

@@ -189,16 +189,4 @@ TEST(ParamByteLayout, ShortValuesAreNeitherReadNorWritten)
     EXPECT_EQ(shortValue, ParamBytes{7});
 }
 
-TEST(ParamByteLayout, NumberTextsAreFilledLiterally)
-{
-    const struct
-    {
-        std::u16string text;
-        int number;
-        std::u16string filled;
-    } cases[] = {
-        {u"K%d", 3, u"K3"}, {u"%s K%d %x", 8, u"%s K8 %x"}, {u"K", 1, u"K"}, {u"%d%d%", 12, u"1212%"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(FillNumberText(c.text, c.number), c.filled);
-}
 } // namespace
