@@ -1,7 +1,6 @@
 // The framework application: construction, start-up, skins, root windows, pointer and status text.
 #include "OrbFramework/Application/FrameworkApp.h"
 
-
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/Control/LControl.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
@@ -85,13 +84,12 @@ int32_t LFrameworkApp::RunApplicationStartup()
         RegisterFrameworkControlClasses(*mControlFactory);
         if (mApplicationStrings)
             mHotKeys->LoadFromStringTable(mApplicationStrings, u"GHK");
-        // A clipboard installed before start-up (a test's) is kept.
-        if (GetClipboard() == nullptr)
-        {
-            const RCPtr<LClipboard> clipboard = LClipboard::Create(CreatePlatformClipboard());
-            clipboard->Initialize();
-            SetClipboard(clipboard);
-        }
+        // One service per application: one left by an application that never shut down goes.
+        if (LClipboard* previous = GetClipboard())
+            previous->UnsubscribeAll();
+        const RCPtr<LClipboard> clipboard = LClipboard::Create(CreatePlatformClipboard());
+        clipboard->Initialize();
+        SetClipboard(clipboard);
         // A stored index beyond the last skin selects the last; a negative one (the settings file is
         // the user's to edit) the first; a skin document without skins has nothing to start with.
         const int32_t index = mControlFactory->ClampSkinIndex(GetCurrentSkinIndex());

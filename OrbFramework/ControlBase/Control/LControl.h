@@ -40,7 +40,6 @@ class LFont;
 class LLayoutDescriptor;
 class LLook;
 class IMenuDescription;
-class LMenuDescriptor;
 class LMenuItemUpdater;
 struct LMenuItemState;
 class LRenderer;
@@ -242,6 +241,7 @@ public:
     const RCPtr<LControlDescriptor>& GetDescriptor() const { return mDescriptor; }
     bool IsReapplying() const { return mReapplying; }
     bool GetUseParentToolTip() const { return mUseParentToolTip; }
+    void SetUseParentToolTip(bool use) { mUseParentToolTip = use; }
     bool GetWantsTab() const { return mWantsTab; }
 
     // ---- Mouse ----
@@ -356,8 +356,9 @@ public:
     virtual int32_t IsCommandEnabled(const IMenuDescription* menu, int32_t itemIndex,
                                      const WString& notificationId, int32_t& itemState);
     // Asked before a menu shows a command item: the control may change the item's enabled flag, check
-    // mark and label. 0 when it answered, 1 when it leaves the item as it is (the base).
-    virtual int32_t UpdateMenuItem(const LMenuDescriptor* menu, int32_t itemIndex,
+    // mark and label. 0 when it answered, 1 when it leaves the item as it is. The base passes the
+    // question on to IsCommandEnabled, whose answer sets the enabled flag.
+    virtual int32_t UpdateMenuItem(const IMenuDescription* menu, int32_t itemIndex,
                                    const WString& notificationId, LMenuItemState& state);
     virtual const RCPtr<IMenuDescription>& GetContextMenu() const;
     virtual int32_t OnContextMenuPopup(LControl* popupMenu);

@@ -1,6 +1,7 @@
 // The control object itself: construction and release, the child list with its two lazy orders, the
 // tree operations and the per-control services.
 #include "OrbFramework/ControlBase/Control/LControl.h"
+#include "OrbFramework/ControlBase/Control/LMenuItemState.h"
 
 #include "OrbFramework/ControlBase/Control/IRootWindowServices.h"
 #include "OrbFramework/ControlBase/Control/LControlServices_p.h"
@@ -434,9 +435,14 @@ RCPtr<LMenuItemUpdater> LControl::GetMenuItemUpdater()
     return mMenuItemUpdater;
 }
 
-int32_t LControl::UpdateMenuItem(const LMenuDescriptor*, int32_t, const WString&, LMenuItemState&)
+int32_t LControl::UpdateMenuItem(const IMenuDescription* menu, int32_t itemIndex, const WString& notificationId,
+                                 LMenuItemState& state)
 {
-    return 1;
+    int32_t enabled = state.enabled;
+    const int32_t answer = IsCommandEnabled(menu, itemIndex, notificationId, enabled);
+    if (answer == 0)
+        state.enabled = enabled != 0 ? 1 : 0;
+    return answer;
 }
 
 int32_t LControl::IsCommandEnabled(const IMenuDescription*, int32_t, const WString&, int32_t&)

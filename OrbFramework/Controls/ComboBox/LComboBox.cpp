@@ -1,8 +1,6 @@
 #include "OrbFramework/Controls/ComboBox/LComboBox.h"
 
 #include "OrbFramework/ControlBase/Control/IRootWindowServices.h"
-#include "OrbFramework/System/Keys/KeyCode.h"
-#include "OrbFramework/System/Keys/LGlobalHotKeyManager.h"
 #include "OrbFramework/objectbase/LWrapperStringable.h"
 
 #include <algorithm>
@@ -41,17 +39,6 @@ char16_t TypedCharacterOf(const LKeyParam& key)
     return character >= 0x20 ? character : 0;
 }
 
-// The window's hot keys, then the application's: what a key the open list does not use still reaches.
-void OfferToGlobalHotKeys(const RCPtr<IRootWindowServices>& root, const LKeyParam& key)
-{
-    const KeyCode code = KeyCode::FromFields(key.GetKeyWord(), key.GetSideSet(), key.GetAlreadyDown());
-    if (root)
-        if (const RCPtr<LGlobalHotKeyManager> keys = root->GetHotKeyManager(); keys && keys->OnKey(code) != 1)
-            return;
-    if (IFrameworkApp* app = GetFrameworkApp())
-        if (const RCPtr<LGlobalHotKeyManager> keys = app->GetHotKeyManager())
-            keys->OnKey(code);
-}
 } // namespace
 
 LComboBox::LComboBox(LControl* parent, const WString& name)
@@ -430,10 +417,21 @@ int32_t LComboBox::OnKey(const ConstRCPtr<LKeyParam>& key)
     }
     if (const char16_t character = TypedCharacterOf(*key); character != 0 && FindTyped(character))
         return S_OK;
-    // Keys the list does not use stay away from the panels around the combo box, but the window's and
-    // the application's hot keys (open, save) still work while the list is open.
-    OfferToGlobalHotKeys(GetRootWindow(), *key);
-    return S_OK;
+    // Keys the list does not use stay away from the panels around the combo box, but the local hot keys
+    // of its parts and the window's and the application's hot keys (open, save) still work while the
+    // list is open.
+    return LDropDownControl::OnKey(key);
+}
+
+int32_t LComboBox::OnTabKey(const ConstRCPtr<LKeyParam>& key)
+{
+    if (!key || !mListBox || key->GetLastPassedThrough() != mListBox.Get())
+        return LDropDownControl::OnTabKey(key);
+    const RCPtr<LControl> hold(this);
+    // The list is the combo box's only stop: the focus leaves both, as from the combo box itself.
+    ShowDropDown(false);
+    key->AppendPassedThrough(this);
+    return mParent ? mParent->OnTabKey(key) : S_OK;
 }
 
 int32_t LComboBox::OnListVisibility(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)

@@ -53,6 +53,8 @@ public:
     int32_t OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     int32_t OnKeyHook(const ConstRCPtr<LKeyParam>& key) override;
     int32_t OnKey(const ConstRCPtr<LKeyParam>& key) override;
+    // Tab in the open list closes it and moves on from the combo box.
+    int32_t OnTabKey(const ConstRCPtr<LKeyParam>& key) override;
     int32_t Initialize() override;
     int32_t ApplyCreateParams() override;
     int32_t OnCreated() override;

@@ -5,11 +5,16 @@
 #include "OrbFramework/Application/LRootWindow.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/Controls/Button/LButton.h"
+#include "OrbFramework/Controls/CheckedListBox/LCheckedListBox.h"
+#include "OrbFramework/Controls/ComboMenu/LComboMenu.h"
 #include "OrbFramework/Controls/ComboBox/LComboBox.h"
 #include "OrbFramework/Controls/ListBox/LListBox.h"
 #include "OrbFramework/Controls/ListBoxItem/LListBoxItem.h"
 #include "OrbFramework/Controls/Dialog/LDialog.h"
+#include "OrbFramework/Controls/MainMenu/LMainMenu.h"
 #include "OrbFramework/Controls/MenuDescriptor/LMenuDescriptor.h"
+#include "OrbFramework/Controls/MenuItem/LMenuListBoxItem.h"
+#include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
 #include "OrbFramework/Controls/NumericUpDown/LNumericUpDown.h"
 #include "OrbFramework/Controls/Slider/LSlider.h"
@@ -41,6 +46,13 @@ const LibraryClass kLibraryClasses[] = {
     {u"Framework.ComboBox", &CreateFrameworkControl<LComboBox>},
     {u"Framework.ComboTextBox", &CreateFrameworkControl<LComboBox>},
     {u"Framework.ToolTip", &CreateFrameworkControl<LToolTip>},
+    {u"Framework.CheckedListBox", &CreateFrameworkControl<LCheckedListBox>},
+    {u"Framework.CheckedListBoxItem", &CreateFrameworkControl<LCheckedListBoxItem>},
+    {u"Framework.ListBoxWithIcons", &CreateFrameworkControl<LCheckedListBox>},
+    {u"Framework.PopupMenu", &CreateFrameworkControl<LPopupMenu>},
+    {u"Framework.MenuItem", &CreateFrameworkControl<LMenuListBoxItem>},
+    {u"Framework.ComboMenu", &CreateFrameworkControl<LComboMenu>},
+    {u"Framework.MainMenu", &CreateFrameworkControl<LMainMenu>},
 };
 } // namespace
 

@@ -191,6 +191,10 @@ private:
     // Fully visible rows, at least 1.
     uint32_t FullyVisibleRows() const;
     bool TemplateExpands() const;
+    // The axis's size "Self", so that its client part is clientSize.
+    int32_t SetClientSizeOnAxis(int32_t axis, double clientSize);
+    // Sets one flag of the item and writes the item into its row: 1, or 0 past the end.
+    int32_t SetItemFlag(uint32_t index, bool SItem::*flag, bool value);
     void ShiftIndicesForInsert(uint32_t index);
     void ShiftIndicesForDelete(uint32_t index);
 

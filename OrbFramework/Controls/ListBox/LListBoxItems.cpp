@@ -241,24 +241,24 @@ int32_t LListBox::SetItem(uint32_t index, const ConstRCPtr<LTaggableObject>& dat
     return RefreshItem(index);
 }
 
-int32_t LListBox::SetItemMarked(uint32_t index, bool marked)
+int32_t LListBox::SetItemFlag(uint32_t index, bool SItem::*flag, bool value)
 {
     if (index >= GetItemCount())
         return 0;
-    GetItem(index).marked = marked;
+    GetItem(index).*flag = value;
     int32_t row = -1;
     UpdateRow(index, row);
     return 1;
 }
 
+int32_t LListBox::SetItemMarked(uint32_t index, bool marked)
+{
+    return SetItemFlag(index, &SItem::marked, marked);
+}
+
 int32_t LListBox::SetItemBlank(uint32_t index, bool blank)
 {
-    if (index >= GetItemCount())
-        return 0;
-    GetItem(index).blank = blank;
-    int32_t row = -1;
-    UpdateRow(index, row);
-    return 1;
+    return SetItemFlag(index, &SItem::blank, blank);
 }
 
 bool LListBox::IsItemMarked(uint32_t index) const

@@ -60,6 +60,8 @@ int32_t LListBox::Initialize()
         SetVerticalStepped(true, mRowHeight);
         UpdateScrollBarValues();
         LoadItemsFromStringTable(GetStringTable().Get());
+        // An empty list has its rows too, from the size it has by now.
+        EnsureRows();
     }
     else
     {
@@ -90,6 +92,8 @@ void LListBox::AdoptFixedRows()
     RefreshRowsFrom(0);
     if (mPopupMode)
         SetClientHeight(GetItemsHeight());
+    // Rows of a fixed width are laid out at the widest item's width: measure before they are.
+    UpdateWidestItemWidth();
     UpdateContentExtent();
     if (mSorted)
         SortItems();
@@ -97,6 +101,8 @@ void LListBox::AdoptFixedRows()
 
 void LListBox::AdoptRow(LControl* row)
 {
+    if (!mClassHandler)
+        return;
     const RCPtr<LNotificationDistributor> sender(row);
     mClassHandler->AddHandler(&LListBox::OnRowMouseDown, sender, u"NID_MOUSE_DOWN");
     mClassHandler->AddHandler(&LListBox::OnRowLeftDrag, sender, u"NID_LEFT_DRAG_CONDITION_CHANGE");
@@ -187,8 +193,9 @@ int32_t LListBox::EnsureRows()
     while (mRows.size() < kMaxRows)
     {
         double bottom = 0.0;
+        // A row the skin gives no height counts as a row of the measured height.
         for (const LControl* row : mRows)
-            bottom += std::max(row->GetHeight(), 1.0);
+            bottom += row->GetHeight() > 0.0 ? row->GetHeight() : double(std::max(mRowHeight, 1));
         if (bottom >= clientHeight)
             break;
         if (AddRow() < 0)
@@ -449,32 +456,31 @@ int32_t LListBox::OnScrollBarVisibilityChanged(bool vertical)
     return result;
 }
 
-int32_t LListBox::SetClientWidth(double width)
+int32_t LListBox::SetClientSizeOnAxis(int32_t axis, double clientSize)
 {
     if (!mLayout)
         return E_FAIL;
     PositionSpec position;
     SizeSpec size;
-    mLayout->GetLayout(LLayoutDescriptor::AxisX, position, size);
+    mLayout->GetLayout(axis, position, size);
+    const RectD client = GetClientRect(-1);
+    const double frame =
+        axis == LLayoutDescriptor::AxisX ? GetWidth() - client.width : GetHeight() - client.height;
     size.referenceKind = SizeToSelf;
     size.referenceName = WString();
     size.rel = 0.0f;
-    size.abs = double(RoundHalfAway(GetWidth() - GetClientRect(-1).width + width));
-    return SetLayout(LLayoutDescriptor::AxisX, position, size);
+    size.abs = double(RoundHalfAway(frame + clientSize));
+    return SetLayout(axis, position, size);
+}
+
+int32_t LListBox::SetClientWidth(double width)
+{
+    return SetClientSizeOnAxis(LLayoutDescriptor::AxisX, width);
 }
 
 int32_t LListBox::SetClientHeight(double height)
 {
-    if (mBatchUpdate || !mLayout)
-        return S_OK;
-    PositionSpec position;
-    SizeSpec size;
-    mLayout->GetLayout(LLayoutDescriptor::AxisY, position, size);
-    size.referenceKind = SizeToSelf;
-    size.referenceName = WString();
-    size.rel = 0.0f;
-    size.abs = double(RoundHalfAway(GetHeight() - GetClientRect(-1).height + height));
-    return SetLayout(LLayoutDescriptor::AxisY, position, size);
+    return mBatchUpdate ? S_OK : SetClientSizeOnAxis(LLayoutDescriptor::AxisY, height);
 }
 
 int32_t LListBox::SnapHeightToRows()

@@ -235,12 +235,12 @@ int32_t LListBox::GetItemAtPoint(const PointI& point) const
     const double y = double(point.y) - client.y;
     if (x < 0.0 || y < 0.0 || x >= size.width || y >= size.height)
         return -1;
+    // Child rectangles are kept in content coordinates (a docked axis has the offset built in).
+    const double px = x + mScrollOffset.x;
+    const double py = y + mScrollOffset.y;
     for (size_t k = mRows.size(); k-- > 0;)
     {
         const LControl* row = mRows[k];
-        // Rows are docked vertically: only their horizontal place follows the scroll offset.
-        const double px = double(point.x) + (row->IsDockedOnAxis(0) ? 0.0 : mScrollOffset.x);
-        const double py = double(point.y) + (row->IsDockedOnAxis(1) ? 0.0 : mScrollOffset.y);
         const RectD& r = row->GetRect();
         if (px >= r.x && px < r.x + r.width && py >= r.y && py < r.y + r.height)
         {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "OrbFramework/ControlBase/Control/IMenuDescription.h"
+#include "OrbFramework/ControlBase/Control/LMenuItemState.h"
 #include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
 #include "OrbFramework/Utilities/Storage/Array.h"
 #include "OrbFramework/Utilities/Storage/RCPtrArray.h"
@@ -17,14 +18,6 @@ namespace Orb
 {
 
 class LMenuItemDescriptor;
-
-// What a menu shows of one item and what a command target may change before it shows.
-struct LMenuItemState
-{
-    uint8_t enabled = 0;
-    uint8_t checked = 0;
-    WString label;
-};
 
 class LMenuDescriptor : public virtual LTaggableObject, public IMenuDescription
 {

@@ -70,11 +70,8 @@ void LScrollView::BindScrollBars()
         double& thickness = vertical ? mBarThickness.x : mBarThickness.y;
         if (thickness == 0.0)
             thickness = vertical ? bar->GetWidth() : bar->GetHeight();
-        // A bar that has no size yet beside a corner of size 0: the bar's own skin size, so that it can
-        // still be shown when the content needs it.
-        if (thickness == 0.0 && bar->GetLayout())
-            thickness =
-                bar->GetLayout()->Size(vertical ? LLayoutDescriptor::AxisX : LLayoutDescriptor::AxisY).abs;
+        // A corner of size 0 beside a bar without size leaves the thickness 0: such a skin wants no
+        // bar on that axis, and the bar stays hidden.
     }
     UpdateScrollBars();
 }

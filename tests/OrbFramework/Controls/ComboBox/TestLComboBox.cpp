@@ -26,6 +26,7 @@ const std::string kSkin = UiSkinDocument(
     Combo("combo", 20, 20, 120, 24, 0) + Combo("low", 200, 270, 120, 30, 0) +
     Combo("initial", 200, 20, 120, 24, 54,
           "<CreateParamList><CreateParam ID=\"INITIAL_SELECTED_INDEX\">2</CreateParam></CreateParamList>") +
+    ListBox("Framework.ComboBox", "bare", 200, 120, 120, 24, "Fixture.Button") +
     ListBox("Framework.Button", "focusHolder", 20, 240, 60, 30, "Fixture.Button") + "</SubControl>");
 
 const std::string kStrings = UiStringsDocument(
@@ -143,7 +144,13 @@ TEST_F(ComboBoxTest, DownOpensTheListKeysMoveInItEnterChoosesAndEscapeKeepsTheCh
     ui.Key("VKEY_ESCAPE");
     EXPECT_FALSE(combo->IsDropDownOpen());
     EXPECT_EQ(Text(), "Cherry");
-    // Tab moves the focus away, and an open list closes with it.
+    // Tab moves the focus away, and an open list closes with it; so does a click elsewhere.
+    ui.Key("VKEY_DOWN");
+    ASSERT_TRUE(combo->IsDropDownOpen());
+    ui.Key("VKEY_TAB");
+    EXPECT_FALSE(combo->IsDropDownOpen());
+    EXPECT_FALSE(combo->ContainsFocus());
+    combo->SetFocus(true);
     ui.Key("VKEY_DOWN");
     ASSERT_TRUE(combo->IsDropDownOpen());
     ui.Click("focusHolder");
@@ -171,6 +178,22 @@ TEST_F(ComboBoxTest, TypingFindsTheNextItemThatBeginsWithTheTypedText)
     EXPECT_THAT(list->GetSelectedIndices(), ElementsAre(2u));
     ui.Key("VKEY_RETURN");
     EXPECT_EQ(Text(), "Cherry");
+}
+
+TEST_F(ComboBoxTest, AComboWithoutItsListShowsOnlyItsTextAndRefusesTheRest)
+{
+    const RCPtr<LComboBox> bare = ui.FindAs<LComboBox>("bare");
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->GetListBox());
+    EXPECT_EQ(bare->ShowDropDown(true), E_FAIL);
+    EXPECT_EQ(bare->SetItemCount(3), E_FAIL);
+    EXPECT_EQ(bare->SetSelectedIndex(0), -1);
+    EXPECT_EQ(bare->AddItem(WString(u"x")), E_FAIL);
+    EXPECT_EQ(bare->SetText(WString(u"shown")), 0);
+    ui.Click("bare");
+    ui.Key("VKEY_DOWN");
+    EXPECT_FALSE(bare->IsDropDownOpen());
+    EXPECT_EQ(bare->GetText(), WString(u"shown"));
 }
 
 TEST_F(ComboBoxTest, AComboNearTheBottomEdgeOpensItsListAbove)

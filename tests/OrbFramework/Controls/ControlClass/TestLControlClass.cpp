@@ -6,6 +6,11 @@
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/Controls/Button/LButton.h"
+#include "OrbFramework/Controls/CheckedListBox/LCheckedListBox.h"
+#include "OrbFramework/Controls/ComboMenu/LComboMenu.h"
+#include "OrbFramework/Controls/MainMenu/LMainMenu.h"
+#include "OrbFramework/Controls/MenuItem/LMenuListBoxItem.h"
+#include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
 #include "OrbFramework/Controls/ComboBox/LComboBox.h"
 #include "OrbFramework/Controls/ListBox/LListBox.h"
 #include "OrbFramework/Controls/ControlClass/ControlLibrary.h"
@@ -144,8 +149,15 @@ const std::string kSkin = UiSkinDocument(R"(
 <SubControl Class="Framework.ListBox" Name="list" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.listboxNoScroll" Name="listNoScroll" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.ListBoxItem" Name="row" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.CheckedListBox" Name="checkedList" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.CheckedListBoxItem" Name="checkedRow" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.ListBoxWithIcons" Name="iconList" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.ComboBox" Name="combo" XSizeAbs="10" YSizeAbs="10"/>
-<SubControl Class="Framework.ComboTextBox" Name="comboText" XSizeAbs="10" YSizeAbs="10"/>)");
+<SubControl Class="Framework.ComboTextBox" Name="comboText" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.PopupMenu" Name="popup" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.MenuItem" Name="menuRow" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.ComboMenu" Name="comboMenu" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.MainMenu" Name="menuBar" XSizeAbs="10" YSizeAbs="10"/>)");
 
 class ControlClassTest : public UiTest
 {
@@ -259,10 +271,17 @@ TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
         {u"Framework.ListBox", u"list", typeid(LListBox)},
         {u"Framework.listboxNoScroll", u"listNoScroll", typeid(LListBox)},
         {u"Framework.ListBoxItem", u"row", typeid(LListBoxItem)},
+        {u"Framework.CheckedListBox", u"checkedList", typeid(LCheckedListBox)},
+        {u"Framework.CheckedListBoxItem", u"checkedRow", typeid(LCheckedListBoxItem)},
+        {u"Framework.ListBoxWithIcons", u"iconList", typeid(LCheckedListBox)},
         {u"Framework.ScrollBar", u"bar", typeid(LScrollbar)},
         {u"Framework.ComboBox", u"combo", typeid(LComboBox)},
         {u"Framework.ComboTextBox", u"comboText", typeid(LComboBox)},
         {u"Framework.ToolTip", u"toolTip", typeid(LToolTip)},
+        {u"Framework.PopupMenu", u"popup", typeid(LPopupMenu)},
+        {u"Framework.MenuItem", u"menuRow", typeid(LMenuListBoxItem)},
+        {u"Framework.ComboMenu", u"comboMenu", typeid(LComboMenu)},
+        {u"Framework.MainMenu", u"menuBar", typeid(LMainMenu)},
     };
     std::vector<WString> expected;
     for (const Case& c : cases)

@@ -7,6 +7,7 @@
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/Application/LRootWindow.h"
 #include "OrbFramework/Controls/ListBox/LListBox.h"
+#include "OrbFramework/Controls/ListBoxItem/LItemConditionsParam.h"
 #include "OrbFramework/objectbase/LWrapperStringable.h"
 #include "Platform/Window/HostMessage.h"
 #include "Platform/Window/VirtualKeys.h"
@@ -32,12 +33,24 @@ public:
     }
 };
 
+// A row of the skin's own, as wide as the list's client part.
+std::string FixedRow(const std::string& name, int y)
+{
+    return "<SubControl Class=\"Framework.ListBoxItem\" Name=\"" + name + "\" YPositionAbs=\"" +
+           std::to_string(y) +
+           "\" XSizeToControl=\"Client\" XSizeRel=\"1\" XSizeAbs=\"0\" YSizeAbs=\"20\">"
+           "<Skin Name=\"s\" LookList=\"Fixture.Button\"/></SubControl>";
+}
+
 const std::string kSkin = UiSkinDocument(
     "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"520\" YSizeAbs=\"260\">"
     "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
     ListWithTemplate("Framework.ListBox", "list", 10, 10, 150, 100, 20) +
     ListWithTemplate("Test.ExtendedList", "multi", 180, 10, 150, 100, 20) +
     ListWithTemplate("Test.ToggleList", "toggle", 350, 10, 150, 100, 20) +
+    ListWithTemplate("Framework.ListBox", "flat", 180, 130, 150, 60, 0) +
+    ListBox("Framework.listboxNoScroll", "fixed", 350, 130, 150, 60, "Fixture.Panel",
+            FixedRow("item1", 0) + FixedRow("item2", 20) + FixedRow("item4", 40)) +
     ListBox("Framework.Button", "focusHolder", 10, 200, 60, 30, "Fixture.Button") + "</SubControl>");
 
 const std::string kStrings =
@@ -46,7 +59,9 @@ const std::string kStrings =
                                                            {"ITEM.-1", "before the array"},
                                                            {"ITEM.99999999", "a hundred million"},
                                                            {"ITEM.+1x", "Beta"},
-                                                           {"LIST.ITEM.05", "not an item id"}}));
+                                                           {"LIST.ITEM.05", "not an item id"}}) +
+                      UiStringTable("Framework.listboxNoScroll|item1", {{"LABEL", "One"}}) +
+                      UiStringTable("Framework.listboxNoScroll|item2", {{"LABEL", "Two"}}));
 
 class ListBoxTest : public UiTest
 {
@@ -137,6 +152,25 @@ TEST_F(ListBoxTest, RowsFillOnlyTheVisibleHeightAndSpareRowsAreEmptyAndDisabled)
     list->SetItemCount(100);
     EXPECT_EQ(list->GetRowCount(), 5u);
     EXPECT_EQ(list->GetItemsHeight(), 2000);
+}
+
+TEST_F(ListBoxTest, ARowTemplateWithoutHeightGivesRowsOfFourteen)
+{
+    const RCPtr<LListBox> flat = ui.FindAs<LListBox>("flat");
+    EXPECT_EQ(flat->GetRowHeight(), 14);
+    EXPECT_EQ(flat->GetRowCount(), 5u);
+}
+
+TEST_F(ListBoxTest, FixedRowsBecomeItemsUntilANameIsMissing)
+{
+    const RCPtr<LListBox> fixed = ui.FindAs<LListBox>("fixed");
+    EXPECT_THAT(Texts(*fixed), ElementsAre("One", "Two"));
+    EXPECT_EQ(fixed->GetRowCount(), 2u);
+    ui.Click(RowCenter(*fixed, 1));
+    EXPECT_THAT(fixed->GetSelectedIndices(), ElementsAre(1u));
+    fixed->InsertItem(0, LWrapperStringable<WString>::Create(WString(u"Zero")));
+    EXPECT_EQ(fixed->GetRow(0)->GetText(), WString(u"Zero"));
+    EXPECT_EQ(fixed->GetRow(1)->GetText(), WString(u"One"));
 }
 
 TEST_F(ListBoxTest, ScrollingMovesWhatTheRowsShowInWholeRows)
@@ -279,6 +313,23 @@ TEST_F(ListBoxTest, ModifierClicksExtendAndToggleInAnExtendedList)
     EXPECT_THAT(toggle->GetSelectedIndices(), ElementsAre(2u));
 }
 
+TEST_F(ListBoxTest, MarkedAndBlankItemsShowInTheirRows)
+{
+    Fill(*list, {u"a", u"b", u"c"});
+    EXPECT_EQ(list->SetItemMarked(0, true), 1);
+    EXPECT_EQ(list->SetItemBlank(1, true), 1);
+    EXPECT_EQ(list->SetItemMarked(7, true), 0);
+    EXPECT_EQ(list->GetRow(0)->GetShownLookIndex(), 3);
+    EXPECT_EQ(list->GetRow(1)->GetShownLookIndex(), 13);
+    EXPECT_EQ(list->GetRow(1)->GetText(), WString());
+    list->SetItemBlank(1, false);
+    EXPECT_EQ(list->GetRow(1)->GetText(), WString(u"b"));
+    // A whole record at once; the value is written without counting it as a selection.
+    list->SetItem(2, LWrapperStringable<WString>::Create(WString(u"z")), 1.0, true, false);
+    EXPECT_EQ(list->GetRow(2)->GetShownLookIndex(), 10);
+    EXPECT_EQ(list->GetSelectedCount(), 0);
+}
+
 TEST_F(ListBoxTest, FindItemAnswersTheHighestMatchAndSelectNextMatchWrapsRound)
 {
     Fill(*list, {u"x", u"Same", u"y", u"same"});
@@ -307,9 +358,17 @@ TEST_F(ListBoxTest, InPopupModeHoverSelectsQuietlyAndAReleaseOverAnItemActivates
 {
     Fill(*list, {u"a", u"b", u"c"});
     list->SetPopupMode(true);
+    auto hover = ui.Record("list", {u"NID_ITEM_HOVER_CONDITION_CHANGE"});
     auto recorder = ui.Record("list", {u"NID_SELECTION_CHANGE", u"NID_ITEM_ACTIVATED"});
     ui.MoveTo(RowCenter(*list, 2));
     EXPECT_THAT(list->GetSelectedIndices(), ElementsAre(2u));
+    // The row's hover change goes out with the item it shows and the look it now shows (on, hovered).
+    ASSERT_FALSE(hover->GetEntries().empty());
+    const auto* item = dynamic_cast<const LItemConditionsParam*>(hover->GetEntries().back().parameter.Get());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetItemIndex(), 2);
+    EXPECT_EQ(item->GetLookIndex(), 8);
+    EXPECT_TRUE(item->GetHover());
     // The press on a row is held by the list, so it sees the drag to another row and the release.
     ui.Press(RowCenter(*list, 2));
     EXPECT_EQ(ui.RootWindow().GetCaptureControl().Get(), static_cast<LControl*>(list.Get()));
@@ -319,6 +378,28 @@ TEST_F(ListBoxTest, InPopupModeHoverSelectsQuietlyAndAReleaseOverAnItemActivates
     EXPECT_THAT(recorder->Ids(), ElementsAre("NID_ITEM_ACTIVATED"));
     EXPECT_EQ(list->GetCaretIndex(), 1);
     EXPECT_FALSE(list->IsVisible());
+}
+
+TEST_F(ListBoxTest, ALongListShowsItsBarAndTheRowsOfItsScrolledItems)
+{
+    list->SetItemCount(40);
+    for (uint32_t i = 0; i < 40; ++i)
+        list->SetItemData(i, LWrapperStringable<WString>::Create(WString::Format(u"Program %u", i + 1)));
+    list->SelectItems(12, -1, true);
+    EXPECT_EQ(list->GetTopIndex(), 8u);
+    ASSERT_TRUE(ui.SavePng("list-scrolled.png"));
+    // The bar takes its room at the right; the selected item's row shows the on look.
+    EXPECT_TRUE(list->IsVerticalBarShown());
+    EXPECT_EQ(list->GetClientSize().width, 134.0);
+    const PointI selected = RowCenter(*list, 12);
+    EXPECT_EQ(ButtonLookOfColor(ui.Pixel(selected.x - 50, selected.y)), 7);
+    const PointI other = RowCenter(*list, 9);
+    EXPECT_EQ(ButtonLookOfColor(ui.Pixel(other.x - 50, other.y)), 0);
+    // A point of the fifth row names the item that row shows; the bar's place names none.
+    EXPECT_EQ(list->GetItemAtPoint(PointI(20, 90)), 12);
+    EXPECT_EQ(list->GetItemAtPoint(PointI(140, 90)), -1);
+    // The bar's value follows the offset in whole rows: 8 of the 35 rows it can scroll.
+    EXPECT_NEAR(list->GetVerticalBar()->GetNormalizedValue(), 8.0 / 35.0, 1e-9);
 }
 
 } // namespace

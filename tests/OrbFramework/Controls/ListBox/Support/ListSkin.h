@@ -17,8 +17,9 @@ std::string ListBox(const std::string& cls, const std::string& name, int x, int 
 std::string ListWithTemplate(const std::string& cls, const std::string& name, int x, int y, int w, int h,
                              int rowHeight, const std::string& extra = "");
 
-// A combo box whose "listBox" is listHeight high (0: as tall as its items), drawn outside the combo box.
+// A combo box whose "listBox" is listHeight high (0: as tall as its items), drawn outside the combo box;
+// inner holds further content (create params, a "textBox").
 std::string Combo(const std::string& name, int x, int y, int w, int h, int listHeight,
-                  const std::string& createParams = "");
+                  const std::string& inner = "");
 
 } // namespace OrbTest

@@ -1,0 +1,81 @@
+// A list box whose rows carry a check box and whose items carry a checked flag and an optional icon
+// ("Framework.CheckedListBox", "Framework.ListBoxWithIcons"). With auto check (the default) a row's box
+// toggles itself and the list reports "NID_ITEM_CHECK_CHANGE"; without it the list reports the click
+// ("NID_ITEM_CHECKBOX_CLICKED"). A skin turns a plain checked list into an icon list by giving its
+// look 3 one docked part per icon. The base of the popup menu and the tree view.
+#pragma once
+
+#include "OrbFramework/Controls/CheckedListBox/LCheckedListBoxItem.h"
+#include "OrbFramework/Controls/CheckedListBox/LIndexedDataParam.h"
+#include "OrbFramework/Controls/ListBox/LListBox.h"
+
+#include <vector>
+
+namespace Orb
+{
+
+class LBitmap;
+
+class LCheckedListBox : public LControlClass<LCheckedListBox, LListBox>
+{
+public:
+    struct SItem : LListBox::SItem
+    {
+        uint8_t checked = 0;
+        RCPtr<LBitmap> icon;
+    };
+
+    LCheckedListBox(LControl* parent, const WString& name);
+
+    // ---- Own virtual operations ----
+    virtual int32_t SetAutoCheck(bool autoCheck);
+    virtual int32_t RecountChecked();
+    // Valid indices only.
+    virtual SItem& GetCheckedItem(uint32_t index);
+
+    // False at or past the count.
+    bool IsItemChecked(uint32_t index) const;
+    // Nothing at or past the count or when unchanged; the item's row shows it without a notification.
+    int32_t SetItemChecked(uint32_t index, bool checked);
+    // Null at or past the count; the shared icon list (by index modulo its size) before the item's own.
+    RCPtr<LBitmap> GetItemIcon(uint32_t index) const;
+    int32_t SetCheckBoxesInert(bool inert);
+    // The row when it is a checked row, else null (also past the rows).
+    RCPtr<LCheckedListBoxItem> GetCheckedRow(uint32_t rowIndex) const;
+    int32_t GetCheckedCount() const { return mCheckedCount; }
+    bool GetAutoCheck() const { return mAutoCheck; }
+    bool GetCheckBoxesInert() const { return mCheckBoxesInert; }
+    uint32_t GetIconCount() const { return uint32_t(mIcons.size()); }
+
+    // ---- Overrides of the list box ----
+    int32_t Initialize() override;
+    uint32_t GetItemCount() const override;
+    int32_t SetItemCount(uint32_t count) override;
+    int32_t AddRow() override;
+    int32_t UpdateRow(uint32_t itemIndex, int32_t& rowIndex) override;
+    void SwapItems(uint32_t a, uint32_t b) override;
+    LListBox::SItem& GetItem(uint32_t index) override;
+    const LListBox::SItem& GetItem(uint32_t index) const override;
+    void InsertItemRecord(uint32_t index) override;
+    void RemoveItemRecord(uint32_t index) override;
+
+protected:
+    ~LCheckedListBox() override = default;
+
+private:
+    int32_t OnCheckBoxValueChange(const RCPtr<LNotificationDistributor>& sender,
+                                  const RCPtr<LNotification>& notification);
+    int32_t OnCheckBoxClicked(const RCPtr<LNotificationDistributor>& sender,
+                              const RCPtr<LNotification>& notification);
+    int32_t OnCheckBox(const RCPtr<LNotificationDistributor>& sender, bool clicked);
+    void WireCheckBox(LButton* box, bool autoCheck);
+    void CollectIcons();
+
+    std::vector<SItem> mCheckedItems;
+    bool mCheckBoxesInert = false;
+    bool mAutoCheck = true;
+    int32_t mCheckedCount = 0;
+    std::vector<RCPtr<LBitmap>> mIcons;
+};
+
+} // namespace Orb

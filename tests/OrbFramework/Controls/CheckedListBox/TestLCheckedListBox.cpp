@@ -1,0 +1,162 @@
+// The checked list: check boxes that toggle their items (or report clicks), check states that move with
+// the items, spare rows whose boxes change nothing, and the list's own check writes that send nothing.
+#include "Support/UiFixture/UiFixture.h"
+#include "Support/UiFixture/UiSkin.h"
+
+#include "OrbFramework/Controls/Button/LButton.h"
+#include "OrbFramework/Controls/CheckedListBox/LCheckedListBox.h"
+
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+
+namespace OrbTest
+{
+namespace
+{
+
+using namespace Orb;
+
+const std::string kSkin = UiSkinDocument(R"(
+<SubControl Class="Fixture.Panel" Name="mainControl" XSizeAbs="300" YSizeAbs="200">
+  <Skin Name="m" LookList="Fixture.Back"/>
+  <SubControl Class="Framework.CheckedListBox" Name="checks" XPositionAbs="10" YPositionAbs="10" XSizeAbs="120"
+              YSizeAbs="100">
+    <Skin Name="l" LookList="Fixture.Panel"/>
+    <SubControl Class="Framework.CheckedListBoxItem" Name="templateItem" XSizeToControl="Client" XSizeRel="1"
+                YSizeAbs="20">
+      <Skin Name="r" LookList="Fixture.Button"/>
+      <SubControl Class="Framework.Button" Name="checkBox" XPositionAbs="2" YPositionAbs="5" XSizeAbs="10"
+                  YSizeAbs="10">
+        <Skin Name="c" LookList="Fixture.Button"/>
+        <CreateParamList><CreateParam ID="AUTO_VALUE_SET" Type="Boolean">True</CreateParam></CreateParamList>
+      </SubControl>
+    </SubControl>
+  </SubControl>
+</SubControl>)");
+
+const std::string kStrings = UiStringsDocument(UiStringTable(
+    "Fixture.Panel|checks", {{"ITEM.00", "Pad 1"}, {"ITEM.01", "Pad 2"}, {"ITEM.02", "Pad 3"}}));
+
+class CheckedListBoxTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        ui.SetWindowSize(300, 200);
+        ASSERT_TRUE(ui.Start(kSkin, kStrings));
+        list = ui.FindAs<LCheckedListBox>("checks");
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->GetItemCount(), 3u);
+        ASSERT_EQ(list->GetRowCount(), 5u);
+        events = ui.Record("checks", {u"NID_ITEM_CHECK_CHANGE", u"NID_ITEM_CHECKBOX_CLICKED"});
+    }
+
+    RCPtr<LButton> BoxOfRow(uint32_t row) { return list->GetCheckedRow(row)->GetCheckBox(); }
+    std::string BoxPath(uint32_t row)
+    {
+        return std::string("checks/") + list->GetRow(row)->GetName().ToUTF8().GetData() + "/checkBox";
+    }
+    const LIndexedDataWithValueParam* Param(size_t entry)
+    {
+        return dynamic_cast<const LIndexedDataWithValueParam*>(events->GetEntries()[entry].parameter.Get());
+    }
+
+    RCPtr<LCheckedListBox> list;
+    RCPtr<UiNotificationRecorder> events;
+};
+
+TEST_F(CheckedListBoxTest, AClickOnABoxTogglesItsItemSelectsItAndSendsOneChange)
+{
+    ui.Click(BoxPath(1));
+    ASSERT_EQ(events->Ids(), std::vector<std::string>{"NID_ITEM_CHECK_CHANGE"});
+    ASSERT_TRUE(Param(0));
+    EXPECT_EQ(Param(0)->GetIndex(), 1);
+    EXPECT_EQ(Param(0)->GetValue(), 1.0);
+    EXPECT_TRUE(list->IsItemChecked(1));
+    EXPECT_EQ(list->GetCheckedCount(), 1);
+    EXPECT_EQ(list->GetSelectedIndices(), std::vector<uint32_t>{1});
+    ui.Click(BoxPath(1));
+    ASSERT_EQ(events->Count("NID_ITEM_CHECK_CHANGE"), 2u);
+    EXPECT_EQ(Param(1)->GetValue(), 0.0);
+    EXPECT_FALSE(list->IsItemChecked(1));
+    EXPECT_EQ(list->GetCheckedCount(), 0);
+}
+
+TEST_F(CheckedListBoxTest, TheListsOwnCheckWritesSendNothingAndSpareRowsShowNoBox)
+{
+    list->SetItemChecked(2, true);
+    EXPECT_EQ(BoxOfRow(2)->GetNormalizedValue(), 1.0);
+    EXPECT_TRUE(events->Ids().empty());
+    EXPECT_EQ(list->GetCheckedCount(), 1);
+    // The handler is back after the quiet write: a click still reports.
+    ui.Click(BoxPath(0));
+    EXPECT_EQ(events->Count("NID_ITEM_CHECK_CHANGE"), 1u);
+    // Past the count: nothing changes and nothing is read.
+    list->SetItemChecked(7, true);
+    EXPECT_FALSE(list->IsItemChecked(7));
+    EXPECT_FALSE(list->GetItemIcon(7));
+    EXPECT_FALSE(list->GetCheckedRow(9));
+    EXPECT_FALSE(BoxOfRow(3)->IsVisible());
+    EXPECT_FALSE(BoxOfRow(4)->IsVisible());
+}
+
+TEST_F(CheckedListBoxTest, ABoxOnASpareRowBelowTheItemsChangesNothing)
+{
+    // The box of a row past the last item is hidden; should it change all the same, no item exists
+    // for it to change.
+    BoxOfRow(4)->SetNormalizedValue(1.0);
+    EXPECT_TRUE(events->Ids().empty());
+    EXPECT_EQ(list->GetCheckedCount(), 0);
+    EXPECT_EQ(list->GetItemCount(), 3u);
+    list->SetAutoCheck(false);
+    ui.Click(BoxPath(3)); // hidden: the click reaches no box
+    BoxOfRow(3)->OnLeftClick(LMouseButtonParam::Create(1, PointI(1, 1), 0, 0, 0));
+    EXPECT_TRUE(events->Ids().empty());
+}
+
+TEST_F(CheckedListBoxTest, WithoutAutoCheckAClickIsReportedAndTheBoxKeepsItsValue)
+{
+    list->SetAutoCheck(false);
+    ui.Click(BoxPath(0));
+    ASSERT_EQ(events->Ids(), std::vector<std::string>{"NID_ITEM_CHECKBOX_CLICKED"});
+    EXPECT_EQ(Param(0)->GetValue(), 0.0);
+    EXPECT_EQ(BoxOfRow(0)->GetNormalizedValue(), 0.0);
+    list->SetAutoCheck(true);
+    ui.Click(BoxPath(0));
+    EXPECT_EQ(events->Count("NID_ITEM_CHECK_CHANGE"), 1u);
+}
+
+TEST_F(CheckedListBoxTest, CheckStatesMoveWithTheItemsWhenTheListScrolls)
+{
+    list->SetItemCount(12);
+    list->SetItemChecked(6, true);
+    EXPECT_EQ(BoxOfRow(1)->GetNormalizedValue(), 0.0);
+    list->EnsureItemVisible(6);
+    const int32_t row = list->GetRowIndexOfItem(6);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(BoxOfRow(uint32_t(row))->GetNormalizedValue(), 1.0);
+    EXPECT_TRUE(events->Ids().empty());
+}
+
+TEST_F(CheckedListBoxTest, ASilencedHandlerComesBackWhenItsScopeEndsByAnException)
+{
+    const RCPtr<LNotificationDistributor> box(BoxOfRow(0).Get());
+    EXPECT_THROW((CAutoNotificationDisabler<LCheckedListBox>(list->GetClassHandler(), box, u"NID_NO_SUCH")),
+                 std::exception);
+    try
+    {
+        CAutoNotificationDisabler<LCheckedListBox> quiet(list->GetClassHandler(), box, u"NID_VALUE_CHANGE");
+        EXPECT_FALSE(list->GetClassHandler()->HasHandler(box, u"NID_VALUE_CHANGE"));
+        throw std::runtime_error("leaving the scope");
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    EXPECT_TRUE(list->GetClassHandler()->HasHandler(box, u"NID_VALUE_CHANGE"));
+    ui.Click(BoxPath(0));
+    EXPECT_EQ(events->Count("NID_ITEM_CHECK_CHANGE"), 1u);
+}
+
+} // namespace
+} // namespace OrbTest

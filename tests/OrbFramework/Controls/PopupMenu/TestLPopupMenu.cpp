@@ -1,0 +1,202 @@
+// The context menu a right click pops up: placed at the pointer inside the window, states asked of its
+// control before it shows, shortcut texts from the control's keys, keys and Escape across its levels,
+// and the chosen command handed to the control once.
+#include "OrbFramework/Controls/MainMenu/Support/MenuSkin.h"
+#include "Support/UiFixture/UiFixture.h"
+#include "Support/UiFixture/UiSkin.h"
+
+#include "OrbFramework/Application/FrameworkControlClasses.h"
+#include "OrbFramework/Controls/Button/LButton.h"
+#include "OrbFramework/Controls/MenuItem/LMenuListBoxItem.h"
+#include "OrbFramework/Controls/PopupMenu/LMenuActivationParam.h"
+#include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
+
+#include <gmock/gmock.h>
+
+namespace OrbTest
+{
+namespace
+{
+
+using namespace Orb;
+
+// The control whose context menu is shown: it records the commands it receives, disables
+// "NID_DISABLED" and checks "NID_CHECKED" when asked.
+class CommandTarget : public LControl
+{
+public:
+    CommandTarget(LControl* parent, const WString& name) : LControl(parent, name) {}
+
+    int32_t ReceiveNotification(const RCPtr<LNotificationDistributor>& sender,
+                                const RCPtr<LNotification>& notification) override
+    {
+        const auto* param =
+            notification ? dynamic_cast<const LMenuActivationParam*>(notification->GetParameter().Get())
+                         : nullptr;
+        if (!sender && param != nullptr)
+        {
+            received.push_back(WString(notification->GetId()).ToUTF8().GetData());
+            parameters.push_back(ConstRCPtr<LMenuActivationParam>(param));
+            return 1;
+        }
+        return LControl::ReceiveNotification(sender, notification);
+    }
+    // The check mark through the menu question itself; everything else through the older command
+    // question, as the text box answers for its edit commands.
+    int32_t UpdateMenuItem(const IMenuDescription* menu, int32_t index, const WString& id,
+                           LMenuItemState& state) override
+    {
+        ++asked;
+        if (id == WString(u"NID_CHECKED"))
+        {
+            state.checked = 1;
+            return 0;
+        }
+        return LControl::UpdateMenuItem(menu, index, id, state);
+    }
+    int32_t IsCommandEnabled(const IMenuDescription*, int32_t, const WString& id, int32_t& enabled) override
+    {
+        if (id != WString(u"NID_DISABLED"))
+            return 1;
+        enabled = 0;
+        return 0;
+    }
+
+    std::vector<std::string> received;
+    std::vector<ConstRCPtr<LMenuActivationParam>> parameters;
+    int32_t asked = 0;
+
+protected:
+    ~CommandTarget() override = default;
+};
+
+std::string Target(const std::string& name, int x, int y)
+{
+    return "<SubControl Class=\"Test.Target\" Name=\"" + name + "\" XPositionAbs=\"" + std::to_string(x) +
+           "\" YPositionAbs=\"" + std::to_string(y) +
+           "\" XSizeAbs=\"60\" YSizeAbs=\"30\"><Skin Name=\"p\" LookList=\"Fixture.Panel\"/></SubControl>";
+}
+
+class PopupMenuTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        ui.AddClass(u"Test.Target", &CreateFrameworkControl<CommandTarget>);
+        ui.SetWindowSize(400, 300);
+        const std::string skin = MenuSkinDocument(
+            "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"400\" YSizeAbs=\"300\">"
+            "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
+            Target("pad", 20, 20) + Target("corner", 330, 260) + "</SubControl>" +
+            PopupMenuSubControl("contextMenu", 140, true));
+        const auto entries = {std::pair<const char*, const char*>{"CONTEXT_MENU.00.NID_COPY", "Copy"},
+                              {"CONTEXT_MENU.01.NID_DISABLED", "Disabled"},
+                              {"CONTEXT_MENU.02.-", "-"},
+                              {"CONTEXT_MENU.03.NID_CHECKED", "Checked"},
+                              {"CONTEXT_MENU.04.MORE.", "More"},
+                              {"CONTEXT_MENU.MORE.0.NID_DEEP", "Deep"},
+                              {"CONTEXT_MENU.MORE.1.NID_DEEPER", "Deeper"},
+                              {"LHK.NID_COPY", "Ctrl+VKEY_C"}};
+        const std::string strings = UiStringsDocument(UiStringTable("Fixture.Panel|pad", entries) +
+                                                      UiStringTable("Fixture.Panel|corner", entries));
+        ASSERT_TRUE(ui.Start(skin, strings));
+    }
+
+    RCPtr<CommandTarget> TargetAt(const std::string& path) { return ui.FindAs<CommandTarget>(path); }
+    RCPtr<LPopupMenu> Menu(const std::string& owner) { return ui.FindAs<LPopupMenu>(owner + "/contextMenu"); }
+    bool Shown(const RCPtr<LPopupMenu>& popup) { return popup && popup->IsVisibleInChain(true); }
+    std::string RowOf(const std::string& popup, uint32_t item)
+    {
+        const RCPtr<LPopupMenu> menu = ui.FindAs<LPopupMenu>(popup);
+        const int32_t row = menu ? menu->GetRowIndexOfItem(item) : -1;
+        return row < 0 ? std::string("?")
+                       : popup + "/" + menu->GetRow(uint32_t(row))->GetName().ToUTF8().GetData();
+    }
+};
+
+TEST_F(PopupMenuTest, ARightClickShowsTheMenuAtThePointerWithItsStatesAndShortcuts)
+{
+    ui.Click(PointI(30, 25), 4);
+    const RCPtr<LPopupMenu> menu = Menu("pad");
+    ASSERT_TRUE(Shown(menu));
+    EXPECT_EQ(ui.OriginOf("pad/contextMenu"), PointI(30, 25));
+    EXPECT_GT(TargetAt("pad")->asked, 0);
+    // Three rows of 20 and a separator, stacked; the popup is as high as its items.
+    EXPECT_EQ(menu->GetHeight(), double(4 * kMenuRowHeight + menu->GetSeparatorRowHeight()));
+    // The states the control gave: disabled (look 6, never highlighted), checked (a mark).
+    const RCPtr<LMenuListBoxItem> disabled = ui.FindAs<LMenuListBoxItem>(RowOf("pad/contextMenu", 1));
+    ASSERT_TRUE(disabled);
+    EXPECT_EQ(disabled->GetShownLookIndex(), 6);
+    EXPECT_FALSE(menu->IsItemSelectable(1));
+    EXPECT_FALSE(menu->IsItemSelectable(2)) << "a separator";
+    const RCPtr<LMenuListBoxItem> checked = ui.FindAs<LMenuListBoxItem>(RowOf("pad/contextMenu", 3));
+    EXPECT_EQ(checked->GetCheckBox()->GetShownLookIndex(), 7);
+    EXPECT_EQ(ui.FindAs<LMenuListBoxItem>(RowOf("pad/contextMenu", 4))->GetShownLookIndex(), 3)
+        << "a submenu head";
+    // The shortcut of the control's own key.
+    const RCPtr<LMenuListBoxItem> copy = ui.FindAs<LMenuListBoxItem>(RowOf("pad/contextMenu", 0));
+    EXPECT_EQ(copy->GetHotKeyLabel()->GetText().ToUTF8(),
+              menu->GetMenuDescriptor()->GetItem(0)->mShortcutText.ToUTF8());
+    EXPECT_FALSE(menu->GetMenuDescriptor()->GetItem(0)->mShortcutText.IsEmpty());
+}
+
+TEST_F(PopupMenuTest, NearTheCornerTheMenuEndsAtTheClientsCorner)
+{
+    ui.Click(PointI(385, 285), 4);
+    const RCPtr<LPopupMenu> menu = Menu("corner");
+    ASSERT_TRUE(Shown(menu));
+    const PointI origin = ui.OriginOf("corner/contextMenu");
+    EXPECT_EQ(origin.x + int32_t(menu->GetWidth()), 400);
+    EXPECT_EQ(origin.y + int32_t(menu->GetHeight()), 300);
+}
+
+TEST_F(PopupMenuTest, KeysSkipWhatCannotBeChosenAndTheCommandReachesTheControlOnce)
+{
+    ui.Click(PointI(30, 25), 4);
+    const RCPtr<LPopupMenu> menu = Menu("pad");
+    ui.Key("VKEY_DOWN");
+    EXPECT_EQ(menu->GetCaretIndex(), 0);
+    ui.Key("VKEY_DOWN");
+    EXPECT_EQ(menu->GetCaretIndex(), 3) << "over the disabled item and the separator";
+    ui.Key("VKEY_DOWN");
+    ui.Key("VKEY_RIGHT");
+    const RCPtr<LPopupMenu> more = ui.FindAs<LPopupMenu>("pad/contextMenu/submenu");
+    ASSERT_TRUE(more);
+    ASSERT_TRUE(Shown(more));
+    EXPECT_EQ(more->GetCaretIndex(), 0);
+    EXPECT_TRUE(menu->HasFocus()) << "opening a submenu leaves the focus where it was";
+    ui.Key("VKEY_DOWN");
+    ui.Key("VKEY_RETURN");
+    EXPECT_EQ(TargetAt("pad")->received, std::vector<std::string>{"NID_DEEPER"});
+    ASSERT_TRUE(TargetAt("pad")->parameters[0]);
+    EXPECT_EQ(TargetAt("pad")->parameters[0]->GetItemIndex(), 1);
+    ui.Pump();
+    EXPECT_FALSE(Menu("pad")) << "the whole chain closes after a choice";
+}
+
+TEST_F(PopupMenuTest, EscapeClosesEveryLevelAndAClickChoosesOnce)
+{
+    ui.Click(PointI(30, 25), 4);
+    ui.Key("VKEY_UP");
+    ui.Key("VKEY_DOWN");
+    ui.Key("VKEY_DOWN");
+    ui.Key("VKEY_DOWN");
+    ui.Key("VKEY_RIGHT");
+    ASSERT_TRUE(ui.Find("pad/contextMenu/submenu"));
+    ui.Key("VKEY_ESCAPE");
+    ui.Pump();
+    EXPECT_FALSE(Menu("pad"));
+    EXPECT_TRUE(TargetAt("pad")->received.empty());
+
+    ui.Click(PointI(30, 25), 4);
+    ASSERT_TRUE(Shown(Menu("pad")));
+    ui.Click(RowOf("pad/contextMenu", 1));
+    EXPECT_TRUE(TargetAt("pad")->received.empty()) << "a disabled item";
+    ui.Click(RowOf("pad/contextMenu", 0));
+    EXPECT_EQ(TargetAt("pad")->received, std::vector<std::string>{"NID_COPY"});
+    ui.Pump();
+    EXPECT_FALSE(Menu("pad"));
+}
+
+} // namespace
+} // namespace OrbTest
