@@ -276,7 +276,7 @@ int32_t LDeviceView::LoadPresetFromFile()
 {
     if (!mFileDialog || !mPresetManager)
         return E_FAIL;
-    const int32_t chosen = mFileDialog->ShowOpenDialog(GetPresetFileFilter(), GetPresetFileWildcard(),
+    const int32_t chosen = mFileDialog->ShowOpenDialog(GetPresetFileFilter(), GetPresetFileExtension(),
                                                        GetAppString(u"LOAD_PRESET_DIALOG_TITLE"), false);
     if (chosen < 0)
         return chosen;
@@ -290,7 +290,7 @@ int32_t LDeviceView::SavePresetToFile()
 {
     if (!mFileDialog || !mPresetManager)
         return E_FAIL;
-    const int32_t chosen = mFileDialog->ShowSaveDialog(GetPresetFileFilter(), GetPresetFileWildcard(),
+    const int32_t chosen = mFileDialog->ShowSaveDialog(GetPresetFileFilter(), GetPresetFileExtension(),
                                                        GetAppString(u"SAVE_PRESET_DIALOG_TITLE"));
     if (chosen < 0)
         return chosen;
