@@ -236,6 +236,13 @@ def build_looks(skin):
         color = [0xFFF4F5F7, 0xFFE3E8F2, 0xFFD3DCEC, 0xFFF4F5F7, 0xFFE3E8F2, 0xFFD3DCEC, 0xFFF4F5F7,
                  0xFF2B6CC4, 0xFF2B6CC4, 0xFF245CA8, 0xFF2B6CC4, 0xFF2B6CC4, 0xFF245CA8, 0xFFD0D4DB][i]
         text = None if i == 13 else (paper if highlighted else (dim if i == 6 else menu_ink))
+        if i == 13:
+            # A separator is a thin line across the row; the popup's face shows around it.
+            skin.solid("menuRule", color)
+            skin.looks.append('<Look Name="menuRow13"><ClientPart Name="menuRule" OffsetLeft="8" OffsetTop="11" '
+                              'OffsetRight="-8" OffsetBottom="-12"/></Look>')
+            rows.append("menuRow13")
+            continue
         rows.append(skin.look(f"menuRow{i}", skin.solid(f"menuRow{i}", color), text, "0", 24, 90))
     skin.look_list("PE.MenuRow", rows)
     checks = [skin.look(f"menuCheck{i}", clear if i < 7 else skin.solid("menuCheckOn", 0xFF2B6CC4)) for i in range(14)]
@@ -247,7 +254,7 @@ def build_looks(skin):
     skin.look_list("CE.Text.CenterRight", ["menuHotKey"])
     skin.look("menuBar", skin.solid("menuBar", 0xFF2A2F39))
     skin.look_list("PE.MenuBar", ["menuBar"])
-    skin.look("menuFrame", skin.solid("menuFrame", 0xFFB8BEC8))
+    skin.look("menuFrame", skin.solid("menuFrame", 0xFFF4F5F7))
     skin.look_list("PE.MenuFrame", ["menuFrame"])
     skin.look("toolTip", skin.solid("toolTip", 0xFFFFF6C8), dark_ink, "0", 6, 6)
     skin.look_list("ToolTip", ["toolTip"])
@@ -344,7 +351,7 @@ def program_bank(x, y):
 
 def popup(name, hidden=True, extra=""):
     return ('<SubControl Class="Framework.PopupMenu" Name="' + name + '"' + (' IsVisible="False"' if hidden else "") +
-            ' ClipToParent="False" Z_Order="9000" XSizeAbs="260" YSizeAbs="24"' + extra +
+            ' ClipToParent="False" Z_Order="9000" XSizeAbs="340" YSizeAbs="24"' + extra +
             '><Skin Name="p" LookList="PE.MenuFrame"/>'
             '<SubControl Class="Framework.MenuItem" Name="templateItem" XSizeToControl="Client" XSizeRel="1" '
             'YSizeAbs="24"><Skin Name="r" LookList="PE.MenuRow"/>'
