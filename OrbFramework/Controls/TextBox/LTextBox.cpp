@@ -361,11 +361,11 @@ bool LTextBox::CanPerformEdit(int32_t operation)
 {
     switch (operation)
     {
-    case kEditDelete:
-    case kEditCut:
-    case kEditCopy:
+    case LClipboard::kEditDelete:
+    case LClipboard::kEditCut:
+    case LClipboard::kEditCopy:
         return mSelectionLength > 0;
-    case kEditPaste:
+    case LClipboard::kEditPaste:
     {
         WString item;
         if (!ReadClipboardText(item))
@@ -383,20 +383,20 @@ int32_t LTextBox::PerformEdit(int32_t operation)
     const RCPtr<LControl> hold(this);
     switch (operation)
     {
-    case kEditCopy:
-    case kEditCut:
+    case LClipboard::kEditCopy:
+    case LClipboard::kEditCut:
         if (mSelectionLength <= 0)
             return E_FAIL;
         WriteClipboardText(GetSelectedText());
-        if (operation == kEditCut)
+        if (operation == LClipboard::kEditCut)
             DeleteSelection();
         return S_OK;
-    case kEditDelete:
+    case LClipboard::kEditDelete:
         if (mSelectionLength <= 0)
             return E_FAIL;
         DeleteSelection();
         return S_OK;
-    case kEditPaste:
+    case LClipboard::kEditPaste:
     {
         WString item;
         if (!ReadClipboardText(item))

@@ -12,6 +12,7 @@
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
 #include "OrbFramework/Controls/ScrollView/LScrollView.h"
 #include "OrbFramework/Controls/TextBox/LTextValidationParams.h"
+#include "OrbFramework/System/ClipBoard/LClipboard.h"
 
 namespace Orb
 {
@@ -21,15 +22,6 @@ struct LMenuItemState;
 class LTextBox : public LControlClass<LTextBox, LScrollView>
 {
 public:
-    // The clipboard's numbering of edit operations.
-    enum EditOperation : int32_t
-    {
-        kEditDelete = 0,
-        kEditCut = 1,
-        kEditCopy = 2,
-        kEditPaste = 3
-    };
-
     LTextBox(LControl* parent, const WString& name);
 
     // ---- Text ----
@@ -86,6 +78,7 @@ public:
     // ---- Overrides of the control base ----
     const PointD& SetScrollOffset(const PointD& offset) override;
     bool IsEditTarget() const override { return true; }
+    // Operations are numbered as the clipboard service numbers them (LClipboard::kEditDelete, ...).
     bool CanPerformEdit(int32_t operation) override;
     int32_t PerformEdit(int32_t operation) override;
     int32_t SetFocus(bool forward) override;

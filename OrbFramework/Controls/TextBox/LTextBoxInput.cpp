@@ -36,10 +36,10 @@ struct EditCommand
 };
 
 constexpr EditCommand kEditCommands[] = {
-    {u"EDIT_CUT", u"NID_EDIT_CUT_REQ", LTextBox::kEditCut},
-    {u"EDIT_COPY", u"NID_EDIT_COPY_REQ", LTextBox::kEditCopy},
-    {u"EDIT_PASTE", u"NID_EDIT_PASTE_REQ", LTextBox::kEditPaste},
-    {u"EDIT_DELETE", u"NID_EDIT_DELETE_REQ", LTextBox::kEditDelete},
+    {u"EDIT_CUT", u"NID_EDIT_CUT_REQ", LClipboard::kEditCut},
+    {u"EDIT_COPY", u"NID_EDIT_COPY_REQ", LClipboard::kEditCopy},
+    {u"EDIT_PASTE", u"NID_EDIT_PASTE_REQ", LClipboard::kEditPaste},
+    {u"EDIT_DELETE", u"NID_EDIT_DELETE_REQ", LClipboard::kEditDelete},
 };
 
 struct EditCommandLabel

@@ -108,6 +108,15 @@ std::string UiSkinDocument(const std::string& subControls)
            subControls + "\n</Skin></Skins>\n</Orb_Skin_Definitions>\n";
 }
 
+std::string UiSubControl(const std::string& className, const std::string& name, int x, int y, int width,
+                         int height, const std::string& lookList, const std::string& children)
+{
+    return "<SubControl Class=\"" + className + "\" Name=\"" + name + "\" XPositionAbs=\"" +
+           std::to_string(x) + "\" YPositionAbs=\"" + std::to_string(y) + "\" XSizeAbs=\"" +
+           std::to_string(width) + "\" YSizeAbs=\"" + std::to_string(height) +
+           "\"><Skin Name=\"s\" LookList=\"" + lookList + "\"/>" + children + "</SubControl>";
+}
+
 std::string UiStringsDocument(const std::string& tables)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Orb_StringTable_Definitions>\n"

@@ -31,6 +31,10 @@ int32_t ButtonLookOfColor(uint32_t argb);
 // control "mainControl" and a "toolTip"). The font is Liberation Sans 9.
 std::string UiSkinDocument(const std::string& subControls);
 
+// One SubControl placed by absolute position and size, with a look list and the children given.
+std::string UiSubControl(const std::string& className, const std::string& name, int x, int y, int width,
+                         int height, const std::string& lookList, const std::string& children = "");
+
 // A string-table document holding the tables given (each "<StringTable ID=...>...</StringTable>").
 std::string UiStringsDocument(const std::string& tables);
 // One table of (id, text) entries, English: UiStringTable("|UiFixture", {{"A", "a"}}).

@@ -16,6 +16,9 @@
 #include "OrbFramework/Controls/ControlClass/ControlLibrary.h"
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
+#include "OrbFramework/Controls/NumericUpDown/LNumericUpDown.h"
+#include "OrbFramework/Controls/Slider/LSlider.h"
+#include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Controls/ToolTip/LToolTip.h"
 #include "OrbFramework/Notification/LNotification.h"
 
@@ -157,7 +160,10 @@ const std::string kSkin = UiSkinDocument(R"(
 <SubControl Class="Framework.PopupMenu" Name="popup" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.MenuItem" Name="menuRow" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.ComboMenu" Name="comboMenu" XSizeAbs="10" YSizeAbs="10"/>
-<SubControl Class="Framework.MainMenu" Name="menuBar" XSizeAbs="10" YSizeAbs="10"/>)");
+<SubControl Class="Framework.MainMenu" Name="menuBar" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.Slider" Name="slider" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.TextBox" Name="textBox" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.NumericUpDown" Name="numeric" XSizeAbs="10" YSizeAbs="10"/>)");
 
 class ControlClassTest : public UiTest
 {
@@ -277,6 +283,9 @@ TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
         {u"Framework.ScrollBar", u"bar", typeid(LScrollbar)},
         {u"Framework.ComboBox", u"combo", typeid(LComboBox)},
         {u"Framework.ComboTextBox", u"comboText", typeid(LComboBox)},
+        {u"Framework.Slider", u"slider", typeid(LSlider)},
+        {u"Framework.TextBox", u"textBox", typeid(LTextBox)},
+        {u"Framework.NumericUpDown", u"numeric", typeid(LNumericUpDown)},
         {u"Framework.ToolTip", u"toolTip", typeid(LToolTip)},
         {u"Framework.PopupMenu", u"popup", typeid(LPopupMenu)},
         {u"Framework.MenuItem", u"menuRow", typeid(LMenuListBoxItem)},

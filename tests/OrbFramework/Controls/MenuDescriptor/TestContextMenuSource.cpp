@@ -2,6 +2,7 @@
 // describes, built by the library's menu builder.
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
+#include "Support/UiFixture/UiStandIns.h"
 
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/Control/PopupControls.h"
@@ -15,24 +16,6 @@ namespace
 {
 
 using namespace Orb;
-
-// Stands in for the popup menu: keeps the menu it is given.
-class RecordingPopup : public LControl, public IPopupMenuControl
-{
-public:
-    RecordingPopup(LControl* parent, const WString& name) : LControl(parent, name) {}
-    int32_t SetMenuDescriptor(const RCPtr<IMenuDescription>& menu) override
-    {
-        shown = menu;
-        return S_OK;
-    }
-    int32_t ShowAtCursor() override { return S_OK; }
-
-    RCPtr<IMenuDescription> shown;
-
-protected:
-    ~RecordingPopup() override = default;
-};
 
 std::string Holder(const std::string& name, int x)
 {

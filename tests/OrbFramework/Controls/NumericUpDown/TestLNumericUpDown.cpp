@@ -2,11 +2,10 @@
 // in validation, and a value that is always exactly the number the field shows.
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
+#include "Support/UiFixture/UiStandIns.h"
 
 #include "OrbFramework/ControlBase/Control/LValueParam.h"
 #include "OrbFramework/Controls/NumericUpDown/LNumericUpDown.h"
-
-#include "OrbFramework/System/ClipBoard/LClipboard.h"
 
 #include <gmock/gmock.h>
 
@@ -19,33 +18,24 @@ namespace
 
 using namespace Orb;
 
-std::string Box(const std::string& cls, const std::string& name, int x, int y, int w, int h,
-                const std::string& looks, const std::string& inner = "")
-{
-    return "<SubControl Class=\"" + cls + "\" Name=\"" + name + "\" XPositionAbs=\"" + std::to_string(x) +
-           "\" YPositionAbs=\"" + std::to_string(y) + "\" XSizeAbs=\"" + std::to_string(w) +
-           "\" YSizeAbs=\"" + std::to_string(h) + "\"><Skin Name=\"s\" LookList=\"" + looks + "\"/>" + inner +
-           "</SubControl>";
-}
-
 // A field as the editor's skins make it, with the unbound zero-size slider inside.
 std::string Field(const std::string& name, int y, bool complete = true)
 {
-    std::string parts = Box("Framework.TextBox", "textBox", 0, 0, 80, 24, "Fixture.Button");
+    std::string parts = UiSubControl("Framework.TextBox", "textBox", 0, 0, 80, 24, "Fixture.Button");
     if (complete)
-        parts += Box("Framework.Button", "buttonUp", 80, 0, 20, 12, "Fixture.Button") +
-                 Box("Framework.Button", "buttonDown", 80, 12, 20, 12, "Fixture.Button");
-    parts += Box("Framework.Slider", "slider1", 0, 0, 0, 0, "Fixture.Channel",
-                 Box("Framework.Button", "thumbStart", 0, 0, 0, 0, "Fixture.Button") +
-                     Box("Framework.Button", "thumbEnd", 0, 0, 0, 0, "Fixture.Button"));
-    return Box("Framework.NumericUpDown", name, 10, y, 100, 24, "Fixture.Panel", parts);
+        parts += UiSubControl("Framework.Button", "buttonUp", 80, 0, 20, 12, "Fixture.Button") +
+                 UiSubControl("Framework.Button", "buttonDown", 80, 12, 20, 12, "Fixture.Button");
+    parts += UiSubControl("Framework.Slider", "slider1", 0, 0, 0, 0, "Fixture.Channel",
+                          UiSubControl("Framework.Button", "thumbStart", 0, 0, 0, 0, "Fixture.Button") +
+                              UiSubControl("Framework.Button", "thumbEnd", 0, 0, 0, 0, "Fixture.Button"));
+    return UiSubControl("Framework.NumericUpDown", name, 10, y, 100, 24, "Fixture.Panel", parts);
 }
 
 const std::string kSkin = UiSkinDocument(
     "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"240\" YSizeAbs=\"140\">"
     "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
     Field("note", 10) + Field("tempo", 40) + Field("partial", 70, false) +
-    Box("Framework.TextBox", "source", 120, 10, 100, 24, "Fixture.Button") + "</SubControl>");
+    UiSubControl("Framework.TextBox", "source", 120, 10, 100, 24, "Fixture.Button") + "</SubControl>");
 
 class NumericUpDownTest : public UiTest
 {
@@ -63,6 +53,7 @@ protected:
         clipboard->Initialize();
         SetClipboard(clipboard);
         ASSERT_TRUE(ui.Start(kSkin));
+        clipboardStore = InstallMemoryClipboard();
         note = ui.FindAs<LNumericUpDown>("note");
         ASSERT_TRUE(note && note->GetTextBox());
         ASSERT_EQ(note->SetValueRange(0, 127, 0), S_OK);
@@ -133,10 +124,10 @@ TEST_F(NumericUpDownTest, APastedDecimalIsStoredAsTheFieldShowsIt)
         note->SetFieldValue(10);
         source->SetText(pasted);
         source->SetSelectionRange(0, -1);
-        ASSERT_EQ(source->PerformEdit(LTextBox::kEditCopy), S_OK);
+        ASSERT_EQ(source->PerformEdit(LClipboard::kEditCopy), S_OK);
         ui.Click("note/textBox");
         box->SetSelectionRange(0, -1);
-        ASSERT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+        ASSERT_EQ(box->PerformEdit(LClipboard::kEditPaste), S_OK);
         const auto changes = ui.Record("note", {u"NID_VALUE_CHANGE"});
         ui.Key("VKEY_RETURN");
         // What the field shows, what it stores and what it told its owner are one number.

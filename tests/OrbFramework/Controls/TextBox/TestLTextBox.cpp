@@ -2,12 +2,14 @@
 // validation with an owner that rewrites or refuses; its looks, hint and caret.
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
+#include "Support/UiFixture/UiStandIns.h"
 
+#include "OrbFramework/Application/FrameworkControlClasses.h"
+#include "OrbFramework/ControlBase/Control/PopupControls.h"
+#include "OrbFramework/Controls/MenuDescriptor/LMenuDescriptor.h"
 #include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Controls/TextBox/TextCharacters.h"
 #include "OrbFramework/Notification/LNotificationClient.h"
-
-#include "OrbFramework/System/ClipBoard/LClipboard.h"
 
 #include <gmock/gmock.h>
 
@@ -18,21 +20,12 @@ namespace
 
 using namespace Orb;
 
-std::string Box(const std::string& cls, const std::string& name, int x, int y, int w, int h,
-                const std::string& looks, const std::string& inner = "")
-{
-    return "<SubControl Class=\"" + cls + "\" Name=\"" + name + "\" XPositionAbs=\"" + std::to_string(x) +
-           "\" YPositionAbs=\"" + std::to_string(y) + "\" XSizeAbs=\"" + std::to_string(w) +
-           "\" YSizeAbs=\"" + std::to_string(h) + "\"><Skin Name=\"s\" LookList=\"" + looks + "\"/>" + inner +
-           "</SubControl>";
-}
-
 const std::string kSkin = UiSkinDocument(
     "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"320\" YSizeAbs=\"160\">"
     "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
-    Box("Framework.TextBox", "box", 10, 10, 300, 24, "Fixture.Button") +
-    Box("Framework.TextBox", "other", 10, 50, 300, 24, "Fixture.Button") +
-    Box("Framework.TextBox", "hinted", 10, 90, 300, 24, "Fixture.Button") + "</SubControl>");
+    UiSubControl("Framework.TextBox", "box", 10, 10, 300, 24, "Fixture.Button") +
+    UiSubControl("Framework.TextBox", "other", 10, 50, 300, 24, "Fixture.Button") +
+    UiSubControl("Framework.TextBox", "hinted", 10, 90, 300, 24, "Fixture.Button") + "</SubControl>");
 
 const std::string kStrings =
     UiStringsDocument(UiStringTable("|UiFixture", {{"EDIT_COPY", "Copy it"}}) +
@@ -78,6 +71,7 @@ protected:
         clipboard->Initialize();
         SetClipboard(clipboard);
         ASSERT_TRUE(ui.Start(kSkin, kStrings));
+        clipboardStore = InstallMemoryClipboard();
         box = ui.FindAs<LTextBox>("box");
         ASSERT_TRUE(box);
         ui.Click("box");
@@ -393,22 +387,22 @@ TEST_F(TextBoxTest, EditCommandsNeedASelectionOrATextOnTheClipboard)
     ui.Type(u"abcdef");
     for (int32_t operation : {0, 1, 2})
         EXPECT_FALSE(box->CanPerformEdit(operation)) << operation;
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditCopy), E_FAIL);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditCopy), E_FAIL);
     box->SetSelectionRange(1, 2);
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditCopy), S_OK);
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditCut), S_OK);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditCopy), S_OK);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditCut), S_OK);
     EXPECT_EQ(Text(), u"adef");
-    EXPECT_TRUE(box->CanPerformEdit(LTextBox::kEditPaste));
+    EXPECT_TRUE(box->CanPerformEdit(LClipboard::kEditPaste));
     Keys({"VKEY_END"});
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditPaste), S_OK);
     EXPECT_EQ(Text(), u"adefbc");
     EXPECT_EQ(box->GetCaretPosition(), 6);
     box->SetSelectionRange(0, 0);
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditPaste), S_OK);
     EXPECT_EQ(Text(), u"bcdefbc");
     EXPECT_EQ(box->GetCaretPosition(), 2);
     box->SetSelectionRange(0, -1);
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditDelete), S_OK);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditDelete), S_OK);
     EXPECT_EQ(Text(), u"");
     EXPECT_EQ(box->PerformEdit(7), E_FAIL);
 
@@ -416,21 +410,21 @@ TEST_F(TextBoxTest, EditCommandsNeedASelectionOrATextOnTheClipboard)
     box->SetMaxLength(3);
     box->SetText(u"xyz");
     box->SetSelectionRange(0, 2);
-    box->PerformEdit(LTextBox::kEditCopy);
+    box->PerformEdit(LClipboard::kEditCopy);
     box->SetText(u"");
-    EXPECT_TRUE(box->CanPerformEdit(LTextBox::kEditPaste));
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_TRUE(box->CanPerformEdit(LClipboard::kEditPaste));
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditPaste), S_OK);
     EXPECT_EQ(Text(), u"xyz");
     box->SetMaxLength(0);
     box->SetText(u"abcd");
     box->SetSelectionRange(0, -1);
-    box->PerformEdit(LTextBox::kEditCopy);
+    box->PerformEdit(LClipboard::kEditCopy);
     box->SetMaxLength(3);
     box->SetText(u"");
-    EXPECT_FALSE(box->CanPerformEdit(LTextBox::kEditPaste));
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), E_FAIL);
+    EXPECT_FALSE(box->CanPerformEdit(LClipboard::kEditPaste));
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditPaste), E_FAIL);
     box->SetMaxLength(0);
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditPaste), S_OK);
     EXPECT_EQ(Text(), u"abcd");
 }
 
@@ -438,20 +432,20 @@ TEST_F(TextBoxTest, CopiesReachTheSystemClipboardAndItsTextIsPasted)
 {
     ui.Type(u"caf\u00E9 \U0001F600");
     box->SetSelectionRange(0, -1);
-    ASSERT_EQ(box->PerformEdit(LTextBox::kEditCopy), S_OK);
+    ASSERT_EQ(box->PerformEdit(LClipboard::kEditCopy), S_OK);
     EXPECT_EQ(clipboardStore->GetStoredText(), "caf\xC3\xA9 \xF0\x9F\x98\x80");
     // Text another program put there is pasted as typed, filter or not.
     clipboardStore->PutForeign("12\xC3\xA9");
     GetClipboard()->OnClipboardLost();
     box->SetCharacterFilter(u"0123456789", true);
     box->SetText(u"");
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), S_OK);
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditPaste), S_OK);
     EXPECT_EQ(Text(), u"12\u00E9");
     // Something that is not text is nothing to paste.
     clipboardStore->PutForeign("", false);
     GetClipboard()->OnClipboardLost();
-    EXPECT_FALSE(box->CanPerformEdit(LTextBox::kEditPaste));
-    EXPECT_EQ(box->PerformEdit(LTextBox::kEditPaste), E_FAIL);
+    EXPECT_FALSE(box->CanPerformEdit(LClipboard::kEditPaste));
+    EXPECT_EQ(box->PerformEdit(LClipboard::kEditPaste), E_FAIL);
     EXPECT_EQ(Text(), u"12\u00E9");
 }
 
@@ -475,6 +469,30 @@ TEST_F(TextBoxTest, TheContextMenuOffersTheFourEditCommandsEnabledAsTheyCanRun)
     // A chosen command reaches the box with no sender.
     DeliverNotification(RCPtr<LNotificationReceiver>(box.Get()), u"NID_EDIT_CUT_REQ", nullptr);
     EXPECT_EQ(Text(), u"bc");
+}
+
+TEST(TextBoxContextMenu, ARightClickPopsUpTheEditCommandsWithTheApplicationsLabels)
+{
+    UiFixture ui;
+    ui.AddClass(u"Test.Popup", &CreateFrameworkControl<RecordingPopup>);
+    ui.SetWindowSize(320, 160);
+    const std::string skin = UiSkinDocument(
+        "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"320\" YSizeAbs=\"160\">"
+        "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
+        UiSubControl("Framework.TextBox", "box", 10, 10, 300, 24, "Fixture.Button") +
+        "</SubControl><SubControl Class=\"Test.Popup\" Name=\"contextMenu\" XSizeAbs=\"10\" "
+        "YSizeAbs=\"10\"/>");
+    ASSERT_TRUE(ui.Start(skin, kStrings));
+    ui.Click("box", 4);
+    const RCPtr<RecordingPopup> popup = ui.FindAs<RecordingPopup>("box/contextMenu");
+    ASSERT_TRUE(popup && popup->shown);
+    const auto* menu = dynamic_cast<const LMenuDescriptor*>(popup->shown.Get());
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> labels;
+    for (uint32_t i = 0; i < menu->GetItemCount(); ++i)
+        labels.push_back(menu->GetItem(i)->mLabel.ToUTF8().GetData());
+    // The application's own word where it has one, the English word where neither table has it.
+    EXPECT_EQ(labels, (std::vector<std::string>{"Cut", "Copy it", "Paste", "Delete"}));
 }
 
 TEST(TextCharacters, SpaceAndPrintableAreDecidedByUnicode)
