@@ -104,6 +104,14 @@ void LCheckedListBox::WireCheckBox(LButton* box, bool autoCheck)
         mClassHandler->AddHandler(&LCheckedListBox::OnCheckBoxClicked, sender, u"NID_LEFT_CLICK");
 }
 
+void LCheckedListBox::AdoptCheckBox(LButton* box)
+{
+    box->SetInert(mCheckBoxesInert);
+    box->SetAutoValueSet(mAutoCheck);
+    if (mClassHandler)
+        WireCheckBox(box, mAutoCheck);
+}
+
 int32_t LCheckedListBox::SetAutoCheck(bool autoCheck)
 {
     if (autoCheck == mAutoCheck)
@@ -145,12 +153,8 @@ int32_t LCheckedListBox::AddRow()
     const RCPtr<LCheckedListBoxItem> row = GetCheckedRow(GetRowCount() - 1);
     const RCPtr<LButton> box = row ? row->GetCheckBox() : nullptr;
     // A row without a box is a plain row here: nothing to wire.
-    if (!box)
-        return result;
-    box->SetInert(mCheckBoxesInert);
-    box->SetAutoValueSet(mAutoCheck);
-    if (mClassHandler)
-        WireCheckBox(box.Get(), mAutoCheck);
+    if (box)
+        AdoptCheckBox(box.Get());
     return result;
 }
 
@@ -258,11 +262,7 @@ int32_t LCheckedListBox::Initialize()
     for (uint32_t row = 0; row < GetRowCount(); ++row)
         if (const RCPtr<LCheckedListBoxItem> item = GetCheckedRow(row))
             if (const RCPtr<LButton> box = item->GetCheckBox())
-            {
-                box->SetInert(mCheckBoxesInert);
-                box->SetAutoValueSet(mAutoCheck);
-                WireCheckBox(box.Get(), mAutoCheck);
-            }
+                AdoptCheckBox(box.Get());
     return result;
 }
 

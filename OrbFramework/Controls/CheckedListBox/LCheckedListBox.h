@@ -69,6 +69,8 @@ private:
                               const RCPtr<LNotification>& notification);
     int32_t OnCheckBox(const RCPtr<LNotificationDistributor>& sender, bool clicked);
     void WireCheckBox(LButton* box, bool autoCheck);
+    // A new row's box takes the list's inert and auto-check settings and its handler.
+    void AdoptCheckBox(LButton* box);
     void CollectIcons();
 
     std::vector<SItem> mCheckedItems;

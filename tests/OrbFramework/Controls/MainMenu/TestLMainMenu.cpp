@@ -72,14 +72,7 @@ protected:
     RCPtr<LPopupMenu> FilePopup() { return ui.FindAs<LPopupMenu>("mainMenu/File/popupMenu"); }
     RCPtr<LPopupMenu> Submenu() { return ui.FindAs<LPopupMenu>("mainMenu/File/popupMenu/submenu"); }
     bool Shown(const RCPtr<LPopupMenu>& popup) { return popup && popup->IsVisibleInChain(true); }
-    // The row of a popup that shows the item.
-    std::string RowOf(const std::string& popup, uint32_t item)
-    {
-        const RCPtr<LPopupMenu> menu = ui.FindAs<LPopupMenu>(popup);
-        const int32_t row = menu ? menu->GetRowIndexOfItem(item) : -1;
-        return row < 0 ? std::string("?")
-                       : popup + "/" + menu->GetRow(uint32_t(row))->GetName().ToUTF8().GetData();
-    }
+    std::string RowOf(const std::string& popup, uint32_t item) { return MenuRowPath(ui, popup, item); }
 
     RCPtr<UiNotificationRecorder> commands;
 };

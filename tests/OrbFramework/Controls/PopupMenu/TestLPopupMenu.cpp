@@ -105,13 +105,7 @@ protected:
     RCPtr<CommandTarget> TargetAt(const std::string& path) { return ui.FindAs<CommandTarget>(path); }
     RCPtr<LPopupMenu> Menu(const std::string& owner) { return ui.FindAs<LPopupMenu>(owner + "/contextMenu"); }
     bool Shown(const RCPtr<LPopupMenu>& popup) { return popup && popup->IsVisibleInChain(true); }
-    std::string RowOf(const std::string& popup, uint32_t item)
-    {
-        const RCPtr<LPopupMenu> menu = ui.FindAs<LPopupMenu>(popup);
-        const int32_t row = menu ? menu->GetRowIndexOfItem(item) : -1;
-        return row < 0 ? std::string("?")
-                       : popup + "/" + menu->GetRow(uint32_t(row))->GetName().ToUTF8().GetData();
-    }
+    std::string RowOf(const std::string& popup, uint32_t item) { return MenuRowPath(ui, popup, item); }
 };
 
 TEST_F(PopupMenuTest, ARightClickShowsTheMenuAtThePointerWithItsStatesAndShortcuts)

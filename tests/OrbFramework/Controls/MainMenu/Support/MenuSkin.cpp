@@ -2,6 +2,8 @@
 
 #include "Support/UiFixture/UiSkin.h"
 
+#include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
+
 #include <cstdio>
 
 namespace OrbTest
@@ -116,6 +118,14 @@ std::string MainMenuSubControl()
                .insert(std::string("<SubControl Class=\"Framework.PopupMenu\" Name=\"popupMenu\"").size(),
                        " YPositionToControl=\"Parent\" YPositionRel=\"1\"") +
            "</SubControl></SubControl>";
+}
+
+std::string MenuRowPath(const UiFixture& ui, const std::string& popup, uint32_t item)
+{
+    const Orb::RCPtr<Orb::LPopupMenu> menu = ui.FindAs<Orb::LPopupMenu>(popup);
+    const int32_t row = menu ? menu->GetRowIndexOfItem(item) : -1;
+    return row < 0 ? std::string("?")
+                   : popup + "/" + menu->GetRow(uint32_t(row))->GetName().ToUTF8().GetData();
 }
 
 std::string MenuSkinDocument(const std::string& subControls)

@@ -3,6 +3,8 @@
 // context menu SubControls built from them. Each look has its own colour, so a pixel tells the look.
 #pragma once
 
+#include "Support/UiFixture/UiFixture.h"
+
 #include <cstdint>
 #include <string>
 
@@ -23,6 +25,9 @@ int32_t MenuRowLookOfColor(uint32_t argb);
 std::string PopupMenuSubControl(const std::string& name, int32_t width, bool hidden);
 // The bar "mainMenu" with its "templateMenu" entry, at the top of its parent, full width.
 std::string MainMenuSubControl();
+// The path of the row that shows the popup's item, "?" when none does.
+std::string MenuRowPath(const UiFixture& ui, const std::string& popup, uint32_t item);
+
 // A whole skin document of the given SubControls, with the menu look lists added.
 std::string MenuSkinDocument(const std::string& subControls);
 
