@@ -1,8 +1,6 @@
 #include "Panel/UI/Panels/LPadGroupPanel.h"
 
-#include "OrbFramework/objectbase/OrbResult.h"
-
-#include <string>
+#include "Panel/UI/Panels/BankMembers.h"
 
 namespace Orb
 {
@@ -17,24 +15,13 @@ int32_t LPadGroupPanel::Initialize()
     if (result < 0)
         return result;
     CreateClassHandler();
-    mMembers.clear();
-    for (int i = 1; i <= 8; ++i)
-    {
-        const std::u16string name = u"pad" + std::u16string(1, char16_t(u'0' + i));
-        RCPtr<LPadEditPanel> member(
-            dynamic_cast<LPadEditPanel*>(FindChildByName(WString(name.c_str())).Get()));
-        if (!member)
-            ORB_THROW_FAILED_RESULT(E_FAIL);
-        mMembers.push_back(member);
-    }
+    mMembers = FindBankMembers<LPadEditPanel>(*this, u"pad", ORB_THROW_SITE);
     return result;
 }
 
 RCPtr<IPad> LPadGroupPanel::GetPad(int32_t index)
 {
-    if (index < 0 || index >= static_cast<int32_t>(mMembers.size()))
-        return {};
-    return RCPtr<IPad>(mMembers[static_cast<size_t>(index)].Get());
+    return BankMemberAt<IPad>(mMembers, index);
 }
 
 } // namespace Orb
