@@ -9,20 +9,20 @@ Clipboard::Clipboard(std::unique_ptr<ClipboardStore> store) : mStore(std::move(s
 
 bool Clipboard::SetText(const std::string& utf8)
 {
-    if (!mStore->WriteText(utf8))
-        return false;
-    ++mChangeCount;
-    mMarker = false;
-    mOwn = true;
-    return true;
+    return Write(utf8, false);
 }
 
 bool Clipboard::SetPrivateMarker()
 {
-    if (!mStore->WriteText(std::string()))
+    return Write(std::string(), true);
+}
+
+bool Clipboard::Write(const std::string& utf8, bool marker)
+{
+    if (!mStore->WriteText(utf8))
         return false;
     ++mChangeCount;
-    mMarker = true;
+    mMarker = marker;
     mOwn = true;
     return true;
 }

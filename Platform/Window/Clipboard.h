@@ -46,6 +46,8 @@ public:
     ClipboardStore& GetStore() { return *mStore; }
 
 private:
+    bool Write(const std::string& utf8, bool marker);
+
     std::unique_ptr<ClipboardStore> mStore;
     uint32_t mChangeCount = 1;
     bool mMarker = false;

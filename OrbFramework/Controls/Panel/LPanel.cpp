@@ -1,5 +1,6 @@
 #include "OrbFramework/Controls/Panel/LPanel.h"
 
+#include "OrbFramework/ControlBase/Control/ClassHandlerTable.h"
 #include "OrbFramework/ControlBase/Control/IRootWindowServices.h"
 #include "OrbFramework/System/Keys/KeyCode.h"
 #include "OrbFramework/System/Keys/LGlobalHotKeyManager.h"
@@ -41,14 +42,8 @@ int32_t LPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& sende
 {
     if (!AreNotificationsEnabled())
         return 0;
-    if (mPanelHandler)
-    {
-        const RCPtr<PanelHandler> table = mPanelHandler;
-        const RCPtr<LControl> hold(this);
-        const int32_t handled = table->HandleNotification(sender, notification);
-        if (handled != 0)
-            return handled;
-    }
+    if (const int32_t handled = HandleWithClassTable(*this, mPanelHandler, sender, notification))
+        return handled;
     return LScrollView::ReceiveNotification(sender, notification);
 }
 

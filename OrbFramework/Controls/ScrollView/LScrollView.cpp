@@ -1,6 +1,7 @@
 #include "OrbFramework/Controls/ScrollView/LScrollView.h"
 
 #include "OrbFramework/ControlBase/Control/LControlServices_p.h"
+#include "OrbFramework/ControlBase/Control/ClassHandlerTable.h"
 #include "OrbFramework/ControlBase/Control/IRootWindowServices.h"
 #include "OrbFramework/ControlBase/Layout/LayoutSolver.h"
 #include "OrbFramework/objectbase/OrbResult.h"
@@ -117,14 +118,8 @@ int32_t LScrollView::ReceiveNotification(const RCPtr<LNotificationDistributor>& 
 {
     if (!AreNotificationsEnabled())
         return 0;
-    if (mViewHandler)
-    {
-        const RCPtr<ViewHandler> table = mViewHandler;
-        const RCPtr<LControl> hold(this);
-        const int32_t handled = table->HandleNotification(sender, notification);
-        if (handled != 0)
-            return handled;
-    }
+    if (const int32_t handled = HandleWithClassTable(*this, mViewHandler, sender, notification))
+        return handled;
     return LControl::ReceiveNotification(sender, notification);
 }
 

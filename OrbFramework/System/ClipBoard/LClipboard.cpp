@@ -69,10 +69,10 @@ int32_t LClipboard::InitializeOn(const RCPtr<LNotificationDistributor>& source)
         const char16_t* name;
     };
     const Registration registrations[] = {
-        {&LClipboard::OnCut, u"NID_EDIT_CUT_REQ"},
-        {&LClipboard::OnCopy, u"NID_EDIT_COPY_REQ"},
-        {&LClipboard::OnPaste, u"NID_EDIT_PASTE_REQ"},
-        {&LClipboard::OnDelete, u"NID_EDIT_DELETE_REQ"},
+        {&LClipboard::OnEditRequest<kEditCut>, u"NID_EDIT_CUT_REQ"},
+        {&LClipboard::OnEditRequest<kEditCopy>, u"NID_EDIT_COPY_REQ"},
+        {&LClipboard::OnEditRequest<kEditPaste>, u"NID_EDIT_PASTE_REQ"},
+        {&LClipboard::OnEditRequest<kEditDelete>, u"NID_EDIT_DELETE_REQ"},
     };
     // A refused registration throws the failed-result exception, which is no runtime error: catch what
     // is thrown, so that a failure gives E_FAIL and leaves nothing half registered.
@@ -124,30 +124,6 @@ int32_t LClipboard::Execute(int32_t operation)
     if (!target || !target->CanPerformEdit(operation))
         return 1;
     return target->PerformEdit(operation);
-}
-
-int32_t LClipboard::OnCut(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
-{
-    Execute(kEditCut);
-    return 1;
-}
-
-int32_t LClipboard::OnCopy(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
-{
-    Execute(kEditCopy);
-    return 1;
-}
-
-int32_t LClipboard::OnPaste(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
-{
-    Execute(kEditPaste);
-    return 1;
-}
-
-int32_t LClipboard::OnDelete(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
-{
-    Execute(kEditDelete);
-    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -65,10 +65,13 @@ protected:
 private:
     using Handler = LNotificationHandler<LClipboard>;
 
-    int32_t OnCut(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
-    int32_t OnCopy(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
-    int32_t OnPaste(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
-    int32_t OnDelete(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    // The handler of one edit request; it answers 1 whatever the edit gave.
+    template <int32_t Operation>
+    int32_t OnEditRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+    {
+        Execute(Operation);
+        return 1;
+    }
     RCPtr<LControl> FindEditTarget();
 
     std::unique_ptr<Platform::Clipboard> mClipboard;
