@@ -466,6 +466,14 @@ TEST_F(TextBoxTest, TheContextMenuOffersTheFourEditCommandsEnabledAsTheyCanRun)
     EXPECT_EQ(box->IsCommandEnabled(menu.Get(), 0, u"NID_EDIT_CUT_REQ", state), 0);
     EXPECT_EQ(state, 1);
     EXPECT_EQ(box->IsCommandEnabled(menu.Get(), 0, u"NID_OTHER", state), 1);
+    // The same answer in the menu's own item state, which the popup menu offers before it shows.
+    LMenuItemState item;
+    EXPECT_EQ(box->UpdateMenuItem(u"NID_EDIT_PASTE_REQ", item), 0);
+    EXPECT_EQ(item.enabled, 0) << "nothing on the clipboard yet";
+    box->PerformEdit(LClipboard::kEditCopy);
+    EXPECT_EQ(box->UpdateMenuItem(u"NID_EDIT_PASTE_REQ", item), 0);
+    EXPECT_EQ(item.enabled, 1);
+    EXPECT_EQ(box->UpdateMenuItem(u"NID_OTHER", item), 1);
     // A chosen command reaches the box with no sender.
     DeliverNotification(RCPtr<LNotificationReceiver>(box.Get()), u"NID_EDIT_CUT_REQ", nullptr);
     EXPECT_EQ(Text(), u"bc");
