@@ -108,18 +108,22 @@ TEST_F(MainMenuTest, KeysWalkToSendProgramTwoAndTheCommandArrivesOnceAtTheNextPu
     ui.Key("VKEY_DOWN");
     ui.Key("VKEY_DOWN");
     EXPECT_EQ(Submenu()->GetCaretIndex(), 2);
-    // Left closes the submenu, Right opens it again at its first item.
+    // Left closes the submenu.
     ui.Key("VKEY_LEFT");
     ui.Pump();
     EXPECT_FALSE(Shown(Submenu()));
-    ui.Key("VKEY_RIGHT");
+    // Enter on the head opens it too, and the menu stays open.
+    ui.Key("VKEY_RETURN");
+    ASSERT_TRUE(Shown(FilePopup()));
+    ASSERT_TRUE(Shown(Submenu()));
+    EXPECT_EQ(Submenu()->GetCaretIndex(), 0);
     ui.Key("VKEY_DOWN");
     ui.Key("VKEY_DOWN");
     ui.Key("VKEY_RETURN");
     EXPECT_EQ(commands->Count(kSend2), 0u) << "delivered at the next pump, not at once";
     ui.Pump();
     ui.Pump();
-    EXPECT_EQ(commands->Ids(), std::vector<std::string>{kSend2});
+    ASSERT_EQ(commands->Ids(), std::vector<std::string>{kSend2});
     const auto* param = dynamic_cast<const LMenuActivationParam*>(commands->GetEntries()[0].parameter.Get());
     ASSERT_TRUE(param);
     EXPECT_EQ(param->GetItemIndex(), 2);
