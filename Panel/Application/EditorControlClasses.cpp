@@ -2,35 +2,32 @@
 
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
+#include "Panel/UI/DriverCommon/LAboutDlg.h"
+#include "Panel/UI/DriverCommon/LDeviceView.h"
+#include "Panel/UI/DriverCommon/LMainControl.h"
+#include "Panel/UI/Panels/LCommunicationTypeEditPanel.h"
+#include "Panel/UI/Panels/LKnobGroupPanel.h"
+#include "Panel/UI/Panels/LMidiNoteSelector.h"
+#include "Panel/UI/Panels/LPadGroupPanel.h"
+#include "Panel/UI/Panels/LTransportEditPanel.h"
 
 #include <array>
 
 using namespace Orb;
 
-namespace
-{
-// A control with nothing of its own: its look, its label and its children.
-class PlainContainer : public LControl
-{
-public:
-    PlainContainer(LControl* parent, const WString& name) : LControl(parent, name) {}
-};
-
-} // namespace
-
 std::array<EditorControlClass, 12> GetEditorControlClasses()
 {
     return {{
-        {u"PresetEditor.MainControl", &CreateFrameworkControl<PlainContainer>},
-        {u"PresetEditor.DialogAbout", nullptr},
-        {u"PresetEditor.MainControl.DeviceView", nullptr},
-        {u"PresetEditor.KnobBank", nullptr},
-        {u"PresetEditor.Knob", nullptr},
-        {u"PresetEditor.PadBank", nullptr},
-        {u"PresetEditor.Pad", nullptr},
-        {u"PresetEditor.ChannelCommType", nullptr},
-        {u"PresetEditor.Transport", nullptr},
-        {u"PresetEditor.MidiNoteSelector", nullptr},
+        {u"PresetEditor.MainControl", &CreateFrameworkControl<LMainControl>},
+        {u"PresetEditor.DialogAbout", &CreateFrameworkControl<LAboutDlg>},
+        {u"PresetEditor.MainControl.DeviceView", &CreateFrameworkControl<LDeviceView>},
+        {u"PresetEditor.KnobBank", &CreateFrameworkControl<LKnobGroupPanel>},
+        {u"PresetEditor.Knob", &CreateFrameworkControl<LKnobEditPanel>},
+        {u"PresetEditor.PadBank", &CreateFrameworkControl<LPadGroupPanel>},
+        {u"PresetEditor.Pad", &CreateFrameworkControl<LPadEditPanel>},
+        {u"PresetEditor.ChannelCommType", &CreateFrameworkControl<LCommunicationTypeEditPanel>},
+        {u"PresetEditor.Transport", &CreateFrameworkControl<LTransportEditPanel>},
+        {u"PresetEditor.MidiNoteSelector", &CreateFrameworkControl<LMidiNoteSelector>},
         // Framework classes under the editor's names: the very creators of the framework's names.
         {u"PresetEditor.MainControl.DeviceView.ControllerBody",
          GetFrameworkControlCreator(u"Framework.Label")},

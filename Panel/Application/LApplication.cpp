@@ -1,5 +1,7 @@
 #include "Panel/Application/LApplication.h"
 
+#include "OrbFramework/Controls/ControlClass/ControlLibrary.h"
+
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/ControlBase/ControlFactory/LLayoutDescriptor.h"
@@ -195,6 +197,9 @@ std::span<const uint8_t> LApplication::GetIcon() const
 
 int32_t LApplication::RunApplicationStartup()
 {
+    // The control library's classes join the framework's table before the framework starts, which
+    // hands that table to the factory.
+    RegisterControlLibraryClasses();
     if (LApplicationBase<LApplication>::RunApplicationStartup() < 0)
         return E_FAIL;
     const int32_t hotKeys =

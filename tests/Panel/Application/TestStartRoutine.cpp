@@ -50,7 +50,7 @@ const char kSkinWithoutMainControl[] = R"(<?xml version="1.0" encoding="utf-8"?>
 
 const char kSkinWithUnmadeMainControl[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <Orb_Skin_Definitions><Application Name="PresetEditor"/>
-<Skins><Skin Name="Default"><SubControl Class="PresetEditor.DialogAbout" Name="mainControl" XSizeAbs="10" YSizeAbs="10"/></Skin></Skins>
+<Skins><Skin Name="Default"><SubControl Class="PresetEditor.NoSuchClass" Name="mainControl" XSizeAbs="10" YSizeAbs="10"/></Skin></Skins>
 </Orb_Skin_Definitions>)";
 
 } // namespace

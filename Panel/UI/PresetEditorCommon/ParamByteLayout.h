@@ -1,0 +1,68 @@
+// How the editor's panels lay out the controller's 27 parameter values over their child controls.
+//
+// A panel keeps the bytes it was last given and changes only the bytes of the field being edited: a
+// byte the panel cannot show (a hidden byte, a choice no item matches, a number outside the field's
+// range) goes back to the engine exactly as it came. The panels only ask this unit what a field shows
+// for a value and what a value becomes when one field takes a new setting.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Orb
+{
+
+enum class ParamFieldKind
+{
+    Number, // one byte, a number in [minimum, maximum]
+    Choice, // one byte, item index + offset; the items are [minimum, maximum]
+    Tempo,  // two bytes, the 7-bit split of a number in [minimum, maximum]: high part first
+};
+
+struct ParamField
+{
+    // Path of the child control below the panel, '/' between names.
+    const char16_t* child;
+    ParamFieldKind kind;
+    int byte;
+    int minimum;
+    int maximum;
+    int offset;
+};
+
+// The fields are in the order a panel writes them when a value arrives.
+struct ParamLayout
+{
+    const char16_t* panelClass;
+    int length;
+    std::span<const ParamField> fields;
+};
+
+using ParamBytes = std::vector<uint8_t>;
+
+// What a choice field shows when its byte names no item.
+inline constexpr int kNoChoice = -1;
+
+const ParamLayout& ChannelParamLayout();
+const ParamLayout& TransportParamLayout();
+const ParamLayout& PadParamLayout();
+const ParamLayout& KnobParamLayout();
+
+// The layout of one of the 27 parameter ids (0..26), or null for any other id.
+const ParamLayout* FindParamLayout(int32_t parameterId);
+
+// The field of a layout shown by the child at that path, or null.
+const ParamField* FindParamField(const ParamLayout& layout, std::u16string_view child);
+
+// What the field shows for a value of the layout's length: a number clamped into the field's range
+// (bytes read as signed), a choice index or kNoChoice.
+int ShownFieldValue(const ParamField& field, std::span<const uint8_t> value);
+
+// Stores a field's new setting into the kept value; every other byte stays as it is. A choice of
+// kNoChoice changes nothing (there is nothing the user chose). A number is stored truncated into the
+// field's range.
+void StoreFieldValue(const ParamField& field, int setting, ParamBytes& value);
+
+} // namespace Orb
