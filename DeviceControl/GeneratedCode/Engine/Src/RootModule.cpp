@@ -166,6 +166,11 @@ Orb::RCPtr<IDevice> LRootModule::GetDevice()
     return mDevice;
 }
 
+IDevice* LRootModule::HeldDevice()
+{
+    return mDevice.Get();
+}
+
 Orb::RCPtr<LParamCache> LRootModule::GetParamCache()
 {
     return mCache;
@@ -227,14 +232,16 @@ void LRootModule::OnParamValues(const Orb::ParamValues& values)
         // A malformed entry carries no id to report it under; it is passed over.
         if (entries.Next(value, id, qualifier) != 0)
             continue;
-        Orb::RCPtr<LParameterizedModule> owner;
+        // The store lock keeps the tree: program ids find their owner without references.
+        LParameterizedModule* owner = nullptr;
+        Orb::RCPtr<LParameterizedModule> special;
         if (id >= 0)
-            owner = GetModule(id);
+            owner = FindModule(id);
         else if (ParameterIds::IsSpecial(id))
-            owner = GetSpecialModule(id);
+            owner = (special = GetSpecialModule(id)).Get();
         else if (id == ParameterIds::ConnectionState && value.GetBool())
             NotifyConnected();
-        if (owner)
+        if (owner != nullptr)
             owner->SetParamValueLocal(Orb::ParamDescriptor(id, qualifier), value, true);
         else
             OnParamValueChanged(Orb::ParamDescriptor(id), value);
