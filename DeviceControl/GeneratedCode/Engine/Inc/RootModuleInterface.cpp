@@ -292,7 +292,8 @@ LParameterizedModule* IDevice::FindModule(int32_t parameterId)
     if (offset >= static_cast<uint32_t>(KnobBankOffset))
         return OwnerIn(HeldKnobBank(), parameterId);
     if (offset >= static_cast<uint32_t>(PadBankOffset))
-        return OwnerIn(HeldPadBank(static_cast<int32_t>((offset - PadBankOffset) / PadsPerBank)), parameterId);
+        return OwnerIn(HeldPadBank(static_cast<int32_t>((offset - PadBankOffset) / PadsPerBank)),
+                       parameterId);
     if (offset == static_cast<uint32_t>(TransportOffset))
         return OwnerIn(HeldTransport(), parameterId);
     return OwnerIn(HeldCommunicationType(static_cast<int32_t>(offset)), parameterId);
