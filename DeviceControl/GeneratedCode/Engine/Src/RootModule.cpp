@@ -189,9 +189,11 @@ int32_t LRootModule::SetParamValueViaInterface(const Orb::ParamDescriptor& descr
     const bool special = ParameterIds::IsSpecial(descriptor.id);
     if (descriptor.id < 0 && !special)
         return mInterface->SetParamValue(descriptor, value);
-    const Orb::RCPtr<LParameterizedModule> owner =
-        special ? GetSpecialModule(descriptor.id) : GetModule(descriptor.id);
-    if (owner)
+    // The store lock keeps the tree: a program id finds its owner without references.
+    const Orb::RCPtr<LParameterizedModule> specialOwner =
+        special ? GetSpecialModule(descriptor.id) : Orb::RCPtr<LParameterizedModule>();
+    LParameterizedModule* const owner = special ? specialOwner.Get() : FindModule(descriptor.id);
+    if (owner != nullptr)
         owner->SetParamValueLocal(descriptor, value, false);
     return mInterface->SetParamValue(descriptor, value);
 }
@@ -208,9 +210,8 @@ int32_t LRootModule::GetParamValueViaInterface(const Orb::ParamDescriptor& descr
         value = GetStoredParamValue(descriptor);
         return 0;
     }
-    const Orb::ConstRCPtr<LParameterizedModule> owner =
-        static_cast<const LRootModule*>(this)->GetModule(descriptor.id);
-    if (!owner)
+    const LParameterizedModule* const owner = FindModule(descriptor.id);
+    if (owner == nullptr)
     {
         value.Clear();
         return Orb::E_FAIL;
