@@ -14,10 +14,9 @@ uint32_t OffsetOf(int32_t parameterId, int32_t firstParamId)
     return static_cast<uint32_t>(parameterId) - static_cast<uint32_t>(firstParamId);
 }
 
-template <class Module>
-Orb::RCPtr<LParameterizedModule> OwnerIn(const Orb::RCPtr<Module>& child, int32_t parameterId)
+LParameterizedModule* OwnerIn(LParameterizedModule* child, int32_t parameterId)
 {
-    return child ? child->GetModule(parameterId) : Orb::RCPtr<LParameterizedModule>();
+    return child != nullptr ? child->FindModule(parameterId) : nullptr;
 }
 
 } // namespace
@@ -48,9 +47,14 @@ Orb::ConstRCPtr<LParameterizedModule> LParameterizedModule::GetModule(int32_t pa
     return const_cast<LParameterizedModule*>(this)->GetModule(parameterId);
 }
 
-Orb::RCPtr<LParameterizedModule> LParameterizedModule::GetModule(int32_t)
+Orb::RCPtr<LParameterizedModule> LParameterizedModule::GetModule(int32_t parameterId)
 {
-    return Orb::RCPtr<LParameterizedModule>(this);
+    return Orb::RCPtr<LParameterizedModule>(FindModule(parameterId));
+}
+
+LParameterizedModule* LParameterizedModule::FindModule(int32_t)
+{
+    return this;
 }
 
 int32_t LParameterizedModule::SetParamValueLocal(const Orb::ParamDescriptor& descriptor,
@@ -193,10 +197,20 @@ void IRootModule::SetFirstParamID(LParameterizedModule* parent, int32_t firstPar
 
 Orb::RCPtr<LParameterizedModule> IRootModule::GetModule(int32_t parameterId)
 {
+    return Orb::RCPtr<LParameterizedModule>(FindModule(parameterId));
+}
+
+LParameterizedModule* IRootModule::FindModule(int32_t parameterId)
+{
     if (OffsetOf(parameterId, GetFirstParamID()) >=
         static_cast<uint32_t>(ParameterIds::ProgramParameterCount))
-        return Orb::RCPtr<LParameterizedModule>();
-    return OwnerIn(GetDevice(), parameterId);
+        return nullptr;
+    return OwnerIn(HeldDevice(), parameterId);
+}
+
+IDevice* IRootModule::HeldDevice()
+{
+    return GetDevice().Get();
 }
 
 void IRootModule::NotifyConnected()
@@ -266,17 +280,43 @@ void IDevice::SetFirstParamID(LParameterizedModule* parent, int32_t firstParamId
 
 Orb::RCPtr<LParameterizedModule> IDevice::GetModule(int32_t parameterId)
 {
+    return Orb::RCPtr<LParameterizedModule>(FindModule(parameterId));
+}
+
+LParameterizedModule* IDevice::FindModule(int32_t parameterId)
+{
     using namespace ParameterIds;
     const uint32_t offset = OffsetOf(parameterId, GetFirstParamID());
     if (offset >= static_cast<uint32_t>(ProgramParameterCount))
-        return Orb::RCPtr<LParameterizedModule>();
+        return nullptr;
     if (offset >= static_cast<uint32_t>(KnobBankOffset))
-        return OwnerIn(GetKnobBank(), parameterId);
+        return OwnerIn(HeldKnobBank(), parameterId);
     if (offset >= static_cast<uint32_t>(PadBankOffset))
-        return OwnerIn(GetPadBank(static_cast<int32_t>((offset - PadBankOffset) / PadsPerBank)), parameterId);
+        return OwnerIn(HeldPadBank(static_cast<int32_t>((offset - PadBankOffset) / PadsPerBank)),
+                       parameterId);
     if (offset == static_cast<uint32_t>(TransportOffset))
-        return OwnerIn(GetTransport(), parameterId);
-    return OwnerIn(GetCommunicationType(static_cast<int32_t>(offset)), parameterId);
+        return OwnerIn(HeldTransport(), parameterId);
+    return OwnerIn(HeldCommunicationType(static_cast<int32_t>(offset)), parameterId);
+}
+
+ICommunicationType* IDevice::HeldCommunicationType(int32_t index)
+{
+    return GetCommunicationType(index).Get();
+}
+
+ITransport* IDevice::HeldTransport()
+{
+    return GetTransport().Get();
+}
+
+IPadBank* IDevice::HeldPadBank(int32_t index)
+{
+    return GetPadBank(index).Get();
+}
+
+IKnobBank* IDevice::HeldKnobBank()
+{
+    return GetKnobBank().Get();
 }
 
 void IDevice::NotifyConnected()
@@ -323,10 +363,20 @@ void IPadBank::SetFirstParamID(LParameterizedModule* parent, int32_t firstParamI
 
 Orb::RCPtr<LParameterizedModule> IPadBank::GetModule(int32_t parameterId)
 {
+    return Orb::RCPtr<LParameterizedModule>(FindModule(parameterId));
+}
+
+LParameterizedModule* IPadBank::FindModule(int32_t parameterId)
+{
     const uint32_t offset = OffsetOf(parameterId, GetFirstParamID());
     if (offset >= static_cast<uint32_t>(ParameterIds::PadsPerBank))
-        return Orb::RCPtr<LParameterizedModule>();
-    return OwnerIn(GetPad(static_cast<int32_t>(offset)), parameterId);
+        return nullptr;
+    return OwnerIn(HeldPad(static_cast<int32_t>(offset)), parameterId);
+}
+
+IPad* IPadBank::HeldPad(int32_t index)
+{
+    return GetPad(index).Get();
 }
 
 void IPadBank::NotifyConnected()
@@ -364,10 +414,20 @@ void IKnobBank::SetFirstParamID(LParameterizedModule* parent, int32_t firstParam
 
 Orb::RCPtr<LParameterizedModule> IKnobBank::GetModule(int32_t parameterId)
 {
+    return Orb::RCPtr<LParameterizedModule>(FindModule(parameterId));
+}
+
+LParameterizedModule* IKnobBank::FindModule(int32_t parameterId)
+{
     const uint32_t offset = OffsetOf(parameterId, GetFirstParamID());
     if (offset >= static_cast<uint32_t>(ParameterIds::KnobCount))
-        return Orb::RCPtr<LParameterizedModule>();
-    return OwnerIn(GetKnob(static_cast<int32_t>(offset)), parameterId);
+        return nullptr;
+    return OwnerIn(HeldKnob(static_cast<int32_t>(offset)), parameterId);
+}
+
+IHardwareKnob* IKnobBank::HeldKnob(int32_t index)
+{
+    return GetKnob(index).Get();
 }
 
 void IKnobBank::NotifyConnected()

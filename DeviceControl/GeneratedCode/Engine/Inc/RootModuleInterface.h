@@ -29,6 +29,10 @@ public:
     // The module that owns the id: a leaf answers itself whatever the id.
     virtual Orb::ConstRCPtr<LParameterizedModule> GetModule(int32_t parameterId) const;
     virtual Orb::RCPtr<LParameterizedModule> GetModule(int32_t parameterId);
+    // The same owner as a plain pointer, found without taking or dropping a reference on the way: for
+    // walks by a holder of the tree (the root under its store lock), which visit every entry of a set.
+    // Containers answer through their held children; the pointer lives as long as the tree holds it.
+    virtual LParameterizedModule* FindModule(int32_t parameterId);
     // Leaves hand the write to the parent's SetParamValue (-1 without a parent); containers throw.
     virtual int32_t SetParamValueLocal(const Orb::ParamDescriptor& descriptor, const Orb::Variant& value,
                                        bool localOnly);
@@ -101,6 +105,7 @@ public:
 
     void SetFirstParamID(LParameterizedModule* parent, int32_t firstParamId, int32_t index) override;
     Orb::RCPtr<LParameterizedModule> GetModule(int32_t parameterId) override;
+    LParameterizedModule* FindModule(int32_t parameterId) override;
     void NotifyConnected() override;
     void NotifyTree() override;
 
@@ -118,6 +123,10 @@ public:
 
 protected:
     IRootModule() : LParameterizedModule(false) {}
+
+    // The held device without a reference of its own (by default GetDevice's, which the root keeps);
+    // implementations that hold the device directly answer it without the reference.
+    virtual IDevice* HeldDevice();
 };
 
 class ICommunicationType;
@@ -136,6 +145,7 @@ public:
 
     void SetFirstParamID(LParameterizedModule* parent, int32_t firstParamId, int32_t index) override;
     Orb::RCPtr<LParameterizedModule> GetModule(int32_t parameterId) override;
+    LParameterizedModule* FindModule(int32_t parameterId) override;
     void NotifyConnected() override;
     void NotifyTree() override;
 
@@ -151,6 +161,13 @@ public:
 protected:
     IDevice() : LParameterizedModule(false) {}
 
+    // The held children without references of their own (by default the getters' objects, which the
+    // device keeps); implementations that hold them directly answer without the references.
+    virtual ICommunicationType* HeldCommunicationType(int32_t index);
+    virtual ITransport* HeldTransport();
+    virtual IPadBank* HeldPadBank(int32_t index);
+    virtual IKnobBank* HeldKnobBank();
+
 private:
     // The children in numbering order, each with its offset and index; null entries are skipped.
     template <class Visit> void ForEachChild(Visit visit);
@@ -163,6 +180,7 @@ public:
 
     void SetFirstParamID(LParameterizedModule* parent, int32_t firstParamId, int32_t index) override;
     Orb::RCPtr<LParameterizedModule> GetModule(int32_t parameterId) override;
+    LParameterizedModule* FindModule(int32_t parameterId) override;
     void NotifyConnected() override;
     void NotifyTree() override;
 
@@ -171,6 +189,9 @@ public:
 
 protected:
     IPadBank() : LParameterizedModule(false) {}
+
+    // The held pad without a reference of its own (by default GetPad's object, which the bank keeps).
+    virtual IPad* HeldPad(int32_t index);
 };
 
 class IKnobBank : public LParameterizedModule
@@ -180,6 +201,7 @@ public:
 
     void SetFirstParamID(LParameterizedModule* parent, int32_t firstParamId, int32_t index) override;
     Orb::RCPtr<LParameterizedModule> GetModule(int32_t parameterId) override;
+    LParameterizedModule* FindModule(int32_t parameterId) override;
     void NotifyConnected() override;
     void NotifyTree() override;
 
@@ -188,6 +210,9 @@ public:
 
 protected:
     IKnobBank() : LParameterizedModule(false) {}
+
+    // The held knob without a reference of its own (by default GetKnob's object, which the bank keeps).
+    virtual IHardwareKnob* HeldKnob(int32_t index);
 };
 
 // The four leaf kinds, one parameter each.

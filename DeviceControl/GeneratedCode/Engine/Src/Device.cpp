@@ -13,6 +13,13 @@ Orb::RCPtr<Interface> ChildAt(const Orb::RCPtrArray<Module>& children, int32_t i
     return children.GetAt(static_cast<uint32_t>(index));
 }
 
+template <class Module> Module* HeldAt(const Orb::RCPtrArray<Module>& children, int32_t index)
+{
+    if (index < 0 || static_cast<uint32_t>(index) >= children.GetCount())
+        return nullptr;
+    return children.GetAt(static_cast<uint32_t>(index)).Get();
+}
+
 template <class Module> void Fill(Orb::RCPtrArray<Module>& children, int32_t count)
 {
     children.SetCount(static_cast<uint32_t>(count));
@@ -71,6 +78,26 @@ Orb::RCPtr<IPadBank> LDevice::GetPadBank(int32_t index)
 Orb::RCPtr<IKnobBank> LDevice::GetKnobBank()
 {
     return mKnobBank;
+}
+
+ICommunicationType* LDevice::HeldCommunicationType(int32_t index)
+{
+    return HeldAt(mCommunicationTypes, index);
+}
+
+ITransport* LDevice::HeldTransport()
+{
+    return mTransport.Get();
+}
+
+IPadBank* LDevice::HeldPadBank(int32_t index)
+{
+    return HeldAt(mPadBanks, index);
+}
+
+IKnobBank* LDevice::HeldKnobBank()
+{
+    return mKnobBank.Get();
 }
 
 void LDevice::CreateChildren()

@@ -38,6 +38,11 @@ protected:
     LDevice();
     ~LDevice() override;
 
+    ICommunicationType* HeldCommunicationType(int32_t index) override;
+    ITransport* HeldTransport() override;
+    IPadBank* HeldPadBank(int32_t index) override;
+    IKnobBank* HeldKnobBank() override;
+
 private:
     Orb::RCPtrArray<LCommunicationType> mCommunicationTypes;
     Orb::RCPtr<LTransport> mTransport;

@@ -41,6 +41,13 @@ Orb::RCPtr<IHardwareKnob> LKnobBank::GetKnob(int32_t index)
     return mKnobs.GetAt(static_cast<uint32_t>(index));
 }
 
+IHardwareKnob* LKnobBank::HeldKnob(int32_t index)
+{
+    if (index < 0 || static_cast<uint32_t>(index) >= mKnobs.GetCount())
+        return nullptr;
+    return mKnobs.GetAt(static_cast<uint32_t>(index)).Get();
+}
+
 void LKnobBank::CreateChildren()
 {
     mKnobs.SetCount(ParameterIds::KnobCount);

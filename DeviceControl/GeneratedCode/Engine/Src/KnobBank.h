@@ -27,6 +27,8 @@ protected:
     LKnobBank();
     ~LKnobBank() override;
 
+    IHardwareKnob* HeldKnob(int32_t index) override;
+
 private:
     Orb::RCPtrArray<LHardwareKnob> mKnobs;
 };

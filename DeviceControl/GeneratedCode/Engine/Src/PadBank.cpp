@@ -42,6 +42,13 @@ Orb::RCPtr<IPad> LPadBank::GetPad(int32_t index)
     return mPads.GetAt(static_cast<uint32_t>(index));
 }
 
+IPad* LPadBank::HeldPad(int32_t index)
+{
+    if (index < 0 || static_cast<uint32_t>(index) >= mPads.GetCount())
+        return nullptr;
+    return mPads.GetAt(static_cast<uint32_t>(index)).Get();
+}
+
 void LPadBank::CreateChildren()
 {
     mPads.SetCount(ParameterIds::PadsPerBank);

@@ -27,6 +27,8 @@ protected:
     LPadBank();
     ~LPadBank() override;
 
+    IPad* HeldPad(int32_t index) override;
+
 private:
     Orb::RCPtrArray<LPad> mPads;
 };

@@ -166,6 +166,11 @@ Orb::RCPtr<IDevice> LRootModule::GetDevice()
     return mDevice;
 }
 
+IDevice* LRootModule::HeldDevice()
+{
+    return mDevice.Get();
+}
+
 Orb::RCPtr<LParamCache> LRootModule::GetParamCache()
 {
     return mCache;
@@ -184,9 +189,11 @@ int32_t LRootModule::SetParamValueViaInterface(const Orb::ParamDescriptor& descr
     const bool special = ParameterIds::IsSpecial(descriptor.id);
     if (descriptor.id < 0 && !special)
         return mInterface->SetParamValue(descriptor, value);
-    const Orb::RCPtr<LParameterizedModule> owner =
-        special ? GetSpecialModule(descriptor.id) : GetModule(descriptor.id);
-    if (owner)
+    // The store lock keeps the tree: a program id finds its owner without references.
+    const Orb::RCPtr<LParameterizedModule> specialOwner =
+        special ? GetSpecialModule(descriptor.id) : Orb::RCPtr<LParameterizedModule>();
+    LParameterizedModule* const owner = special ? specialOwner.Get() : FindModule(descriptor.id);
+    if (owner != nullptr)
         owner->SetParamValueLocal(descriptor, value, false);
     return mInterface->SetParamValue(descriptor, value);
 }
@@ -203,9 +210,8 @@ int32_t LRootModule::GetParamValueViaInterface(const Orb::ParamDescriptor& descr
         value = GetStoredParamValue(descriptor);
         return 0;
     }
-    const Orb::ConstRCPtr<LParameterizedModule> owner =
-        static_cast<const LRootModule*>(this)->GetModule(descriptor.id);
-    if (!owner)
+    const LParameterizedModule* const owner = FindModule(descriptor.id);
+    if (owner == nullptr)
     {
         value.Clear();
         return Orb::E_FAIL;
@@ -227,14 +233,16 @@ void LRootModule::OnParamValues(const Orb::ParamValues& values)
         // A malformed entry carries no id to report it under; it is passed over.
         if (entries.Next(value, id, qualifier) != 0)
             continue;
-        Orb::RCPtr<LParameterizedModule> owner;
+        // The store lock keeps the tree: program ids find their owner without references.
+        LParameterizedModule* owner = nullptr;
+        Orb::RCPtr<LParameterizedModule> special;
         if (id >= 0)
-            owner = GetModule(id);
+            owner = FindModule(id);
         else if (ParameterIds::IsSpecial(id))
-            owner = GetSpecialModule(id);
+            owner = (special = GetSpecialModule(id)).Get();
         else if (id == ParameterIds::ConnectionState && value.GetBool())
             NotifyConnected();
-        if (owner)
+        if (owner != nullptr)
             owner->SetParamValueLocal(Orb::ParamDescriptor(id, qualifier), value, true);
         else
             OnParamValueChanged(Orb::ParamDescriptor(id), value);

@@ -75,6 +75,8 @@ protected:
     explicit LRootModule(bool offline);
     ~LRootModule() override;
 
+    IDevice* HeldDevice() override;
+
 private:
     struct Store;
 
