@@ -7,6 +7,7 @@
 #include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
+#include "OrbFramework/System/ClipBoard/LClipboard.h"
 #include "OrbFramework/System/Keys/LGlobalHotKeyManager.h"
 #include "OrbFramework/System/Settings/LIniFileManager.h"
 #include "OrbFramework/Utilities/Graphics/LFont.h"
@@ -83,6 +84,12 @@ int32_t LFrameworkApp::RunApplicationStartup()
         RegisterFrameworkControlClasses(*mControlFactory);
         if (mApplicationStrings)
             mHotKeys->LoadFromStringTable(mApplicationStrings, u"GHK");
+        // One service per application: one left by an application that never shut down goes.
+        if (LClipboard* previous = GetClipboard())
+            previous->UnsubscribeAll();
+        const RCPtr<LClipboard> clipboard = LClipboard::Create(CreatePlatformClipboard());
+        clipboard->Initialize();
+        SetClipboard(clipboard);
         // A stored index beyond the last skin selects the last; a negative one (the settings file is
         // the user's to edit) the first; a skin document without skins has nothing to start with.
         const int32_t index = mControlFactory->ClampSkinIndex(GetCurrentSkinIndex());
@@ -101,6 +108,9 @@ int32_t LFrameworkApp::RunApplicationShutdown()
 {
     mControlFactory.Reset();
     mHotKeys.Reset();
+    if (LClipboard* clipboard = GetClipboard())
+        clipboard->UnsubscribeAll();
+    SetClipboard(nullptr);
     return S_OK;
 }
 

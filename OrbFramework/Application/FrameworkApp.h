@@ -15,7 +15,10 @@
 #include "OrbFramework/Utilities/Storage/RCPtrArray.h"
 #include "OrbFramework/Utilities/Storage/String.h"
 
+#include "Platform/Window/Clipboard.h"
+
 #include <cstdint>
+#include <memory>
 
 namespace Orb
 {
@@ -89,6 +92,8 @@ public:
     virtual intptr_t OnPowerBroadcast(uint32_t event, intptr_t data) = 0;
     virtual int32_t CreateMainWindow(int32_t rendererKind) = 0;
     virtual int32_t RunApplicationStartup();
+    // The system clipboard the start-up's clipboard service works on; null: the desktop's.
+    virtual std::unique_ptr<Platform::Clipboard> CreatePlatformClipboard() { return nullptr; }
     virtual void BeforeMessageLoop() {}
     virtual void RunMessageLoop() = 0;
     virtual int32_t RunApplicationShutdown();

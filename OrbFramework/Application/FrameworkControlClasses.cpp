@@ -1,6 +1,8 @@
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
+#include "OrbFramework/Controls/Label/LLabel.h"
+#include "OrbFramework/Controls/Panel/LPanel.h"
 #include "OrbFramework/objectbase/Exception.h"
 
 #include <map>
@@ -50,11 +52,16 @@ constexpr FrameworkControlClass kClasses[] = {
     {u"Framework.TreeViewItem", 132},
 };
 
-// The creators handed in so far, by class name. Built on first use, never destroyed; UI-layer global,
-// after the framework core's globals.
+// The creators handed in so far, by class name, starting with the UI core's own classes (panel and
+// label). Built on first use, never destroyed; UI-layer global, after the framework core's globals.
 std::map<WString, ControlCreateFunction>& Creators()
 {
-    static auto* creators = new std::map<WString, ControlCreateFunction>();
+    static auto* creators = new std::map<WString, ControlCreateFunction>{
+        {WString(u"Framework.ScrollChannel"), &CreateFrameworkControl<LPanel>},
+        {WString(u"Framework.ComboSlider.DropDownPanel"), &CreateFrameworkControl<LPanel>},
+        {WString(u"Framework.Label"), &CreateFrameworkControl<LLabel>},
+        {WString(u"Framework.Panel"), &CreateFrameworkControl<LPanel>},
+    };
     return *creators;
 }
 

@@ -1,10 +1,12 @@
 #include "OrbFramework/Application/OSWindow.h"
 
+
 #include "OrbFramework/Application/FrameworkApp.h"
 #include "OrbFramework/ControlBase/Control/LControl.h"
 #include "OrbFramework/ControlBase/Control/LKeyParam.h"
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
+#include "OrbFramework/System/ClipBoard/LClipboard.h"
 #include "OrbFramework/System/Keys/KeyCode.h"
 #include "Platform/Window/EventLoop.h"
 
@@ -356,7 +358,8 @@ void OSWindow::OnDisplayChange()
 
 void OSWindow::OnClipboardLost()
 {
-    // The program keeps no clipboard item of its own yet.
+    if (LClipboard* clipboard = GetClipboard())
+        clipboard->OnClipboardLost();
 }
 
 bool OSWindow::OnKickIdle(bool first)

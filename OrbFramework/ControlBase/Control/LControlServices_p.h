@@ -25,6 +25,9 @@ RCPtr<LControl> CreateControlFromDescriptor(const RCPtr<LControlDescriptor>& des
 // A child refused by its parent's list (its name is taken): said on the debug output.
 void ReportRefusedChild(const LControl& parent, const LControl& child);
 
+// True exactly when the text, lower-cased and trimmed of blanks, tabs and line ends, is "true".
+bool IsCreateParamTrue(const WString& text);
+
 bool SamePositionSpec(const PositionSpec& a, const PositionSpec& b);
 bool SameSizeSpec(const SizeSpec& a, const SizeSpec& b);
 

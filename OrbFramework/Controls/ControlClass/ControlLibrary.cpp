@@ -5,6 +5,9 @@
 #include "OrbFramework/Application/LRootWindow.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/Controls/Button/LButton.h"
+#include "OrbFramework/Controls/ComboBox/LComboBox.h"
+#include "OrbFramework/Controls/ListBox/LListBox.h"
+#include "OrbFramework/Controls/ListBoxItem/LListBoxItem.h"
 #include "OrbFramework/Controls/Dialog/LDialog.h"
 #include "OrbFramework/Controls/MenuDescriptor/LMenuDescriptor.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
@@ -24,7 +27,13 @@ struct LibraryClass
 // Grows with every class the library gains.
 const LibraryClass kLibraryClasses[] = {
     {u"Framework.Button", &CreateFrameworkControl<LButton>},
+    {u"Framework.OverlayButton", &CreateFrameworkControl<LListBoxItem>},
+    {u"Framework.ListBox", &CreateFrameworkControl<LListBox>},
+    {u"Framework.listboxNoScroll", &CreateFrameworkControl<LListBox>},
+    {u"Framework.ListBoxItem", &CreateFrameworkControl<LListBoxItem>},
     {u"Framework.ScrollBar", &CreateFrameworkControl<LScrollbar>},
+    {u"Framework.ComboBox", &CreateFrameworkControl<LComboBox>},
+    {u"Framework.ComboTextBox", &CreateFrameworkControl<LComboBox>},
     {u"Framework.ToolTip", &CreateFrameworkControl<LToolTip>},
 };
 } // namespace

@@ -7,11 +7,12 @@
 
 #include "OrbFramework/Controls/Button/LButton.h"
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
+#include "OrbFramework/Controls/ScrollView/IScrollBarControl.h"
 
 namespace Orb
 {
 
-class LScrollbar : public LControlClass<LScrollbar, LControl>
+class LScrollbar : public LControlClass<LScrollbar, LControl>, public IScrollBarControl
 {
 public:
     // Keyboard mask bits.
@@ -33,18 +34,18 @@ public:
     int32_t Initialize() override;
     int32_t OnCreated() override;
 
-    void UpdateThumbSize();
+    void UpdateThumbSize() override;
     void PositionThumb();
     // E_INVALIDARG when the mask does not fit in 8 bits (its low 8 bits are kept all the same).
     int32_t SetKeyboardMask(uint32_t mask);
 
     // What the owner (a scroll view) sets; nothing is notified.
-    void SetLineStep(double step) { mLineStep = step; }
-    void SetPageStep(double step) { mPageStep = step; }
-    void SetThumbFraction(double fraction) { mThumbFraction = fraction; }
-    double GetLineStep() const { return mLineStep; }
-    double GetPageStep() const { return mPageStep; }
-    double GetThumbFraction() const { return mThumbFraction; }
+    void SetLineStep(double step) override { mLineStep = step; }
+    void SetPageStep(double step) override { mPageStep = step; }
+    void SetThumbFraction(double fraction) override { mThumbFraction = fraction; }
+    double GetLineStep() const override { return mLineStep; }
+    double GetPageStep() const override { return mPageStep; }
+    double GetThumbFraction() const override { return mThumbFraction; }
     bool IsVertical() const { return mVertical != 0; }
     bool IsDragging() const { return mDragging; }
     int32_t GetPagingDirection() const { return mPagingDirection; }

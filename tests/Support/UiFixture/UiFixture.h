@@ -61,6 +61,8 @@ public:
     Orb::LRootWindow& RootWindow() const;
     Orb::LControlFactory& Factory() const { return *mFactory; }
     Platform::ManualClock& Clock() { return mParts.clock; }
+    // The message boxes the application showed (and what they answer).
+    Platform::ScriptedMessageBox& MessageBoxes() { return mParts.messageBox; }
     Orb::RCPtr<Orb::LControl> Root() const;
 
     // The control at the path of names below the root control ("panel/button"); "" is the root

@@ -6,6 +6,8 @@
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/Controls/Button/LButton.h"
+#include "OrbFramework/Controls/ComboBox/LComboBox.h"
+#include "OrbFramework/Controls/ListBox/LListBox.h"
 #include "OrbFramework/Controls/ControlClass/ControlLibrary.h"
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
 #include "OrbFramework/Controls/ScrollBar/LScrollbar.h"
@@ -137,7 +139,13 @@ const std::string kSkin = UiSkinDocument(R"(
 <SubControl Class="Test.Failing" Name="failing" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.Button" Name="button" XSizeAbs="10" YSizeAbs="10"/>
 <SubControl Class="Framework.ScrollBar" Name="bar" XSizeAbs="10" YSizeAbs="10"/>
-<SubControl Class="Framework.ToolTip" Name="toolTip" XSizeAbs="10" YSizeAbs="10"/>)");
+<SubControl Class="Framework.ToolTip" Name="toolTip" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.OverlayButton" Name="overlay" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.ListBox" Name="list" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.listboxNoScroll" Name="listNoScroll" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.ListBoxItem" Name="row" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.ComboBox" Name="combo" XSizeAbs="10" YSizeAbs="10"/>
+<SubControl Class="Framework.ComboTextBox" Name="comboText" XSizeAbs="10" YSizeAbs="10"/>)");
 
 class ControlClassTest : public UiTest
 {
@@ -247,7 +255,13 @@ TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
     };
     const Case cases[] = {
         {u"Framework.Button", u"button", typeid(LButton)},
+        {u"Framework.OverlayButton", u"overlay", typeid(LListBoxItem)},
+        {u"Framework.ListBox", u"list", typeid(LListBox)},
+        {u"Framework.listboxNoScroll", u"listNoScroll", typeid(LListBox)},
+        {u"Framework.ListBoxItem", u"row", typeid(LListBoxItem)},
         {u"Framework.ScrollBar", u"bar", typeid(LScrollbar)},
+        {u"Framework.ComboBox", u"combo", typeid(LComboBox)},
+        {u"Framework.ComboTextBox", u"comboText", typeid(LComboBox)},
         {u"Framework.ToolTip", u"toolTip", typeid(LToolTip)},
     };
     std::vector<WString> expected;

@@ -1,0 +1,58 @@
+// The open and save dialogs of the application. One object per editor view remembers the folder of
+// the last chosen file, where its next dialog starts. Each dialog is made from its own arguments only:
+// nothing of one dialog carries over to the next but that folder. While a dialog is open the
+// application keeps painting and pumping its notifications.
+#pragma once
+
+#include "OrbFramework/Utilities/Storage/String.h"
+#include "OrbFramework/objectbase/LRefCountedObject.h"
+#include "OrbFramework/objectbase/RCPtr.h"
+#include "Platform/Window/FileDialog.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Orb
+{
+
+class LFileDialog : public LRefCountedObject
+{
+public:
+    // The dialogs of the system (zenity or kdialog) unless a back end is given.
+    explicit LFileDialog(const WString& initialFolder,
+                         std::unique_ptr<Platform::FileDialogBackEnd> backEnd = nullptr);
+    static RCPtr<LFileDialog> Create(const WString& initialFolder,
+                                     std::unique_ptr<Platform::FileDialogBackEnd> backEnd = nullptr);
+
+    // Filters are "description|pattern|description|pattern..."; patterns may hold several globs
+    // separated by ';'. 0 when a file was chosen, E_FAIL when cancelled, failed or unavailable (then
+    // the application shows why in a message box).
+    int32_t ShowOpenDialog(const WString& filter, const WString& defaultExtension, const WString& title,
+                           bool allowMultiple);
+    int32_t ShowSaveDialog(const WString& filter, const WString& defaultExtension, const WString& title);
+
+    // The path chosen last (the first one of a multiple choice).
+    WString GetFileName() const { return mFileName; }
+    // Every path of the last choice.
+    const std::vector<WString>& GetFileNames() const { return mFileNames; }
+    // The folder the next dialog starts in: the one given at construction, then the folder of the
+    // last chosen file.
+    const WString& GetInitialDirectory() const { return mLastFolder; }
+
+    // "description|pattern|..." as the platform's filter list.
+    static std::vector<Platform::FileDialogFilter> ParseFilter(const WString& filter);
+
+protected:
+    ~LFileDialog() override = default;
+
+private:
+    int32_t Show(Platform::FileDialogRequest& request, const WString& filter, const WString& defaultExtension,
+                 const WString& title);
+
+    std::unique_ptr<Platform::FileDialogBackEnd> mBackEnd;
+    WString mFileName;
+    std::vector<WString> mFileNames;
+    WString mLastFolder;
+};
+
+} // namespace Orb

@@ -1,0 +1,33 @@
+#include "OrbFramework/System/Splash/SplashProgress.h"
+
+#include <algorithm>
+
+namespace Orb
+{
+
+void SplashProgress::Set(int32_t position)
+{
+    mRemainingTicks = 0;
+    mPosition = std::clamp(position, 0, 100);
+}
+
+void SplashProgress::Animate(int32_t from, int32_t to, int32_t seconds)
+{
+    // A duration of 0 (or less) would leave no step to divide by.
+    const int32_t ticks = std::max(seconds, 1) * int32_t(kTicksPerSecond);
+    mPosition = std::clamp(from, 0, 100);
+    mStep = (std::clamp(to, 0, 100) - mPosition) / ticks;
+    mRemainingTicks = ticks;
+}
+
+bool SplashProgress::Tick()
+{
+    if (mRemainingTicks <= 0)
+        return false;
+    --mRemainingTicks;
+    const int32_t before = mPosition;
+    mPosition = std::clamp(mPosition + mStep, 0, 100);
+    return mPosition != before;
+}
+
+} // namespace Orb

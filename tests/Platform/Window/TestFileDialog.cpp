@@ -1,0 +1,155 @@
+// The desktop file dialogs: the argument lists of zenity and kdialog, where no name or text can act as
+// an option, the chosen paths read back, and the system back end run against stand-in programs.
+#include "Platform/Window/FileDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+using namespace Platform;
+
+FileDialogRequest SaveRequest(const std::string& folder)
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.overwritePrompt = true;
+    request.title = "-Save \"it\"";
+    request.initialFolder = folder;
+    request.initialName = "Untitled";
+    request.defaultExtension = "syx";
+    request.filters = {{"Programs", {"*.syx"}}, {"All", {"*.syx", "*.bin"}}};
+    return request;
+}
+
+TEST(FileDialogArguments, ZenityGetsEveryValueInsideItsOption)
+{
+    EXPECT_EQ(
+        BuildZenityArguments(SaveRequest("/home/u/My Programs")),
+        (std::vector<std::string>{"--file-selection", "--title=-Save \"it\"", "--save", "--confirm-overwrite",
+                                  "--filename=/home/u/My Programs/Untitled", "--file-filter=Programs | *.syx",
+                                  "--file-filter=All | *.syx *.bin"}));
+    FileDialogRequest open;
+    open.allowMultiple = true;
+    open.initialFolder = "-folder";
+    EXPECT_EQ(BuildZenityArguments(open),
+              (std::vector<std::string>{"--file-selection", "--multiple", "--separator=\n",
+                                        "--filename=-folder/"}));
+}
+
+TEST(FileDialogArguments, KDialogGetsItsPositionalValuesAfterTheEndOfOptions)
+{
+    EXPECT_EQ(BuildKDialogArguments(SaveRequest("-rf")),
+              (std::vector<std::string>{"--title=-Save \"it\"", "--getsavefilename", "--", "./-rf/Untitled",
+                                        "Programs (*.syx)\nAll (*.syx *.bin)"}));
+    FileDialogRequest open;
+    open.allowMultiple = true;
+    EXPECT_EQ(BuildKDialogArguments(open),
+              (std::vector<std::string>{"--getopenfilename", "--multiple", "--separate-output", "--", "."}));
+}
+
+TEST(FileDialogArguments, OutputBecomesPathsWithTheDefaultExtension)
+{
+    FileDialogRequest open;
+    EXPECT_EQ(ParseDialogOutput("/a b/c.syx\n/d/-e\n\n", open),
+              (std::vector<std::string>{"/a b/c.syx", "/d/-e"}));
+    EXPECT_TRUE(ParseDialogOutput("", open).empty());
+    const FileDialogRequest save = SaveRequest("/x");
+    EXPECT_EQ(ParseDialogOutput("/x/name\n", save), std::vector<std::string>{"/x/name.syx"});
+    EXPECT_EQ(ParseDialogOutput("/x/name.bin\n", save), std::vector<std::string>{"/x/name.bin"});
+    EXPECT_EQ(ParseDialogOutput("/x.y/name\r\n", save), std::vector<std::string>{"/x.y/name.syx"});
+}
+
+// A folder on PATH with stand-in dialog programs; PATH is put back at the end.
+class SystemFileDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("orb-dialogs-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        const char* path = std::getenv("PATH");
+        savedPath = path != nullptr ? path : "";
+        setenv("PATH", folder.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setenv("PATH", savedPath.c_str(), 1);
+        std::filesystem::remove_all(folder);
+    }
+
+    // A program that writes its arguments (one per line) next to itself, answers with the output and
+    // ends with the exit code.
+    void AddProgram(const std::string& name, const std::string& output, int exitCode)
+    {
+        const std::filesystem::path program = folder / name;
+        std::ofstream script(program);
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+               << (folder / "arguments").string() << "\"\nprintf '%s' '" << output << "'\nexit " << exitCode
+               << "\n";
+        script.close();
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+
+    std::vector<std::string> RecordedArguments() const
+    {
+        std::ifstream in(folder / "arguments");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    std::filesystem::path folder;
+    std::string savedPath;
+};
+
+TEST_F(SystemFileDialogTest, ZenityIsRunWithItsArgumentListAndItsAnswerRead)
+{
+    AddProgram("zenity", "/home/u/My Programs/-new \xe2\x99\xab\n", 0);
+    AddProgram("kdialog", "/never\n", 0);
+    const FileDialogRequest request = SaveRequest("/home/u/My Programs");
+    const FileDialogResult result = CreateSystemFileDialog()->Run(request, {});
+    EXPECT_EQ(result.status, FileDialogStatus::Chosen);
+    EXPECT_EQ(result.paths, std::vector<std::string>{"/home/u/My Programs/-new \xe2\x99\xab.syx"});
+    EXPECT_EQ(RecordedArguments(), BuildZenityArguments(request));
+}
+
+TEST_F(SystemFileDialogTest, KDialogServesWhenZenityIsMissingAndExitCodesSayWhatHappened)
+{
+    struct Case
+    {
+        int exitCode;
+        const char* output;
+        FileDialogStatus status;
+    };
+    const Case cases[] = {
+        {0, "/a.syx\n", FileDialogStatus::Chosen},
+        {1, "", FileDialogStatus::Cancelled},
+        {0, "", FileDialogStatus::Cancelled},
+        {3, "", FileDialogStatus::Failed},
+    };
+    for (const Case& c : cases)
+    {
+        AddProgram("kdialog", c.output, c.exitCode);
+        FileDialogRequest request;
+        request.initialFolder = "/music";
+        const FileDialogResult result = CreateSystemFileDialog()->Run(request, {});
+        EXPECT_EQ(result.status, c.status) << c.exitCode;
+        EXPECT_EQ(RecordedArguments(), BuildKDialogArguments(request));
+    }
+}
+
+TEST_F(SystemFileDialogTest, WithoutEitherProgramTheDialogIsUnavailable)
+{
+    EXPECT_EQ(CreateSystemFileDialog()->Run(FileDialogRequest{}, {}).status, FileDialogStatus::Unavailable);
+}
+
+} // namespace
