@@ -154,6 +154,7 @@ TEST_F(ListBoxSkinTest, FixedRowFromTheSkinKeepsItsPlaceAmongTheRows)
     // shows the second item.
     EXPECT_GE(fixed->AddChildFromDescriptor(second.Get(), ChildDescriptor(*fixed, u"item2")), 0);
     ASSERT_EQ(fixed->GetRowCount(), 2u);
+    EXPECT_EQ(fixed->GetRow(0), fixed->FindChildByName(WString(u"item1")).Get());
     EXPECT_EQ(fixed->GetRow(1), second.Get());
     EXPECT_EQ(fixed->GetItemIndexOfRow(second.Get()), 1);
     fixed->SetItemData(1, LWrapperStringable<WString>::Create(WString(u"Again")));
