@@ -193,6 +193,8 @@ private:
     bool TemplateExpands() const;
     // The axis's size "Self", so that its client part is clientSize.
     int32_t SetClientSizeOnAxis(int32_t axis, double clientSize);
+    // After the template is measured: the X limits and size spec as the skin gave them.
+    void RestoreWidthAfterMeasuring(SizeLimitSpec minimum, const SizeLimitSpec& maximum, double widthBefore);
     // Sets one flag of the item and writes the item into its row: 1, or 0 past the end.
     int32_t SetItemFlag(uint32_t index, bool SItem::*flag, bool value);
     void ShiftIndicesForInsert(uint32_t index);

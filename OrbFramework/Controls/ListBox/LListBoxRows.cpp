@@ -116,6 +116,18 @@ int32_t LListBox::SetTemplateItem(LControl* templateRow)
 {
     if (templateRow == nullptr)
         return E_INVALIDARG;
+    // A row sized to the list's client part would otherwise measure the list's width into every
+    // item's width: shrink the client part to nothing visible while the row is measured.
+    const double widthBefore = GetWidth();
+    SizeLimitSpec minimum;
+    SizeLimitSpec maximum;
+    if (mLayout)
+    {
+        mLayout->GetMinSize(LLayoutDescriptor::AxisX, minimum);
+        mLayout->GetMaxSize(LLayoutDescriptor::AxisX, maximum);
+        SetMinMaxSize(LLayoutDescriptor::AxisX, SizeLimitSpec(), maximum);
+        SetClientWidth(GetWidth() - GetClientSize().width);
+    }
     const WString ownText = templateRow->GetText();
     templateRow->SetText(WString(), true);
     mRowBaseWidth = RoundHalfAway(templateRow->GetWidth());
@@ -127,10 +139,31 @@ int32_t LListBox::SetTemplateItem(LControl* templateRow)
     if (templateRow->GetLayout())
         mTemplateLayout = templateRow->GetLayout()->Clone();
     mTemplateFont = templateRow->GetFont();
+    if (mLayout)
+        RestoreWidthAfterMeasuring(minimum, maximum, widthBefore);
     if (mPopupMode)
         SetClientHeight(double(mRowHeight) * std::max<uint32_t>(GetItemCount(), 1));
     mTemplateMeasured = true;
     return S_OK;
+}
+
+void LListBox::RestoreWidthAfterMeasuring(SizeLimitSpec minimum, const SizeLimitSpec& maximum,
+                                          double widthBefore)
+{
+    // A list whose rows grow with their text must not shrink below the width the skin gave it.
+    if (TemplateExpands() && minimum.abs == 0.0)
+        minimum.abs = widthBefore;
+    SetMinMaxSize(LLayoutDescriptor::AxisX, minimum, maximum);
+    const RCPtr<LLayoutDescriptor> own = mDescriptor ? mDescriptor->GetLayout() : RCPtr<LLayoutDescriptor>();
+    if (!own)
+        return;
+    PositionSpec position;
+    SizeSpec size;
+    PositionSpec ownPosition;
+    SizeSpec ownSize;
+    mLayout->GetLayout(LLayoutDescriptor::AxisX, position, size);
+    own->GetLayout(LLayoutDescriptor::AxisX, ownPosition, ownSize);
+    SetLayout(LLayoutDescriptor::AxisX, position, ownSize);
 }
 
 int32_t LListBox::AddRow()
