@@ -88,8 +88,9 @@ protected:
     PointI GetSystemCursorPos() override;
 
 private:
-    // A window for the control, owned by the main window; null when none can be made.
-    OSWindow* CreateWindowFor(const RCPtr<LControl>& control);
+    // A window for the control where it stands over the active window, kept inside the work area; a
+    // modal one is owned by that window and has a fixed frame. Null when none can be made.
+    OSWindow* CreateWindowFor(const RCPtr<LControl>& control, bool modal);
     OSWindow* MakeWindow(const WindowOptions& options);
     void RestorePlacement(OSWindow& window);
 

@@ -39,6 +39,7 @@ LDesktopApplication::Services MakeServices(TestApplication::Parts& parts)
         state.client = {options.clientRect.x, options.clientRect.y, options.clientRect.width,
                         options.clientRect.height};
         state.title = options.title;
+        state.resizable = options.resizable;
         return std::unique_ptr<Platform::NativeWindow>(new Platform::FakeNativeWindow(parts.nextId++, state));
     };
     return services;

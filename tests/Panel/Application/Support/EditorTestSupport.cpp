@@ -73,6 +73,7 @@ LApplication::Parts DesktopParts::Make(bool createEngine)
         state.client = {options.clientRect.x, options.clientRect.y, options.clientRect.width,
                         options.clientRect.height};
         state.title = options.title;
+        state.resizable = options.resizable;
         return std::unique_ptr<Platform::NativeWindow>(new Platform::FakeNativeWindow(nextId++, state));
     };
     const char* bin = std::getenv("ORB_TEST_BIN_DIR");
