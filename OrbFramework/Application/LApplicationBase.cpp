@@ -8,6 +8,7 @@
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "OrbFramework/Notification/NotificationId.h"
 #include "OrbFramework/Renderer/Gdi/LGDIRenderer.h"
+#include "OrbFramework/Utilities/Storage/File.h"
 #include "Platform/Graphics/SystemFont.h"
 #include "Platform/Kernel/KnownFolders.h"
 #include "Platform/Window/Sdl/SdlEventSource.h"
@@ -78,12 +79,6 @@ LDesktopApplication::LDesktopApplication(const RCPtr<LControlFactory>& factory,
     {
         mOwnMessageBox = std::make_unique<Platform::SdlMessageBox>();
         mServices.messageBox = mOwnMessageBox.get();
-    }
-    if (!mServices.profile)
-    {
-        mOwnProfile =
-            std::make_unique<Platform::Profile>(Platform::Profile::DefaultPath("TavikRededazeEditor"));
-        mServices.profile = mOwnProfile.get();
     }
     if (!mServices.makeWindow)
     {
@@ -374,14 +369,28 @@ int32_t LDesktopApplication::CreateMainWindow(int32_t rendererKind)
     if (!window->GetRootWindow())
         return E_FAIL;
     RestorePlacement(*window);
-    window->SetPlacementStore(mServices.profile, GetMainWindowClassName().ToUTF8().GetData());
+    window->SetPlacementStore(&GetProfile(), GetMainWindowClassName().ToUTF8().GetData());
     return S_OK;
+}
+
+Platform::Profile& LDesktopApplication::GetProfile()
+{
+    if (!mServices.profile)
+    {
+        // Beside the application's settings: the company's and the product's folder in the local
+        // application data (the names are the application's, so this waits until it is built).
+        const WString folder =
+            File::MakeValidFileName(GetCompanyName()) + WString(u"/") + File::MakeValidFileName(GetProductName());
+        mOwnProfile = std::make_unique<Platform::Profile>(Platform::Profile::DefaultPath(folder.ToUTF8().GetData()));
+        mServices.profile = mOwnProfile.get();
+    }
+    return *mServices.profile;
 }
 
 void LDesktopApplication::RestorePlacement(OSWindow& window)
 {
     const std::string section = GetMainWindowClassName().ToUTF8().GetData();
-    const auto bytes = mServices.profile->ReadBinary(section, Platform::WindowHost::PlacementValueName);
+    const auto bytes = GetProfile().ReadBinary(section, Platform::WindowHost::PlacementValueName);
     if (!bytes)
         return;
     // A value of another size, an unknown show state or an empty rectangle was not written by the

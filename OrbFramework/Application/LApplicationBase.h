@@ -41,7 +41,8 @@ public:
         Platform::EventClock* clock = nullptr;
         Platform::MessageBoxService* messageBox = nullptr;
         NativeWindowMaker makeWindow;
-        // Where the main window's placement is kept; null: the profile file of the program.
+        // Where the main window's placement is kept; null: the profile file beside the application's
+        // settings (<local application data>/<company>/<product>/Profile.ini).
         Platform::Profile* profile = nullptr;
     };
 
@@ -93,6 +94,7 @@ private:
     OSWindow* CreateWindowFor(const RCPtr<LControl>& control, bool modal);
     OSWindow* MakeWindow(const WindowOptions& options);
     void RestorePlacement(OSWindow& window);
+    Platform::Profile& GetProfile();
 
     std::unique_ptr<Platform::SdlVideo> mVideo;
     std::unique_ptr<Platform::EventSource> mOwnSource;

@@ -213,6 +213,39 @@ TEST_F(ApplicationTest, StoredPlacementIsUsedOnlyWhenWellFormed)
     }
 }
 
+TEST_F(ApplicationTest, MainWindowIsFixedAndItsPlacementIsKeptBesideTheSettings)
+{
+    // The placement file is the one in the user's settings folder of the company and the product.
+    Platform::WindowPlacement saved;
+    saved.showCommand = uint32_t(Platform::ShowCommand::ShowNormal);
+    saved.normalLeft = 40;
+    saved.normalTop = 30;
+    saved.normalRight = 40 + 1200;
+    saved.normalBottom = 30 + 750;
+    const auto encoded = saved.Encode();
+    const std::filesystem::path file = home.Config() / "Corvane" / "Tavik Rededaze Program Editor" / "Profile.ini";
+    Platform::Profile(file.string())
+        .WriteBinary("TavikRededazePresetEditorMainWindowClass", Platform::WindowHost::PlacementValueName,
+                     std::vector<uint8_t>(encoded.begin(), encoded.end()));
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    LApplication::Parts made = parts.Make();
+    made.desktop.profile = nullptr;
+    RCPtr<LControlFactory> factory(new LControlFactory(u"Tavik Rededaze Program Editor"));
+    ASSERT_GE(LFrameworkProcess::LoadResources(*factory, u"::", 9), 0);
+    SetMainWindowClassName(u"TavikRededazePresetEditorMainWindowClass");
+    RCPtr<LApplication> app(
+        new LApplication(factory, factory->GetFrameworkStringTable(), NString(""), 9, std::move(made)));
+    ASSERT_GE(app->RunApplicationStartup(), 0);
+    ASSERT_GE(app->CreateMainWindow(app->GetRendererType()), 0);
+    ASSERT_EQ(parts.windows.size(), 1u);
+    EXPECT_EQ(parts.windows.front().placement.normalLeft, 40);
+    EXPECT_EQ(parts.windows.front().placement.normalTop, 30);
+    // The main control is pinned to one size: the window has no sizing border.
+    EXPECT_FALSE(parts.windows.front().resizable);
+    app->RunApplicationShutdown();
+}
+
 TEST_F(ApplicationTest, IconIsTheEmbeddedImage)
 {
     RCPtr<LApplication> app = Make();
