@@ -51,7 +51,8 @@ LApplication::LApplication(const RCPtr<LControlFactory>& factory, const RCPtr<LS
 LApplication::LApplication(const RCPtr<LControlFactory>& factory, const RCPtr<LStringTable>& frameworkStrings,
                            const NString& commandLine, uint16_t languageId, Parts parts)
     : LApplicationBase<LApplication>(factory, frameworkStrings, commandLine, std::move(parts.desktop)),
-      mLanguageId(languageId), mCreateEngine(parts.createEngine), mIniFiles(LIniFileManager::Create())
+      mLanguageId(languageId), mCreateEngine(parts.createEngine),
+      mMakeMidiManager(std::move(parts.makeMidiManager)), mMakeEngine(std::move(parts.makeEngine)), mIniFiles(LIniFileManager::Create())
 {
     // A missing settings library leaves both settings handles at 0; the editor runs all the same.
     mIniFiles->Load(parts.iniLibraryFolder);
@@ -205,8 +206,8 @@ int32_t LApplication::RunApplicationStartup()
     RegisterEditorControlClasses(*mControlFactory);
     if (mCreateEngine)
     {
-        mMidiManager = LMidiManager::Create();
-        mEngine = LRootModuleEngine::Create();
+        mMidiManager = mMakeMidiManager ? mMakeMidiManager() : LMidiManager::Create();
+        mEngine = mMakeEngine ? mMakeEngine() : LRootModuleEngine::Create();
         // Without the client library or a controller the editor still runs; the engine tells its
         // state through its notifications.
         mEngine->Initialize(0);

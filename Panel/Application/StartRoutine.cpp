@@ -158,7 +158,7 @@ int32_t LFrameworkProcess::Run()
 
     const WString commandLine(mCommandLine.c_str());
     app->HandleStartupCommandLine(commandLine);
-    const int32_t started = app->RunApplicationStartup();
+    const int32_t started = mOptions.runStartup ? mOptions.runStartup(*app) : app->RunApplicationStartup();
     closing.started = true;
     if (started < 0)
     {

@@ -6,6 +6,7 @@
 #include "Panel/Application/StartRoutine.h"
 #include "Panel/Application/Support/EditorTestSupport.h"
 #include "Panel/Application/Version.h"
+#include "Panel/Engine/RootModuleEngine.h"
 #include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
 #include "Platform/Graphics/ArgbImage.h"
 #include "Platform/Graphics/PngDecoder.h"
@@ -140,6 +141,59 @@ TEST_F(ApplicationTest, StartupCreatesEngineAndMidiManagerAndRegistersTheClasses
     app->RunApplicationShutdown();
     app.Reset();
     EXPECT_FALSE(GetEngine());
+}
+
+namespace
+{
+// The real MIDI manager and engine, logging when they are made and when they go.
+class LoggedMidiManager : public LMidiManager
+{
+public:
+    explicit LoggedMidiManager(std::vector<std::string>& log) : LMidiManager(nullptr), mLog(log)
+    {
+        mLog.push_back("midi made");
+    }
+
+protected:
+    ~LoggedMidiManager() override { mLog.push_back("midi gone"); }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+class LoggedEngine : public LRootModuleEngine
+{
+public:
+    explicit LoggedEngine(std::vector<std::string>& log)
+        : LRootModuleEngine([] { return LDeviceCommunicationInterface::Create(); }), mLog(log)
+    {
+        mLog.push_back("engine made");
+    }
+
+protected:
+    ~LoggedEngine() override { mLog.push_back("engine gone"); }
+
+private:
+    std::vector<std::string>& mLog;
+};
+} // namespace
+
+// The MIDI manager comes first and goes first: the engine it moves programs through outlives it.
+TEST_F(ApplicationTest, MidiManagerIsMadeBeforeTheEngineAndReleasedBeforeIt)
+{
+    std::vector<std::string> log;
+    LApplication::Parts made = parts.Make(true);
+    made.makeMidiManager = [&log] { return RCPtr<LMidiManager>(new LoggedMidiManager(log)); };
+    made.makeEngine = [&log] { return RCPtr<LRootModuleEngine>(new LoggedEngine(log)); };
+    RCPtr<LControlFactory> factory(new LControlFactory(u"Tavik Rededaze Program Editor"));
+    ASSERT_GE(LFrameworkProcess::LoadResources(*factory, u"::", 9), 0);
+    RCPtr<LApplication> app(
+        new LApplication(factory, factory->GetFrameworkStringTable(), NString(""), 9, std::move(made)));
+    ASSERT_GE(app->RunApplicationStartup(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"midi made", "engine made"}));
+    app->RunApplicationShutdown();
+    app.Reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"midi made", "engine made", "midi gone", "engine gone"}));
 }
 
 TEST_F(ApplicationTest, ElapsedSecondsCountAcrossTheClocksWrap)
