@@ -294,7 +294,8 @@ OSWindow* LDesktopApplication::CreateWindowFor(const RCPtr<LControl>& control, b
         const PointI cursor = GetCursorPos();
         RectD laid;
         control->ComputeLayoutRect(layout.Get(), nullptr, screen, PointD(overSize.x, overSize.y),
-                                   PointD(double(cursor.x) - overClient.x, double(cursor.y) - overClient.y), laid);
+                                   PointD(double(cursor.x) - overClient.x, double(cursor.y) - overClient.y),
+                                   laid);
         PointD position(laid.x, laid.y);
         PointD size(laid.width, laid.height);
         control->ApplyLayoutMinSize(position, size);
@@ -357,7 +358,8 @@ int32_t LDesktopApplication::CreateMainWindow(int32_t rendererKind)
     options.title = GetApplicationName().ToUTF8().GetData();
     options.clientRect = GetInitialMainWindowRect();
     if (mControlFactory)
-        if (const RCPtr<LControlDescriptor>& root = mControlFactory->FindSubControlDescriptor(GetRootControlName());
+        if (const RCPtr<LControlDescriptor>& root =
+                mControlFactory->FindSubControlDescriptor(GetRootControlName());
             root && root->GetLayout())
             options.resizable = ChooseWindowFrame(*root->GetLayout()).resizable;
     std::unique_ptr<Platform::NativeWindow> native = mServices.makeWindow(options);
@@ -379,9 +381,10 @@ Platform::Profile& LDesktopApplication::GetProfile()
     {
         // Beside the application's settings: the company's and the product's folder in the local
         // application data (the names are the application's, so this waits until it is built).
-        const WString folder =
-            File::MakeValidFileName(GetCompanyName()) + WString(u"/") + File::MakeValidFileName(GetProductName());
-        mOwnProfile = std::make_unique<Platform::Profile>(Platform::Profile::DefaultPath(folder.ToUTF8().GetData()));
+        const WString folder = File::MakeValidFileName(GetCompanyName()) + WString(u"/") +
+                               File::MakeValidFileName(GetProductName());
+        mOwnProfile =
+            std::make_unique<Platform::Profile>(Platform::Profile::DefaultPath(folder.ToUTF8().GetData()));
         mServices.profile = mOwnProfile.get();
     }
     return *mServices.profile;

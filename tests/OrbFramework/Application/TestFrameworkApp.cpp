@@ -402,7 +402,8 @@ TEST_F(FrameworkAppTest, ModalAndModelessWindowsStandWhereTheirControlIsInsideTh
     EXPECT_EQ(app->RunModal(RCPtr<LControl>(dialog.Get()), 0), 1);
     EXPECT_EQ(owner, main->GetId());
     EXPECT_FALSE(resizable);
-    EXPECT_EQ(placed, (Platform::WindowRect{work.x + work.width - 300, work.y + work.height - 120, 300, 120}));
+    EXPECT_EQ(placed,
+              (Platform::WindowRect{work.x + work.width - 300, work.y + work.height - 120, 300, 120}));
 }
 
 TEST_F(FrameworkAppTest, WindowsForControlsNeedAWindowToStandOver)

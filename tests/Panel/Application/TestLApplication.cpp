@@ -11,6 +11,9 @@
 #include "Platform/Graphics/ArgbImage.h"
 #include "Platform/Graphics/PngDecoder.h"
 #include "Platform/Kernel/ProcessPaths.h"
+#include "Platform/Resources/EmbeddedResources.h"
+#include "Platform/Window/Sdl/SdlVideo.h"
+#include "Platform/Window/SystemInput.h"
 #include "Platform/Window/WindowHost.h"
 #include "Platform/Window/WindowPlacement.h"
 
@@ -216,6 +219,48 @@ TEST_F(ApplicationTest, CursorConstantsAreKnownByTheirSharedText)
     EXPECT_EQ(app->GetCursor(WString(u"UI_CURSOR_SPLIT_V")), app->GetCursor(WString(u"UI_CURSOR_ARROW")));
 }
 
+// The drop cursors are the editor's own 32 x 32 images with the arrow's tip at the hot spot (0, 0); the
+// copy cursor is not the move cursor.
+TEST_F(ApplicationTest, DropCursorImagesAreEmbedded)
+{
+    Platform::ArgbImage move;
+    Platform::ArgbImage copy;
+    ASSERT_TRUE(Platform::DecodePng(Platform::FindResource("CURSOR", "CURSOR_102"), move).ok);
+    ASSERT_TRUE(Platform::DecodePng(Platform::FindResource("CURSOR", "CURSOR_103"), copy).ok);
+    for (const Platform::ArgbImage* image : {&move, &copy})
+    {
+        EXPECT_EQ(image->GetWidth(), 32);
+        EXPECT_EQ(image->GetHeight(), 32);
+        EXPECT_EQ(image->GetPixel(0, 0) >> 24, 0xFFu);
+    }
+    bool differ = false;
+    for (int32_t y = 0; y < 32 && !differ; ++y)
+        for (int32_t x = 0; x < 32 && !differ; ++x)
+            differ = move.GetPixel(x, y) != copy.GetPixel(x, y);
+    EXPECT_TRUE(differ);
+}
+
+// Each drop constant gets its own cursor, the same each time; the name spelled anew is not the
+// constant. SDL's headless drivers make no cursors: this runs where a video driver can (the run script's
+// virtual X server, a desktop).
+TEST_F(ApplicationTest, DropCursorConstantsGiveTheEditorsCursors)
+{
+    Platform::SdlVideo video;
+    RCPtr<LApplication> app = Make();
+    const CursorHandle arrow = app->GetCursor(WString(u"UI_CURSOR_ARROW"));
+    if (!video.IsReady() || arrow == 0)
+        GTEST_SKIP() << "the video driver makes no cursors";
+    const CursorHandle move = app->GetCursor(GetUICursorName(UICursorName::DropMove));
+    const CursorHandle copy = app->GetCursor(GetUICursorName(UICursorName::DropCopy));
+    EXPECT_NE(move, 0u);
+    EXPECT_NE(copy, 0u);
+    EXPECT_NE(move, copy);
+    EXPECT_NE(move, arrow);
+    EXPECT_NE(copy, arrow);
+    EXPECT_EQ(app->GetCursor(GetUICursorName(UICursorName::DropMove)), move);
+    EXPECT_EQ(app->GetCursor(WString(u"UI_CURSOR_DROP_MOVE")), arrow);
+}
+
 // The stored main-window placement is used only as the main window writes it.
 TEST_F(ApplicationTest, StoredPlacementIsUsedOnlyWhenWellFormed)
 {
@@ -277,7 +322,8 @@ TEST_F(ApplicationTest, MainWindowIsFixedAndItsPlacementIsKeptBesideTheSettings)
     saved.normalRight = 40 + 1200;
     saved.normalBottom = 30 + 750;
     const auto encoded = saved.Encode();
-    const std::filesystem::path file = home.Config() / "Corvane" / "Tavik Rededaze Program Editor" / "Profile.ini";
+    const std::filesystem::path file =
+        home.Config() / "Corvane" / "Tavik Rededaze Program Editor" / "Profile.ini";
     Platform::Profile(file.string())
         .WriteBinary("TavikRededazePresetEditorMainWindowClass", Platform::WindowHost::PlacementValueName,
                      std::vector<uint8_t>(encoded.begin(), encoded.end()));

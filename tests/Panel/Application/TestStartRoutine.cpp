@@ -120,7 +120,7 @@ TEST_F(StartRoutineTest, QuietStartupFailuresEndWithOneWithoutAWindow)
         uint32_t result;
         int32_t exitCode;
     } cases[] = {
-        {0x8000A000, 1}, {0x8000A001, 1}, {0x8000A002, 1}, {0x8000A003, 1}, {0x8000A010, 1},
+        {0x8000A000, 1}, {0x8000A001, 1},  {0x8000A002, 1},  {0x8000A003, 1},  {0x8000A010, 1},
         {0x8000A020, 1}, {0x8000A004, -1}, {0x8000A030, -1}, {0x80004005, -1},
     };
     for (const auto& c : cases)
