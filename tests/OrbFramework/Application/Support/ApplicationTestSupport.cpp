@@ -1,5 +1,8 @@
 #include "OrbFramework/Application/Support/ApplicationTestSupport.h"
 
+// The applications ask fontconfig for the system font; its kept memory is not counted as a leak.
+#include "Platform/Graphics/Support/FontLibraryLeaks.h"
+
 #include "OrbFramework/ControlBase/Control/Support/ControlTestSupport.h"
 #include "OrbFramework/ControlBase/ControlFactory/LLayoutDescriptor.h"
 #include "OrbFramework/Renderer/Renderer.h"

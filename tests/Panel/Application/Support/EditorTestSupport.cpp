@@ -1,5 +1,8 @@
 #include "Panel/Application/Support/EditorTestSupport.h"
 
+// The applications ask fontconfig for the system font; its kept memory is not counted as a leak.
+#include "Platform/Graphics/Support/FontLibraryLeaks.h"
+
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Renderer/LD3D9Renderer.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
