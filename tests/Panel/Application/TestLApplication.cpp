@@ -261,15 +261,22 @@ TEST_F(ApplicationTest, DropCursorConstantsGiveTheEditorsCursors)
     EXPECT_EQ(app->GetCursor(WString(u"UI_CURSOR_DROP_MOVE")), arrow);
 }
 
+// A normal main window of the editor's size at (left, top), as the main window stores it.
+static Platform::WindowPlacement MainWindowAt(int32_t left, int32_t top)
+{
+    Platform::WindowPlacement placement;
+    placement.showCommand = uint32_t(Platform::ShowCommand::ShowNormal);
+    placement.normalLeft = left;
+    placement.normalTop = top;
+    placement.normalRight = left + 1200;
+    placement.normalBottom = top + 750;
+    return placement;
+}
+
 // The stored main-window placement is used only as the main window writes it.
 TEST_F(ApplicationTest, StoredPlacementIsUsedOnlyWhenWellFormed)
 {
-    Platform::WindowPlacement good;
-    good.showCommand = uint32_t(Platform::ShowCommand::ShowNormal);
-    good.normalLeft = 40;
-    good.normalTop = 30;
-    good.normalRight = 40 + 1200;
-    good.normalBottom = 30 + 750;
+    const Platform::WindowPlacement good = MainWindowAt(40, 30);
     Platform::WindowPlacement badShow = good;
     badShow.showCommand = 77;
     const auto bytes = [](const Platform::WindowPlacement& placement)
@@ -315,12 +322,7 @@ TEST_F(ApplicationTest, StoredPlacementIsUsedOnlyWhenWellFormed)
 TEST_F(ApplicationTest, MainWindowIsFixedAndItsPlacementIsKeptBesideTheSettings)
 {
     // The placement file is the one in the user's settings folder of the company and the product.
-    Platform::WindowPlacement saved;
-    saved.showCommand = uint32_t(Platform::ShowCommand::ShowNormal);
-    saved.normalLeft = 40;
-    saved.normalTop = 30;
-    saved.normalRight = 40 + 1200;
-    saved.normalBottom = 30 + 750;
+    const Platform::WindowPlacement saved = MainWindowAt(40, 30);
     const auto encoded = saved.Encode();
     const std::filesystem::path file =
         home.Config() / "Corvane" / "Tavik Rededaze Program Editor" / "Profile.ini";
