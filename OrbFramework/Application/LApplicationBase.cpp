@@ -1,11 +1,15 @@
 #include "OrbFramework/Application/LApplicationBase.h"
 
+#include "OrbFramework/Application/WindowFrame.h"
+#include "OrbFramework/ControlBase/ControlFactory/LLayoutDescriptor.h"
 #include "OrbFramework/ControlBase/Control/LControl.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "OrbFramework/Notification/NotificationId.h"
 #include "OrbFramework/Renderer/Gdi/LGDIRenderer.h"
+#include "OrbFramework/Utilities/Storage/File.h"
+#include "Platform/Graphics/SystemFont.h"
 #include "Platform/Kernel/KnownFolders.h"
 #include "Platform/Window/Sdl/SdlEventSource.h"
 #include "Platform/Window/Sdl/SdlMessageBox.h"
@@ -75,12 +79,6 @@ LDesktopApplication::LDesktopApplication(const RCPtr<LControlFactory>& factory,
     {
         mOwnMessageBox = std::make_unique<Platform::SdlMessageBox>();
         mServices.messageBox = mOwnMessageBox.get();
-    }
-    if (!mServices.profile)
-    {
-        mOwnProfile =
-            std::make_unique<Platform::Profile>(Platform::Profile::DefaultPath("TavikRededazeEditor"));
-        mServices.profile = mOwnProfile.get();
     }
     if (!mServices.makeWindow)
     {
@@ -156,7 +154,14 @@ CursorHandle LDesktopApplication::GetCursor(const WString& name)
 
 int32_t LDesktopApplication::GetSystemFont(WString& face, float& size, int32_t& style)
 {
-    // The desktop's plain interface font; its metrics match the font the skins were drawn with.
+    if (const std::optional<Platform::SystemFont> font = Platform::GetSystemFont())
+    {
+        face = WString(font->face.c_str());
+        size = font->points;
+        style = (font->bold ? LFont::kBold : 0) | (font->italic ? LFont::kItalic : 0);
+        return S_OK;
+    }
+    // Without fontconfig's answer: the face the skins were drawn with, at the usual interface size.
     face = u"Liberation Sans";
     size = 9.0f;
     style = 0;
@@ -262,29 +267,61 @@ OSWindow* LDesktopApplication::MakeWindow(const WindowOptions& options)
     return window;
 }
 
-OSWindow* LDesktopApplication::CreateWindowFor(const RCPtr<LControl>& control)
+OSWindow* LDesktopApplication::CreateWindowFor(const RCPtr<LControl>& control, bool modal)
 {
     if (!control)
         return nullptr;
+    // The window opens over the active window (or the first); with no window at all there is nothing
+    // to place it by.
+    RCPtr<LRootWindow> over = GetActiveLRootWindow();
+    if (!over && mRootWindows.GetCount() > 0)
+        over = mRootWindows.GetAt(0);
+    OSWindow* overWindow = FindOSWindow(over.Get());
+    if (!overWindow)
+        return nullptr;
+    const RectI work = GetWorkArea();
     WindowOptions options;
     options.title = control->GetText().ToUTF8().GetData();
-    const RectI work = GetWorkArea();
-    const int32_t width = control->GetWidth() >= 1 ? RoundToInt32(control->GetWidth()) : 400;
-    const int32_t height = control->GetHeight() >= 1 ? RoundToInt32(control->GetHeight()) : 300;
-    options.clientRect =
-        RectI(work.x + (work.width - width) / 2, work.y + (work.height - height) / 2, width, height);
+    // A modal window keeps the size it was laid out for; a modeless one follows its control's limits.
+    options.resizable = !modal && control->GetLayout() && ChooseWindowFrame(*control->GetLayout()).resizable;
+    // The control is laid out against the window it opens over, as a floating control would be.
+    RectD rect = control->GetRect();
+    if (const RCPtr<LLayoutDescriptor>& layout = control->GetLayout())
+    {
+        const RectI overClient = over->GetClientRect();
+        const PointI overSize = over->GetClientSize();
+        const RectD screen(-double(overClient.x), -double(overClient.y), work.width, work.height);
+        const PointI cursor = GetCursorPos();
+        RectD laid;
+        control->ComputeLayoutRect(layout.Get(), nullptr, screen, PointD(overSize.x, overSize.y),
+                                   PointD(double(cursor.x) - overClient.x, double(cursor.y) - overClient.y),
+                                   laid);
+        PointD position(laid.x, laid.y);
+        PointD size(laid.width, laid.height);
+        control->ApplyLayoutMinSize(position, size);
+        control->ApplyLayoutMaxSize(position, size);
+        rect = RectD(position.x, position.y, size.x, size.y);
+    }
+    PointI position;
+    overWindow->ClientToScreen(position, PointI(RoundToInt32(rect.x), RoundToInt32(rect.y)));
+    RectI client(position.x, position.y, RoundToInt32(rect.width), RoundToInt32(rect.height));
+    client.x = std::max(client.x, work.x);
+    client.y = std::max(client.y, work.y);
+    client.x = std::min(client.x, work.x + work.width - client.width);
+    client.y = std::min(client.y, work.y + work.height - client.height);
+    options.clientRect = client;
     OSWindow* window = MakeWindow(options);
     if (!window)
         return nullptr;
-    if (OSWindow* main = GetMainWindow(); main && main != window)
-        window->SetOwner(main->GetId());
+    if (modal)
+        window->SetOwner(overWindow->GetId());
     window->GetRootWindow()->SetRootControl(control.Get());
     return window;
 }
 
 int32_t LDesktopApplication::RunModal(const RCPtr<LControl>& control, int32_t)
 {
-    OSWindow* window = CreateWindowFor(control);
+    OSWindow* window = CreateWindowFor(control, true);
     if (!window)
         return E_FAIL;
     return window->RunModalLoop();
@@ -292,7 +329,7 @@ int32_t LDesktopApplication::RunModal(const RCPtr<LControl>& control, int32_t)
 
 int32_t LDesktopApplication::CreateModelessWindow(const RCPtr<LControl>& control)
 {
-    OSWindow* window = CreateWindowFor(control);
+    OSWindow* window = CreateWindowFor(control, false);
     if (!window)
         return E_FAIL;
     window->Show(kShow);
@@ -320,6 +357,11 @@ int32_t LDesktopApplication::CreateMainWindow(int32_t rendererKind)
     WindowOptions options;
     options.title = GetApplicationName().ToUTF8().GetData();
     options.clientRect = GetInitialMainWindowRect();
+    if (mControlFactory)
+        if (const RCPtr<LControlDescriptor>& root =
+                mControlFactory->FindSubControlDescriptor(GetRootControlName());
+            root && root->GetLayout())
+            options.resizable = ChooseWindowFrame(*root->GetLayout()).resizable;
     std::unique_ptr<Platform::NativeWindow> native = mServices.makeWindow(options);
     if (!native)
         return E_FAIL;
@@ -329,14 +371,29 @@ int32_t LDesktopApplication::CreateMainWindow(int32_t rendererKind)
     if (!window->GetRootWindow())
         return E_FAIL;
     RestorePlacement(*window);
-    window->SetPlacementStore(mServices.profile, GetMainWindowClassName().ToUTF8().GetData());
+    window->SetPlacementStore(&GetProfile(), GetMainWindowClassName().ToUTF8().GetData());
     return S_OK;
+}
+
+Platform::Profile& LDesktopApplication::GetProfile()
+{
+    if (!mServices.profile)
+    {
+        // Beside the application's settings: the company's and the product's folder in the local
+        // application data (the names are the application's, so this waits until it is built).
+        const WString folder = File::MakeValidFileName(GetCompanyName()) + WString(u"/") +
+                               File::MakeValidFileName(GetProductName());
+        mOwnProfile =
+            std::make_unique<Platform::Profile>(Platform::Profile::DefaultPath(folder.ToUTF8().GetData()));
+        mServices.profile = mOwnProfile.get();
+    }
+    return *mServices.profile;
 }
 
 void LDesktopApplication::RestorePlacement(OSWindow& window)
 {
     const std::string section = GetMainWindowClassName().ToUTF8().GetData();
-    const auto bytes = mServices.profile->ReadBinary(section, Platform::WindowHost::PlacementValueName);
+    const auto bytes = GetProfile().ReadBinary(section, Platform::WindowHost::PlacementValueName);
     if (!bytes)
         return;
     // A value of another size, an unknown show state or an empty rectangle was not written by the

@@ -41,7 +41,8 @@ public:
         Platform::EventClock* clock = nullptr;
         Platform::MessageBoxService* messageBox = nullptr;
         NativeWindowMaker makeWindow;
-        // Where the main window's placement is kept; null: the profile file of the program.
+        // Where the main window's placement is kept; null: the profile file beside the application's
+        // settings (<local application data>/<company>/<product>/Profile.ini).
         Platform::Profile* profile = nullptr;
     };
 
@@ -88,10 +89,12 @@ protected:
     PointI GetSystemCursorPos() override;
 
 private:
-    // A window for the control, owned by the main window; null when none can be made.
-    OSWindow* CreateWindowFor(const RCPtr<LControl>& control);
+    // A window for the control where it stands over the active window, kept inside the work area; a
+    // modal one is owned by that window and has a fixed frame. Null when none can be made.
+    OSWindow* CreateWindowFor(const RCPtr<LControl>& control, bool modal);
     OSWindow* MakeWindow(const WindowOptions& options);
     void RestorePlacement(OSWindow& window);
+    Platform::Profile& GetProfile();
 
     std::unique_ptr<Platform::SdlVideo> mVideo;
     std::unique_ptr<Platform::EventSource> mOwnSource;

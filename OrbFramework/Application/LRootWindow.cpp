@@ -71,6 +71,9 @@ int32_t LRootWindow::CreateRootControl(const WString& name)
                     if (control)
                         control->SetRootWindow(this);
                 }
+    // A name that makes no control leaves the window as it was: an empty window is no success.
+    if (!name.IsEmpty() && !control)
+        return E_FAIL;
     return SetRootControl(control.Get());
 }
 

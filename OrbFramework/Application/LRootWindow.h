@@ -41,7 +41,8 @@ public:
     int32_t ReleaseInternalReferences() override;
 
     // ---- Root control ----
-    // A control of the name made through the application's control factory, or none for an empty name.
+    // A control of the name made through the application's control factory, or none for an empty name;
+    // E_FAIL (the window unchanged) when the name makes no control.
     int32_t CreateRootControl(const WString& name);
     int32_t SetRootControl(LControl* control);
 

@@ -17,6 +17,7 @@
 #include "Platform/Kernel/KnownFolders.h"
 #include "Platform/Kernel/ProcessPaths.h"
 #include "Platform/Resources/EmbeddedResources.h"
+#include "Platform/Window/Sdl/SdlImageCursor.h"
 #include "Platform/Window/Sdl/SdlWindowIcon.h"
 #include "Platform/Window/SystemInput.h"
 
@@ -42,6 +43,15 @@ WString SettingsFolder(Platform::KnownFolder known, const WString& company, cons
     }
     return folder;
 }
+CursorHandle DropCursor(int32_t resource)
+{
+    static CursorHandle made[2] = {};
+    CursorHandle& cursor = made[resource == 102 ? 0 : 1];
+    if (cursor == 0)
+        cursor = Platform::CreateImageCursor(
+            Platform::FindResource("CURSOR", resource == 102 ? "CURSOR_102" : "CURSOR_103"), 0, 0);
+    return cursor;
+}
 } // namespace
 
 LApplication::LApplication(const RCPtr<LControlFactory>& factory, const RCPtr<LStringTable>& frameworkStrings,
@@ -53,7 +63,9 @@ LApplication::LApplication(const RCPtr<LControlFactory>& factory, const RCPtr<LS
 LApplication::LApplication(const RCPtr<LControlFactory>& factory, const RCPtr<LStringTable>& frameworkStrings,
                            const NString& commandLine, uint16_t languageId, Parts parts)
     : LApplicationBase<LApplication>(factory, frameworkStrings, commandLine, std::move(parts.desktop)),
-      mLanguageId(languageId), mCreateEngine(parts.createEngine), mIniFiles(LIniFileManager::Create())
+      mLanguageId(languageId), mCreateEngine(parts.createEngine),
+      mMakeMidiManager(std::move(parts.makeMidiManager)), mMakeEngine(std::move(parts.makeEngine)),
+      mIniFiles(LIniFileManager::Create())
 {
     // A missing settings library leaves both settings handles at 0; the editor runs all the same.
     mIniFiles->Load(parts.iniLibraryFolder);
@@ -92,10 +104,12 @@ CursorHandle LApplication::GetCursor(const WString& name)
     // The constants are recognised by their shared text: a name spelled anew is not the constant.
     const auto is = [&name](UICursorName cursor)
     { return name.GetData() == GetUICursorName(cursor).GetData(); };
+    // The drop cursors are the editor's own images (hot spot at the arrow's tip), made once the video
+    // system runs and kept for the process.
     if (is(UICursorName::DropMove))
-        return Platform::GetSystemCursor(Platform::SystemCursor::SizeAll);
+        return DropCursor(102);
     if (is(UICursorName::DropCopy))
-        return Platform::GetSystemCursor(Platform::SystemCursor::Hand);
+        return DropCursor(103);
     for (UICursorName none : {UICursorName::SplitV, UICursorName::SplitH, UICursorName::Rotate,
                               UICursorName::Mag, UICursorName::MagPlus, UICursorName::MagMinus})
         if (is(none))
@@ -210,8 +224,8 @@ int32_t LApplication::RunApplicationStartup()
     RegisterEditorControlClasses(*mControlFactory);
     if (mCreateEngine)
     {
-        mMidiManager = LMidiManager::Create();
-        mEngine = LRootModuleEngine::Create();
+        mMidiManager = mMakeMidiManager ? mMakeMidiManager() : LMidiManager::Create();
+        mEngine = mMakeEngine ? mMakeEngine() : LRootModuleEngine::Create();
         // Without the client library or a controller the editor still runs; the engine tells its
         // state through its notifications.
         mEngine->Initialize(0);

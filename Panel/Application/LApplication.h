@@ -30,6 +30,9 @@ public:
         Orb::WString iniLibraryFolder;
         // False: no MIDI manager and no engine (tests of the application alone).
         bool createEngine = true;
+        // Makers of the MIDI manager and the engine; null: the real ones.
+        std::function<Orb::RCPtr<Orb::LMidiManager>()> makeMidiManager;
+        std::function<Orb::RCPtr<LRootModuleEngine>()> makeEngine;
     };
 
     LApplication(const Orb::RCPtr<Orb::LControlFactory>& factory,
@@ -121,6 +124,8 @@ private:
 
     uint16_t mLanguageId;
     bool mCreateEngine;
+    std::function<Orb::RCPtr<Orb::LMidiManager>()> mMakeMidiManager;
+    std::function<Orb::RCPtr<LRootModuleEngine>()> mMakeEngine;
     Orb::RCPtr<Orb::LIniFileManager> mIniFiles;
     Orb::RCPtr<LRootModuleEngine> mEngine;
     int32_t mApplicationSettings = 0;

@@ -158,7 +158,7 @@ int32_t LFrameworkProcess::Run()
 
     const WString commandLine(mCommandLine.c_str());
     app->HandleStartupCommandLine(commandLine);
-    const int32_t started = app->RunApplicationStartup();
+    const int32_t started = mOptions.runStartup ? mOptions.runStartup(*app) : app->RunApplicationStartup();
     closing.started = true;
     if (started < 0)
     {
@@ -171,10 +171,7 @@ int32_t LFrameworkProcess::Run()
     if (window < 0)
         ORB_THROW_FAILED_RESULT(window);
     OSWindow* main = app->GetMainWindow();
-    int32_t root = main ? main->GetRootWindow()->CreateRootControl(app->GetRootControlName()) : E_FAIL;
-    // A root control whose class cannot be made leaves an empty window: that is a failed start too.
-    if (root >= 0 && !main->GetRootWindow()->GetRootControl())
-        root = E_FAIL;
+    const int32_t root = main ? main->GetRootWindow()->CreateRootControl(app->GetRootControlName()) : E_FAIL;
     if (root < 0)
         ORB_THROW_FAILED_RESULT(root);
     main->Show(kShow);

@@ -39,6 +39,8 @@ public:
         // The start-up error box; null: the desktop's.
         Platform::MessageBoxService* startupBox = nullptr;
         LApplication::Parts parts;
+        // The application's start-up; null: its own (tests put other results in).
+        std::function<int32_t(LApplication&)> runStartup;
         // Called once the main window shows, before the message loop (tests, benchmarks).
         std::function<void(LApplication&)> onRunning;
     };

@@ -29,6 +29,7 @@ public:
         bool destroyed = false;
         bool topMost = false;
         std::string title;
+        bool resizable = true; // as the window was made
         CursorHandle cursor = 0;
         WindowPlacement placement;
         // Counts of what the host did.

@@ -2,12 +2,14 @@
 
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/Control/Support/ControlTestSupport.h"
+#include "OrbFramework/ControlBase/ControlFactory/LLayoutDescriptor.h"
 #include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "OrbFramework/objectbase/Exception.h"
 #include "OrbFramework/Renderer/RectRegion.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gmock/gmock.h>
 
 #include <stdexcept>
@@ -335,3 +337,106 @@ TEST_F(FrameworkAppTest, CreatorRunsTheCreationStepsOnceInOrderThenMarksTheContr
 }
 
 } // namespace
+
+TEST_F(FrameworkAppTest, MainWindowFrameFollowsTheRootControlsLimits)
+{
+    struct Case
+    {
+        const char* limits;
+        bool resizable;
+    };
+    const Case cases[] = {
+        {"XMinSizeAbs=\"640\" YMinSizeAbs=\"480\" XMaxSizeAbs=\"640\" YMaxSizeAbs=\"480\"", false},
+        {"XMinSizeAbs=\"320\" YMinSizeAbs=\"240\"", true},
+    };
+    for (const Case& c : cases)
+    {
+        parts.windows.clear();
+        app = RCPtr<TestApplication>(new TestApplication(
+            parts,
+            MakeFactory(std::string("<R><Skins><Skin Name=\"One\"><SubControl Class=\"Framework.Panel\" "
+                                    "Name=\"mainControl\" ") +
+                        c.limits + "/></Skin></Skins></R>"),
+            nullptr));
+        ASSERT_EQ(app->CreateMainWindow(kRendererRaster), S_OK) << c.limits;
+        EXPECT_EQ(parts.windows.front().resizable, c.resizable) << c.limits;
+        app.Reset();
+    }
+}
+
+TEST_F(FrameworkAppTest, ModalAndModelessWindowsStandWhereTheirControlIsInsideTheWorkArea)
+{
+    StartWithMainWindow();
+    const RectI work = app->GetWorkArea();
+    ASSERT_GT(work.width, 300);
+    ASSERT_GT(work.height, 120);
+
+    // Modeless: placed at the control's position over the active window, resizable by its limits, no
+    // owner.
+    RCPtr<RoutedControl> tool = MakeRouted(nullptr, u"tool", 40, 30, 200, 100, &log);
+    SizeLimitSpec minimum;
+    minimum.abs = 50;
+    tool->GetLayout()->SetMinSize(LLayoutDescriptor::AxisX, minimum);
+    tool->GetLayout()->SetMinSize(LLayoutDescriptor::AxisY, minimum);
+    ASSERT_EQ(app->CreateModelessWindow(RCPtr<LControl>(tool.Get())), S_OK);
+    OSWindow* toolWindow = app->FindOSWindow(app->GetRootWindows().GetAt(1).Get());
+    ASSERT_NE(toolWindow, nullptr);
+    EXPECT_EQ(parts.windows.back().client, (Platform::WindowRect{140, 130, 200, 100}));
+    EXPECT_TRUE(parts.windows.back().resizable);
+    EXPECT_EQ(toolWindow->GetOwner(), 0u);
+
+    // Modal: owned by the active window, fixed, and moved left and up where it would stand off the
+    // work area's right and bottom edges.
+    RCPtr<RoutedControl> dialog = MakeRouted(nullptr, u"dialog", work.width, work.height, 300, 120, &log);
+    uint32_t owner = 0;
+    bool resizable = true;
+    Platform::WindowRect placed;
+    parts.source.CallAt(parts.clock.NowMilliseconds() + 50,
+                        [&]
+                        {
+                            owner = app->FindOSWindow(app->GetRootWindows().GetAt(2).Get())->GetOwner();
+                            resizable = parts.windows.back().resizable;
+                            placed = parts.windows.back().client;
+                            static_cast<LRootWindow*>(dialog->GetRootWindow().Get())->Close(1);
+                        });
+    EXPECT_EQ(app->RunModal(RCPtr<LControl>(dialog.Get()), 0), 1);
+    EXPECT_EQ(owner, main->GetId());
+    EXPECT_FALSE(resizable);
+    EXPECT_EQ(placed,
+              (Platform::WindowRect{work.x + work.width - 300, work.y + work.height - 120, 300, 120}));
+}
+
+TEST_F(FrameworkAppTest, WindowsForControlsNeedAWindowToStandOver)
+{
+    app = RCPtr<TestApplication>(new TestApplication(parts, MakeFactory(kTwoSkins), nullptr));
+    RCPtr<RoutedControl> dialog = MakeRouted(nullptr, u"dialog", 0, 0, 200, 100, &log);
+    EXPECT_EQ(app->RunModal(RCPtr<LControl>(dialog.Get()), 0), E_FAIL);
+    EXPECT_EQ(app->CreateModelessWindow(RCPtr<LControl>(dialog.Get())), E_FAIL);
+    EXPECT_TRUE(parts.windows.empty());
+}
+
+TEST_F(FrameworkAppTest, SystemFontIsTheDesktopsSansFaceInPoints)
+{
+    app = RCPtr<TestApplication>(new TestApplication(parts, MakeFactory(kTwoSkins), nullptr));
+    WString face;
+    float size = 0.0f;
+    int32_t style = -1;
+    ASSERT_EQ(app->GetSystemFont(face, size, style), S_OK);
+    // What fontconfig itself answers for the desktop's sans-serif pattern.
+    ASSERT_TRUE(FcInit());
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    ASSERT_NE(match, nullptr);
+    FcChar8* family = nullptr;
+    double points = 0.0;
+    ASSERT_EQ(FcPatternGetString(match, FC_FAMILY, 0, &family), FcResultMatch);
+    ASSERT_EQ(FcPatternGetDouble(pattern, FC_SIZE, 0, &points), FcResultMatch);
+    EXPECT_EQ(Narrow(face), reinterpret_cast<const char*>(family));
+    EXPECT_FLOAT_EQ(size, float(points));
+    EXPECT_EQ(style, 0);
+    FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+}

@@ -212,6 +212,15 @@ TEST_F(RootWindowTest, ANewRootControlFillsTheClientAreaAndBringsItsWindowKeys)
     EXPECT_FALSE(rootWindow->GetHotKeyManager()->HasHotKey(u"NID_EDIT_DELETE_REQ"));
 }
 
+TEST_F(RootWindowTest, ARootControlThatCannotBeMadeIsAFailureAndLeavesTheWindowAsItWas)
+{
+    // The test skin has no control of that name; an empty name clears the window.
+    EXPECT_EQ(rootWindow->CreateRootControl(u"noSuchControl"), E_FAIL);
+    EXPECT_EQ(rootWindow->GetRootControl().Get(), root.Get());
+    EXPECT_EQ(rootWindow->CreateRootControl(WString()), S_OK);
+    EXPECT_FALSE(rootWindow->GetRootControl());
+}
+
 TEST_F(RootWindowTest, LosingTheFocusClearsHoverAndFocusAndRegainingItGivesTheKeysAHolder)
 {
     Move(main, 20, 30); // hover a

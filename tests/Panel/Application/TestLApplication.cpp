@@ -6,10 +6,14 @@
 #include "Panel/Application/StartRoutine.h"
 #include "Panel/Application/Support/EditorTestSupport.h"
 #include "Panel/Application/Version.h"
+#include "Panel/Engine/RootModuleEngine.h"
 #include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
 #include "Platform/Graphics/ArgbImage.h"
 #include "Platform/Graphics/PngDecoder.h"
 #include "Platform/Kernel/ProcessPaths.h"
+#include "Platform/Resources/EmbeddedResources.h"
+#include "Platform/Window/Sdl/SdlVideo.h"
+#include "Platform/Window/SystemInput.h"
 #include "Platform/Window/WindowHost.h"
 #include "Platform/Window/WindowPlacement.h"
 
@@ -142,6 +146,59 @@ TEST_F(ApplicationTest, StartupCreatesEngineAndMidiManagerAndRegistersTheClasses
     EXPECT_FALSE(GetEngine());
 }
 
+namespace
+{
+// The real MIDI manager and engine, logging when they are made and when they go.
+class LoggedMidiManager : public LMidiManager
+{
+public:
+    explicit LoggedMidiManager(std::vector<std::string>& log) : LMidiManager(nullptr), mLog(log)
+    {
+        mLog.push_back("midi made");
+    }
+
+protected:
+    ~LoggedMidiManager() override { mLog.push_back("midi gone"); }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+class LoggedEngine : public LRootModuleEngine
+{
+public:
+    explicit LoggedEngine(std::vector<std::string>& log)
+        : LRootModuleEngine([] { return LDeviceCommunicationInterface::Create(); }), mLog(log)
+    {
+        mLog.push_back("engine made");
+    }
+
+protected:
+    ~LoggedEngine() override { mLog.push_back("engine gone"); }
+
+private:
+    std::vector<std::string>& mLog;
+};
+} // namespace
+
+// The MIDI manager comes first and goes first: the engine it moves programs through outlives it.
+TEST_F(ApplicationTest, MidiManagerIsMadeBeforeTheEngineAndReleasedBeforeIt)
+{
+    std::vector<std::string> log;
+    LApplication::Parts made = parts.Make(true);
+    made.makeMidiManager = [&log] { return RCPtr<LMidiManager>(new LoggedMidiManager(log)); };
+    made.makeEngine = [&log] { return RCPtr<LRootModuleEngine>(new LoggedEngine(log)); };
+    RCPtr<LControlFactory> factory(new LControlFactory(u"Tavik Rededaze Program Editor"));
+    ASSERT_GE(LFrameworkProcess::LoadResources(*factory, u"::", 9), 0);
+    RCPtr<LApplication> app(
+        new LApplication(factory, factory->GetFrameworkStringTable(), NString(""), 9, std::move(made)));
+    ASSERT_GE(app->RunApplicationStartup(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"midi made", "engine made"}));
+    app->RunApplicationShutdown();
+    app.Reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"midi made", "engine made", "midi gone", "engine gone"}));
+}
+
 TEST_F(ApplicationTest, ElapsedSecondsCountAcrossTheClocksWrap)
 {
     parts.clock.Set(0xFFFFFF00u);
@@ -162,15 +219,64 @@ TEST_F(ApplicationTest, CursorConstantsAreKnownByTheirSharedText)
     EXPECT_EQ(app->GetCursor(WString(u"UI_CURSOR_SPLIT_V")), app->GetCursor(WString(u"UI_CURSOR_ARROW")));
 }
 
+// The drop cursors are the editor's own 32 x 32 images with the arrow's tip at the hot spot (0, 0); the
+// copy cursor is not the move cursor.
+TEST_F(ApplicationTest, DropCursorImagesAreEmbedded)
+{
+    Platform::ArgbImage move;
+    Platform::ArgbImage copy;
+    ASSERT_TRUE(Platform::DecodePng(Platform::FindResource("CURSOR", "CURSOR_102"), move).ok);
+    ASSERT_TRUE(Platform::DecodePng(Platform::FindResource("CURSOR", "CURSOR_103"), copy).ok);
+    for (const Platform::ArgbImage* image : {&move, &copy})
+    {
+        EXPECT_EQ(image->GetWidth(), 32);
+        EXPECT_EQ(image->GetHeight(), 32);
+        EXPECT_EQ(image->GetPixel(0, 0) >> 24, 0xFFu);
+    }
+    bool differ = false;
+    for (int32_t y = 0; y < 32 && !differ; ++y)
+        for (int32_t x = 0; x < 32 && !differ; ++x)
+            differ = move.GetPixel(x, y) != copy.GetPixel(x, y);
+    EXPECT_TRUE(differ);
+}
+
+// Each drop constant gets its own cursor, the same each time; the name spelled anew is not the
+// constant. SDL's headless drivers make no cursors: this runs where a video driver can (the run script's
+// virtual X server, a desktop).
+TEST_F(ApplicationTest, DropCursorConstantsGiveTheEditorsCursors)
+{
+    Platform::SdlVideo video;
+    RCPtr<LApplication> app = Make();
+    const CursorHandle arrow = app->GetCursor(WString(u"UI_CURSOR_ARROW"));
+    if (!video.IsReady() || arrow == 0)
+        GTEST_SKIP() << "the video driver makes no cursors";
+    const CursorHandle move = app->GetCursor(GetUICursorName(UICursorName::DropMove));
+    const CursorHandle copy = app->GetCursor(GetUICursorName(UICursorName::DropCopy));
+    EXPECT_NE(move, 0u);
+    EXPECT_NE(copy, 0u);
+    EXPECT_NE(move, copy);
+    EXPECT_NE(move, arrow);
+    EXPECT_NE(copy, arrow);
+    EXPECT_EQ(app->GetCursor(GetUICursorName(UICursorName::DropMove)), move);
+    EXPECT_EQ(app->GetCursor(WString(u"UI_CURSOR_DROP_MOVE")), arrow);
+}
+
+// A normal main window of the editor's size at (left, top), as the main window stores it.
+static Platform::WindowPlacement MainWindowAt(int32_t left, int32_t top)
+{
+    Platform::WindowPlacement placement;
+    placement.showCommand = uint32_t(Platform::ShowCommand::ShowNormal);
+    placement.normalLeft = left;
+    placement.normalTop = top;
+    placement.normalRight = left + 1200;
+    placement.normalBottom = top + 750;
+    return placement;
+}
+
 // The stored main-window placement is used only as the main window writes it.
 TEST_F(ApplicationTest, StoredPlacementIsUsedOnlyWhenWellFormed)
 {
-    Platform::WindowPlacement good;
-    good.showCommand = uint32_t(Platform::ShowCommand::ShowNormal);
-    good.normalLeft = 40;
-    good.normalTop = 30;
-    good.normalRight = 40 + 1200;
-    good.normalBottom = 30 + 750;
+    const Platform::WindowPlacement good = MainWindowAt(40, 30);
     Platform::WindowPlacement badShow = good;
     badShow.showCommand = 77;
     const auto bytes = [](const Platform::WindowPlacement& placement)
@@ -211,6 +317,35 @@ TEST_F(ApplicationTest, StoredPlacementIsUsedOnlyWhenWellFormed)
             << c.what;
         app->RunApplicationShutdown();
     }
+}
+
+TEST_F(ApplicationTest, MainWindowIsFixedAndItsPlacementIsKeptBesideTheSettings)
+{
+    // The placement file is the one in the user's settings folder of the company and the product.
+    const Platform::WindowPlacement saved = MainWindowAt(40, 30);
+    const auto encoded = saved.Encode();
+    const std::filesystem::path file =
+        home.Config() / "Corvane" / "Tavik Rededaze Program Editor" / "Profile.ini";
+    Platform::Profile(file.string())
+        .WriteBinary("TavikRededazePresetEditorMainWindowClass", Platform::WindowHost::PlacementValueName,
+                     std::vector<uint8_t>(encoded.begin(), encoded.end()));
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    LApplication::Parts made = parts.Make();
+    made.desktop.profile = nullptr;
+    RCPtr<LControlFactory> factory(new LControlFactory(u"Tavik Rededaze Program Editor"));
+    ASSERT_GE(LFrameworkProcess::LoadResources(*factory, u"::", 9), 0);
+    SetMainWindowClassName(u"TavikRededazePresetEditorMainWindowClass");
+    RCPtr<LApplication> app(
+        new LApplication(factory, factory->GetFrameworkStringTable(), NString(""), 9, std::move(made)));
+    ASSERT_GE(app->RunApplicationStartup(), 0);
+    ASSERT_GE(app->CreateMainWindow(app->GetRendererType()), 0);
+    ASSERT_EQ(parts.windows.size(), 1u);
+    EXPECT_EQ(parts.windows.front().placement.normalLeft, 40);
+    EXPECT_EQ(parts.windows.front().placement.normalTop, 30);
+    // The main control is pinned to one size: the window has no sizing border.
+    EXPECT_FALSE(parts.windows.front().resizable);
+    app->RunApplicationShutdown();
 }
 
 TEST_F(ApplicationTest, IconIsTheEmbeddedImage)

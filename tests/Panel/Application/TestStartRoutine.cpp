@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ios>
+
 #include <fstream>
 #include <thread>
 
@@ -106,6 +108,30 @@ TEST_F(StartRoutineTest, StartupFailuresShowTheBoxAndEndWithMinusOne)
         EXPECT_EQ(box.caption, "Error") << c.what;
         EXPECT_EQ(box.style, Platform::MessageBoxStyle::IconError) << c.what;
         EXPECT_EQ(GetApplication(), nullptr) << c.what;
+    }
+}
+
+// The start-up results that end the run quietly give 1 with no window and no box; any other failure
+// is a failed start.
+TEST_F(StartRoutineTest, QuietStartupFailuresEndWithOneWithoutAWindow)
+{
+    const struct
+    {
+        uint32_t result;
+        int32_t exitCode;
+    } cases[] = {
+        {0x8000A000, 1}, {0x8000A001, 1},  {0x8000A002, 1},  {0x8000A003, 1},  {0x8000A010, 1},
+        {0x8000A020, 1}, {0x8000A004, -1}, {0x8000A030, -1}, {0x80004005, -1},
+    };
+    for (const auto& c : cases)
+    {
+        EditorTest::DesktopParts fresh;
+        LFrameworkProcess::Options options = EditorTest::MakeStartOptions(fresh, home);
+        options.runStartup = [&c](LApplication&) { return int32_t(c.result); };
+        EXPECT_EQ(LFrameworkProcess(std::move(options)).Main(), c.exitCode) << std::hex << c.result;
+        EXPECT_TRUE(fresh.windows.empty()) << std::hex << c.result;
+        EXPECT_EQ(fresh.messageBox.GetRequests().size(), c.exitCode == 1 ? 0u : 1u) << std::hex << c.result;
+        EXPECT_EQ(GetApplication(), nullptr);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "OrbFramework/Application/Support/ApplicationTestSupport.h"
 
+// The applications ask fontconfig for the system font; its kept memory is not counted as a leak.
+#include "Platform/Graphics/Support/FontLibraryLeaks.h"
+
 #include "OrbFramework/ControlBase/Control/Support/ControlTestSupport.h"
 #include "OrbFramework/ControlBase/ControlFactory/LLayoutDescriptor.h"
 #include "OrbFramework/Renderer/Renderer.h"
@@ -39,6 +42,7 @@ LDesktopApplication::Services MakeServices(TestApplication::Parts& parts)
         state.client = {options.clientRect.x, options.clientRect.y, options.clientRect.width,
                         options.clientRect.height};
         state.title = options.title;
+        state.resizable = options.resizable;
         return std::unique_ptr<Platform::NativeWindow>(new Platform::FakeNativeWindow(parts.nextId++, state));
     };
     return services;

@@ -1,5 +1,8 @@
 #include "Panel/Application/Support/EditorTestSupport.h"
 
+// The applications ask fontconfig for the system font; its kept memory is not counted as a leak.
+#include "Platform/Graphics/Support/FontLibraryLeaks.h"
+
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Renderer/LD3D9Renderer.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
@@ -73,6 +76,7 @@ LApplication::Parts DesktopParts::Make(bool createEngine)
         state.client = {options.clientRect.x, options.clientRect.y, options.clientRect.width,
                         options.clientRect.height};
         state.title = options.title;
+        state.resizable = options.resizable;
         return std::unique_ptr<Platform::NativeWindow>(new Platform::FakeNativeWindow(nextId++, state));
     };
     const char* bin = std::getenv("ORB_TEST_BIN_DIR");
