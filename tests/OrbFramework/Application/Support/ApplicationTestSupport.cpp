@@ -1,7 +1,7 @@
 #include "OrbFramework/Application/Support/ApplicationTestSupport.h"
 
-// The applications ask fontconfig for the system font; its kept memory is not counted as a leak.
-#include "Platform/Graphics/Support/FontLibraryLeaks.h"
+// The applications ask fontconfig for the system font; the leak checker's pass over fontconfig's kept
+// memory comes with the UI fixture this suite links.
 
 #include "OrbFramework/ControlBase/Control/Support/ControlTestSupport.h"
 #include "OrbFramework/ControlBase/ControlFactory/LLayoutDescriptor.h"
