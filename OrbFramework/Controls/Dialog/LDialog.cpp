@@ -21,7 +21,7 @@ constexpr StandardButton kStandardButtons[] = {
 };
 } // namespace
 
-LDialog::LDialog(LControl* parent, const WString& name) : LControlClass<LDialog, LControl>(parent, name) {}
+LDialog::LDialog(LControl* parent, const WString& name) : LControlClass<LDialog, LScrollView>(parent, name) {}
 
 int32_t LDialog::ResultOfButtonName(const WString& name)
 {
@@ -34,7 +34,7 @@ int32_t LDialog::ResultOfButtonName(const WString& name)
 int32_t LDialog::Initialize()
 {
     // A failing base does not keep the standard buttons from being bound; its result is returned.
-    const int32_t result = LControl::Initialize();
+    const int32_t result = LScrollView::Initialize();
     CreateClassHandler();
     for (size_t i = std::size(kStandardButtons); i-- > 0;)
         if (const RCPtr<LControl> button = FindChildByName(kStandardButtons[i].name))

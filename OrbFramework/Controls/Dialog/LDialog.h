@@ -1,7 +1,7 @@
-// The base of the modal dialogs built from a skin. Direct children with the standard names close it
-// with their result when clicked: "buttonOK" and "buttonClose" 1, "buttonCancel" 2, "buttonAbort" 3,
-// "buttonRetry" 4, "buttonIgnore" 5, "buttonYes" 6, "buttonNo" 7 (names compared exactly). A close
-// first asks the listeners of "NID_DIALOG_CLOSING", any of which may cancel it; a close that goes ahead
+// The base of the modal dialogs built from a skin, a scroll view. Direct children with the standard
+// names close it with their result when clicked: "buttonOK" and "buttonClose" 1, "buttonCancel" 2,
+// "buttonAbort" 3, "buttonRetry" 4, "buttonIgnore" 5, "buttonYes" 6, "buttonNo" 7 (names compared exactly). A
+// close first asks the listeners of "NID_DIALOG_CLOSING", any of which may cancel it; a close that goes ahead
 // ends the window's modal loop with the result at the window's next pump and sends
 // "NID_DIALOG_CLOSED". The window's close box closes with 2. The class has no skin name of its own:
 // the application's dialog classes derive from it.
@@ -9,11 +9,12 @@
 
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
 #include "OrbFramework/Controls/Dialog/LCancelArgs.h"
+#include "OrbFramework/Controls/ScrollView/LScrollView.h"
 
 namespace Orb
 {
 
-class LDialog : public LControlClass<LDialog, LControl>
+class LDialog : public LControlClass<LDialog, LScrollView>
 {
 public:
     LDialog(LControl* parent, const WString& name);

@@ -6,6 +6,7 @@
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/Controls/Dialog/LDialog.h"
+#include "OrbFramework/Controls/ScrollView/LScrollView.h"
 
 #include <gmock/gmock.h>
 
@@ -173,6 +174,17 @@ TEST_F(DialogTest, ADialogWithoutWindowStillAnnouncesItsClose)
     EXPECT_EQ(dialog->GetResult(), 5);
     EXPECT_EQ(closed->Count("NID_DIALOG_CLOSED"), 1u);
     EXPECT_EQ(LDialog::ResultOfButtonName(u"buttonok"), 0);
+}
+
+TEST_F(DialogTest, ADialogIsAScrollViewWhoseContentExtentItSets)
+{
+    const RCPtr<LDialog> dialog = MakeDialog();
+    ASSERT_TRUE(dialog);
+    const RCPtr<LScrollView> view = DynamicCast<LScrollView>(RCPtr<LControl>(dialog.Get()));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->SetClientExtent(600, 280), 0);
+    EXPECT_EQ(view->GetClientExtent().x, 600);
+    EXPECT_EQ(view->GetClientExtent().y, 280);
 }
 
 } // namespace
