@@ -196,6 +196,9 @@ public:
     const RCPtrArray<LLook>& GetLooks() const { return mLooks; }
     const std::vector<float>& GetLookWeights() const { return mLookWeights; }
     RCPtr<LLook> GetLook(int32_t index) const;
+    // The text-foreground part of look `index` (-1: the shown look) becomes `part`; E_INVALIDARG for a
+    // null part, E_FAIL without that look. Nothing is invalidated.
+    int32_t SetLookTextPart(const RCPtr<LVisualPart>& part, int32_t index);
     int32_t GetShownLookIndex() const;
     int32_t SetLookWeight(int32_t index, float weight, bool exclusive);
     int32_t ClearLookRegions();

@@ -18,6 +18,19 @@ namespace
 constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
 }
 
+int32_t LControl::SetLookTextPart(const RCPtr<LVisualPart>& part, int32_t index)
+{
+    if (!part)
+        return E_INVALIDARG;
+    // GetLook answers an index outside the list with a look of its choosing; this call names one.
+    const bool named = index == -1 || (index >= 0 && index < static_cast<int32_t>(mLooks.GetCount()));
+    const RCPtr<LLook> look = named ? GetLook(index) : RCPtr<LLook>();
+    if (!look)
+        return E_FAIL;
+    look->SetTextForegroundPart(part);
+    return S_OK;
+}
+
 RCPtr<LLook> LControl::GetLook(int32_t index) const
 {
     const uint32_t count = mLooks.GetCount();

@@ -57,6 +57,8 @@ public:
     const RCPtr<LVisualPart>& GetClientPart() const { return mClientPart; }
     const RCPtr<LVisualPart>& GetImagePart() const { return mImagePart; }
     const RCPtr<LVisualPart>& GetTextForegroundPart() const { return mTextForegroundPart; }
+    // Another part paints the text from now on (a label that takes its colour from its row's look).
+    void SetTextForegroundPart(const RCPtr<LVisualPart>& part) { mTextForegroundPart = part; }
     const RCPtr<LFontText>& GetText() const { return mText; }
     const PointT<int32_t>& GetTextOrigin() const { return mTextOrigin; }
     const RCPtr<LLookDescriptor>& GetDescriptor() const { return mDescriptor; }

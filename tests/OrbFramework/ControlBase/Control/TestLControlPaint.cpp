@@ -139,6 +139,28 @@ TEST_F(ControlPaint, LookWeightsShowLooksAndChangesRepaint)
     EXPECT_TRUE(mWindow->TakeInvalidated().size() == 1u) << "showing once repaints once";
 }
 
+TEST_F(ControlPaint, ALooksTextPartIsReplacedWithoutRepaint)
+{
+    const RCPtr<TestControl> label = Child(mRoot.Get(), u"label", 10, 10, 40, 20);
+    const RCPtr<LVisualPart> part(new LVisualPart(u"text", nullptr, 0, nullptr, {4, 4}, 1.0f, nullptr));
+    EXPECT_EQ(label->SetLookTextPart(part, -1), E_FAIL) << "no look yet";
+    const RCPtr<LLook> first(new LLook());
+    const RCPtr<LLook> second(new LLook());
+    label->AddLook(first);
+    label->AddLook(second);
+    label->ShowLook(2);
+    mWindow->TakeInvalidated();
+
+    EXPECT_EQ(label->SetLookTextPart(nullptr, -1), E_INVALIDARG);
+    EXPECT_EQ(label->SetLookTextPart(part, -1), 0);
+    EXPECT_EQ(second->GetTextForegroundPart().Get(), part.Get()) << "-1 is the shown look";
+    EXPECT_FALSE(first->GetTextForegroundPart());
+    EXPECT_EQ(label->SetLookTextPart(part, 1), 0);
+    EXPECT_EQ(first->GetTextForegroundPart().Get(), part.Get());
+    EXPECT_EQ(label->SetLookTextPart(part, 7), E_FAIL);
+    EXPECT_TRUE(mWindow->TakeInvalidated().empty());
+}
+
 TEST_F(ControlPaint, InvalidationsAreClippedByClippingAncestorsOnly)
 {
     const RCPtr<TestControl> parent = Child(mRoot.Get(), u"parent", 0, 0, 120, 120);
