@@ -19,4 +19,10 @@ int32_t LMenuListBoxItem::SetHotKeyText(const WString& text)
     return S_OK;
 }
 
+int32_t LMenuListBoxItem::SetHotKeyTextPart(const RCPtr<LVisualPart>& part)
+{
+    const RCPtr<LControl> label = GetHotKeyLabel();
+    return label ? label->SetLookTextPart(part, -1) : E_FAIL;
+}
+
 } // namespace Orb

@@ -18,6 +18,8 @@ public:
     RCPtr<LControl> GetHotKeyLabel();
     // 0.
     int32_t SetHotKeyText(const WString& text);
+    // The hot-key label's shown look paints its text with `part`; E_FAIL without the label.
+    int32_t SetHotKeyTextPart(const RCPtr<LVisualPart>& part);
 
 protected:
     ~LMenuListBoxItem() override = default;

@@ -273,6 +273,10 @@ int32_t LPopupMenu::UpdateRow(uint32_t itemIndex, int32_t& rowIndex)
         row->ShowLookIndex(0);
         row->SetCheckBoxLook(0);
     }
+    // The shortcut text takes the text colour of the row's look, so it follows the highlight.
+    if (const RCPtr<LLook> look = row->GetLook(-1))
+        if (look->GetTextForegroundPart())
+            row->SetHotKeyTextPart(look->GetTextForegroundPart());
     return result;
 }
 

@@ -1,6 +1,7 @@
 // The context menu a right click pops up: placed at the pointer inside the window, states asked of its
 // control before it shows, shortcut texts from the control's keys, keys and Escape across its levels,
 // and the chosen command handed to the control once.
+#include "OrbFramework/ControlBase/VisualPart/VisualPart.h"
 #include "OrbFramework/Controls/MainMenu/Support/MenuSkin.h"
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
@@ -132,6 +133,18 @@ TEST_F(PopupMenuTest, ARightClickShowsTheMenuAtThePointerWithItsStatesAndShortcu
     EXPECT_EQ(copy->GetHotKeyLabel()->GetText().ToUTF8(),
               menu->GetMenuDescriptor()->GetItem(0)->mShortcutText.ToUTF8());
     EXPECT_FALSE(menu->GetMenuDescriptor()->GetItem(0)->mShortcutText.IsEmpty());
+    // The shortcut is painted with the text part of the row's look, so it follows the highlight: a row
+    // whose look paints its text otherwise hands that part to its shortcut when it is updated.
+    const RCPtr<LLook> rowLook = copy->GetLook(-1);
+    ASSERT_TRUE(rowLook);
+    const RCPtr<LVisualPart> highlight(
+        new LVisualPart(u"highlight", nullptr, 0, nullptr, {4, 4}, 1.0f, nullptr));
+    rowLook->SetTextForegroundPart(highlight);
+    int32_t rowIndex = -1;
+    menu->UpdateRow(0, rowIndex);
+    ASSERT_EQ(ui.FindAs<LMenuListBoxItem>(RowOf("pad/contextMenu", 0)).Get(), copy.Get());
+    ASSERT_TRUE(copy->GetHotKeyLabel()->GetLook(-1));
+    EXPECT_EQ(copy->GetHotKeyLabel()->GetLook(-1)->GetTextForegroundPart().Get(), highlight.Get());
 }
 
 TEST_F(PopupMenuTest, NearTheCornerTheMenuEndsAtTheClientsCorner)
