@@ -159,6 +159,18 @@ int32_t LFrameworkApp::SetSkin(int32_t skinIndex)
     return S_OK;
 }
 
+void LFrameworkApp::RunDialogOverActiveWindow(const std::function<void(const std::function<void()>&)>& dialog)
+{
+    dialog(
+        [this]
+        {
+            for (uint32_t i = 0; i < mRootWindows.GetCount(); ++i)
+                if (IWindowOSServices* os =
+                        mRootWindows.GetAt(i) ? mRootWindows.GetAt(i)->GetOSServices() : nullptr)
+                    os->RedrawNow();
+        });
+}
+
 int32_t LFrameworkApp::AddRootWindow(const RCPtr<LRootWindow>& rootWindow)
 {
     const int32_t index = IndexOfRootWindow(rootWindow.Get());

@@ -18,6 +18,7 @@
 #include "Platform/Window/Clipboard.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Orb
@@ -71,6 +72,10 @@ public:
     // GetKeyState (IFrameworkApp).
     // A modal message box owned by the active root window (else the first, else none).
     virtual int32_t MessageBox(const WString& text, const WString& caption, uint32_t flags) = 0;
+    // A dialog of another program (the file dialogs) over the active root window, which takes no input
+    // until it has ended; whileWaiting, called by the dialog as it waits, keeps the windows painted.
+    // Without an event loop the windows are only repainted.
+    virtual void RunDialogOverActiveWindow(const std::function<void(const std::function<void()>&)>& dialog);
     // The index of the window in the list (appended when new).
     virtual int32_t AddRootWindow(const RCPtr<LRootWindow>& rootWindow);
     virtual int32_t RemoveRootWindow(const RCPtr<LRootWindow>& rootWindow);

@@ -233,15 +233,26 @@ int32_t LDesktopApplication::GetKeyState(int32_t virtualKey, bool& down, bool& t
 int32_t LDesktopApplication::MessageBox(const WString& text, const WString& caption, uint32_t flags)
 {
     Platform::MessageBoxRequest request;
-    RCPtr<LRootWindow> owner = GetActiveLRootWindow();
-    if (!owner && mRootWindows.GetCount() > 0)
-        owner = mRootWindows.GetAt(0);
-    if (OSWindow* window = FindOSWindow(owner.Get()))
-        request.ownerWindowId = window->GetId();
+    request.ownerWindowId = GetDialogOwnerId();
     request.text = text.ToUTF8().GetData();
     request.caption = caption.ToUTF8().GetData();
     request.style = flags;
     return mLoop->ShowMessageBox(*mServices.messageBox, request);
+}
+
+void LDesktopApplication::RunDialogOverActiveWindow(
+    const std::function<void(const std::function<void()>&)>& dialog)
+{
+    mLoop->RunDialogOver(GetDialogOwnerId(), dialog);
+}
+
+uint32_t LDesktopApplication::GetDialogOwnerId()
+{
+    RCPtr<LRootWindow> owner = GetActiveLRootWindow();
+    if (!owner && mRootWindows.GetCount() > 0)
+        owner = mRootWindows.GetAt(0);
+    const OSWindow* window = FindOSWindow(owner.Get());
+    return window != nullptr ? window->GetId() : 0;
 }
 
 int32_t LDesktopApplication::CreateTopLevelControl(RCPtr<LControl>& out, const WString& name)

@@ -318,4 +318,62 @@ int32_t EventLoop::ShowMessageBox(MessageBoxService& service, const MessageBoxRe
     return result;
 }
 
+std::optional<int32_t> EventLoop::HandleQueuedWithoutWaiting()
+{
+    std::optional<int32_t> quit;
+    HostMessage message;
+    while (mSource.Poll(message))
+    {
+        if (message.kind == HostMessageKind::Quit)
+        {
+            if (!quit)
+                quit = message.quitCode;
+            continue;
+        }
+        Dispatch(message);
+    }
+    // Each window at most once: a paint that leaves its window invalid must not hold the dialog up.
+    std::vector<uint32_t> invalid;
+    for (const auto& window : mWindows)
+        if (window->NeedsPaint() && !window->IsDestroyed())
+            invalid.push_back(window->GetId());
+    for (uint32_t windowId : invalid)
+        Dispatch(MakeWindowMessage(HostMessageKind::Paint, windowId));
+    return quit;
+}
+
+void EventLoop::RunDialogOver(uint32_t ownerWindowId, const DialogRun& dialog)
+{
+    WindowHost* owner = FindWindow(ownerWindowId);
+    const bool disableOwner = owner && owner->IsEnabled();
+    if (disableOwner)
+        owner->SetEnabled(false);
+    ++mIdleBlocked;
+    std::optional<int32_t> quit;
+    const auto handleQueued = [this, &quit]
+    {
+        const std::optional<int32_t> seen = HandleQueuedWithoutWaiting();
+        if (seen && !quit)
+            quit = seen;
+    };
+    // The owner comes back and the quit goes on whatever way the dialog ends.
+    struct Restore
+    {
+        EventLoop& loop;
+        uint32_t ownerId;
+        bool enable;
+        std::optional<int32_t>& quit;
+        ~Restore()
+        {
+            --loop.mIdleBlocked;
+            if (WindowHost* stillThere = loop.FindWindow(ownerId); enable && stillThere)
+                stillThere->SetEnabled(true);
+            if (quit)
+                loop.PostQuit(*quit);
+        }
+    } restore{*this, ownerWindowId, disableOwner, quit};
+    dialog(handleQueued);
+    handleQueued();
+}
+
 } // namespace Platform

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Platform
@@ -65,6 +66,14 @@ public:
     // Shows a box and waits for its answer; the owner is disabled meanwhile and no idle work runs.
     int32_t ShowMessageBox(MessageBoxService& service, const MessageBoxRequest& request);
 
+    // A dialog of another program shown over a window (the file dialogs): the owner is disabled and no
+    // idle work runs while it is open. The dialog calls whileWaiting as it waits; that handles what has
+    // arrived: paints are done, input to the disabled owner is dropped. What has arrived by the time
+    // the dialog ends is handled the same way before the owner is enabled again, so nothing clicked or
+    // typed under the dialog runs once it is gone. A quit that arrives meanwhile is kept for the loop.
+    using DialogRun = std::function<void(const std::function<void()>& whileWaiting)>;
+    void RunDialogOver(uint32_t ownerWindowId, const DialogRun& dialog);
+
     EventClock& GetClock() const { return mClock; }
     EventSource& GetSource() const { return mSource; }
     // True while idle work may run (not inside a message box).
@@ -84,6 +93,9 @@ private:
     HostMessage NextMessage();
     bool IsActivity(const HostMessage& message);
     void Dispatch(const HostMessage& message);
+    // Handles every queued message and paints the windows that need it, without waiting; a quit is
+    // taken out of the queue and its code returned.
+    std::optional<int32_t> HandleQueuedWithoutWaiting();
     void DeleteDoomedWindows();
     WindowHost* FindWindowNeedingPaint() const;
     Timer* FindDueTimer(uint32_t now);

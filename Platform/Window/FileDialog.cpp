@@ -156,6 +156,8 @@ FileDialogResult ScriptedFileDialog::Run(const FileDialogRequest& request,
                                          const std::function<void()>& whileWaiting)
 {
     mRequests.push_back(request);
+    if (mWhileOpen)
+        mWhileOpen(request);
     if (whileWaiting)
         for (uint32_t i = 0; i < mWaitCallbacks; ++i)
             whileWaiting();

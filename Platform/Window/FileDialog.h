@@ -80,12 +80,15 @@ public:
 
     void Push(FileDialogResult result) { mScript.push_back(std::move(result)); }
     void SetWaitCallbacks(uint32_t count) { mWaitCallbacks = count; }
+    // Runs for each request before the wait callbacks: what the user does elsewhere while it is open.
+    void SetWhileOpen(std::function<void(const FileDialogRequest&)> action) { mWhileOpen = std::move(action); }
     const std::vector<FileDialogRequest>& GetRequests() const { return mRequests; }
 
 private:
     std::vector<FileDialogResult> mScript;
     size_t mNext = 0;
     uint32_t mWaitCallbacks = 1;
+    std::function<void(const FileDialogRequest&)> mWhileOpen;
     std::vector<FileDialogRequest> mRequests;
 };
 

@@ -31,18 +31,6 @@ WString FolderOf(const WString& path)
     return path.Left(slash);
 }
 
-// While a dialog is open the windows of the program still show what they show: what became invalid
-// is painted.
-void RepaintWindows()
-{
-    LFrameworkApp* app = GetApplication();
-    if (app == nullptr)
-        return;
-    const RCPtrArray<LRootWindow>& windows = app->GetRootWindows();
-    for (uint32_t i = 0; i < windows.GetCount(); ++i)
-        if (IWindowOSServices* os = windows.GetAt(i) ? windows.GetAt(i)->GetOSServices() : nullptr)
-            os->RedrawNow();
-}
 } // namespace
 
 LFileDialog::LFileDialog(const WString& initialFolder, std::unique_ptr<Platform::FileDialogBackEnd> backEnd)
@@ -106,7 +94,14 @@ int32_t LFileDialog::Show(Platform::FileDialogRequest& request, const WString& f
     request.filters = ParseFilter(filter);
     request.defaultExtension = ToUtf8(defaultExtension);
     request.initialFolder = ToUtf8(mLastFolder);
-    const Platform::FileDialogResult result = mBackEnd->Run(request, &RepaintWindows);
+    // The dialog belongs to the active window: nothing clicked there while it is open runs a command.
+    Platform::FileDialogResult result;
+    const auto run = [&](const std::function<void()>& whileWaiting)
+    { result = mBackEnd->Run(request, whileWaiting); };
+    if (LFrameworkApp* app = GetApplication())
+        app->RunDialogOverActiveWindow(run);
+    else
+        run(nullptr);
     if (result.status == Platform::FileDialogStatus::Unavailable)
     {
         if (LFrameworkApp* app = GetApplication())

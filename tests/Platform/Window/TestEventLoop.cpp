@@ -224,6 +224,39 @@ TEST_F(EventLoopTest, NoIdleWorkRunsWhileAMessageBoxIsOpenAndItsOwnerIsDisabled)
     EXPECT_EQ(idleCalls, idleWhenShown + "I");
 }
 
+// A dialog of another program over a window: while it is open and once it ends, what arrived is
+// handled without running idle work; input to the disabled owner is dropped, its paint is done, and a
+// quit waits for the loop.
+TEST_F(EventLoopTest, InputUnderADialogOfAnotherProgramIsDroppedAndAQuitWaitsForTheLoop)
+{
+    RecordIdle(false);
+    Window& w = AddWindow();
+    Window& other = AddWindow();
+    bool ownerDisabled = false;
+    std::vector<std::string> seenWhileWaiting;
+    loop.RunDialogOver(w.id,
+                       [&](const std::function<void()>& whileWaiting)
+                       {
+                           ownerDisabled = !w.host->IsEnabled();
+                           source.Post(MakeButtonMessage(HostMessageKind::ButtonDown, w.id, 1, {5, 5}));
+                           source.Post(MakeButtonMessage(HostMessageKind::ButtonUp, w.id, 1, {5, 5}));
+                           w.host->InvalidateRect({0, 0, 4, 4});
+                           source.Post(MakeMoveMessage(other.id, {3, 3}));
+                           whileWaiting();
+                           seenWhileWaiting = w.client.calls;
+                           // Typed just before the dialog ended, with the quit of the session.
+                           source.Post(MakeKeyMessage(HostMessageKind::KeyDown, w.id, 'S', false));
+                           loop.PostQuit(5);
+                       });
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(w.host->IsEnabled());
+    EXPECT_THAT(seenWhileWaiting, ElementsAre("Paint 0,0 4x4"));
+    EXPECT_THAT(w.client.calls, ElementsAre("Paint 0,0 4x4"));
+    EXPECT_THAT(other.client.calls, ElementsAre("Move mods=0x0 at 3,3"));
+    EXPECT_EQ(idleCalls, "");
+    EXPECT_EQ(loop.Run(), 5);
+}
+
 TEST(MessageBoxLayoutTest, ButtonsDefaultsAndEscapeFollowTheStyle)
 {
     using namespace MessageBoxResult;

@@ -46,6 +46,12 @@ public:
         std::lock_guard guard(mLock);
         mStrings[id] = text;
     }
+    // Answers the ids the map does not hold (a real string table, say).
+    void SetStringSource(std::function<Orb::WString(const Orb::WString&)> source)
+    {
+        std::lock_guard guard(mLock);
+        mStringSource = std::move(source);
+    }
     void SetSettings(Orb::IIniFileManager* settings, int32_t userSettingsHandle)
     {
         std::lock_guard guard(mLock);
@@ -71,9 +77,15 @@ public:
     }
     Orb::WString GetAppString(const Orb::WString& id) override
     {
-        std::lock_guard guard(mLock);
-        const auto found = mStrings.find(Text(id));
-        return found != mStrings.end() ? Orb::WString(found->second.c_str()) : Orb::WString();
+        std::function<Orb::WString(const Orb::WString&)> source;
+        {
+            std::lock_guard guard(mLock);
+            const auto found = mStrings.find(Text(id));
+            if (found != mStrings.end())
+                return Orb::WString(found->second.c_str());
+            source = mStringSource;
+        }
+        return source ? source(id) : Orb::WString();
     }
     int32_t AppMessageBox(const Orb::WString& text, const Orb::WString& caption, uint32_t style) override
     {
@@ -105,6 +117,7 @@ private:
     std::map<std::u16string, std::u16string> mStrings;
     std::vector<MessageBox> mBoxes;
     std::function<void()> mBoxHook;
+    std::function<Orb::WString(const Orb::WString&)> mStringSource;
     Orb::IIniFileManager* mSettings = nullptr;
     int32_t mUserSettingsHandle = 0;
 };
