@@ -85,6 +85,9 @@ TEST_F(EditorEndToEnd, AnEditedPadIsSentToTheSlotWithTheWholeProgram)
 
 TEST_F(EditorEndToEnd, SaveThenOpenThroughTheFileMenuAndItsKeysBringsTheProgramBack)
 {
+    // The dialog starts in the folder a save chose last time.
+    EXPECT_EQ(firstDialogFolder, Text(EarlierFolder()));
+
     controller->StoreProgram(2, ToProgram(DistinctProgram()));
     ui.Click("viewDevice/programBankPanel/getProgram2");
     dialogs->Push(Chosen(folder / "live set"));
@@ -171,7 +174,7 @@ TEST_F(EditorEndToEnd, FailuresShowTheirBoxAndChangeNothing)
         EXPECT_EQ(EngineProgram(), program);
         ExpectPanelsShow(program);
         EXPECT_EQ(controller->StoreCount(), 0u);
-        EXPECT_EQ(RememberedFolder(), u"<none>");
+        EXPECT_EQ(RememberedFolder(), Text(EarlierFolder()));
         manager->SetTimeouts(kLongWait, kLongWait);
         controller->SetAnswer(Answer::Dump);
     }

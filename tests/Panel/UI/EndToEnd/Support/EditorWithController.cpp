@@ -53,6 +53,11 @@ std::string PanelOf(int32_t id)
     return "viewDevice/knobBank1/knob" + std::to_string(id - 18);
 }
 
+std::u16string Text(const WString& text)
+{
+    return std::u16string(text.GetData(), text.GetLength());
+}
+
 std::string Narrow(const char16_t* text)
 {
     return WString(text).ToUTF8().GetData();
@@ -100,6 +105,8 @@ void EditorWithController::SetUp()
                                     settingsHandle),
               0);
     app.SetSettings(settings.Get(), settingsHandle);
+    // The folder a save chose in an earlier session.
+    ASSERT_GE(settings->SetIniValueStr(settingsHandle, WString(u"PresetLastFolderPath"), EarlierFolder()), 0);
 
     AddPanelClasses(ui);
     ui.SetWindowSize(1200, 750);
@@ -118,6 +125,8 @@ void EditorWithController::SetUp()
 
     device = ui.FindAs<LDeviceView>("viewDevice");
     ASSERT_TRUE(device);
+    ASSERT_TRUE(device->GetFileDialog());
+    firstDialogFolder = Text(device->GetFileDialog()->GetInitialDirectory());
     manager = LMidiManager::Create();
     manager->SetTimeouts(kLongWait, kLongWait);
     device->SetMidiManager(manager);
@@ -200,11 +209,16 @@ std::u16string EditorWithController::LastBoxCaption() const
     return boxes.empty() ? std::u16string() : boxes.back().caption;
 }
 
+WString EditorWithController::EarlierFolder() const
+{
+    return WString((folder / "earlier").string().c_str());
+}
+
 std::u16string EditorWithController::RememberedFolder() const
 {
     WString stored;
     settings->GetIniValueStr(settingsHandle, WString(u"PresetLastFolderPath"), WString(u"<none>"), stored);
-    return std::u16string(stored.GetData(), stored.GetLength());
+    return Text(stored);
 }
 
 Platform::FileDialogResult EditorWithController::Chosen(const std::filesystem::path& path)

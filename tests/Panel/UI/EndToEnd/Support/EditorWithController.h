@@ -49,8 +49,9 @@ protected:
 
     std::u16string LastBoxCaption() const;
     size_t BoxCount() const { return app.MessageBoxes().size(); }
-    // The folder kept for the file dialogs ("<none>" when none is).
+    // The folder kept for the file dialogs ("<none>" when none is); EarlierFolder before any save.
     std::u16string RememberedFolder() const;
+    Orb::WString EarlierFolder() const;
 
     static Platform::FileDialogResult Chosen(const std::filesystem::path& path);
     // Opens the menu of the bar at the entry, then clicks the row whose text starts with each text in
@@ -68,6 +69,8 @@ protected:
     Orb::RCPtr<Orb::LIniFileManager> settings;
     int32_t settingsHandle = 0;
     std::filesystem::path folder;
+    // Where the device view's own file dialog started, before the tests put a scripted one in.
+    std::u16string firstDialogFolder;
 
     // The menu bar's entries.
     static Orb::PointI FileMenu() { return Orb::PointI(22, 12); }
