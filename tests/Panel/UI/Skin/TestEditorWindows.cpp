@@ -1,6 +1,7 @@
-// The editor's windows as a person sees them: the File and Help menus open from the menu bar with
-// their items, and the about box shows the product and version. With ORB_SNAPSHOT_DIR set, each view
-// is also saved there as a PNG to look at.
+// The editor's windows as a person sees them: the File and Help menus open from the menu bar with their
+// items, shortcut texts and submenu arrows; every combo box shows its drop-down arrow; the channel panels
+// say whose channel they set; the about box shows the product and version. With ORB_SNAPSHOT_DIR set,
+// each view is also saved there as a PNG to look at.
 #include "Panel/AppServices/Support/TestApplication.h"
 #include "Panel/UI/Panels/Support/PanelSkin.h"
 #include "Support/UiFixture/UiFixture.h"
@@ -39,58 +40,14 @@ void Snapshot(UiFixture& ui, const std::string& name)
         ui.SavePng(std::string(folder) + "/" + name + ".png");
 }
 
-// The texts of the menu rows under the pointer's column, top to bottom.
-std::vector<std::string> RowTexts(UiFixture& ui, int32_t x, int32_t fromY, int32_t toY)
+// The main window as the editor starts it: its skin, images, strings and Windows hot-key table.
+::testing::AssertionResult StartMainWindow(UiFixture& ui)
 {
-    std::vector<std::string> texts;
-    const LControl* last = nullptr;
-    for (int32_t y = fromY; y < toY; y += 4)
-    {
-        PointI local;
-        const RCPtr<LControl> hit = ui.RootWindow().HitTest(PointI(x, y), local, false);
-        LControl* row = hit.Get();
-        while (row && !dynamic_cast<LMenuListBoxItem*>(row))
-            row = row->GetParent();
-        if (row && row != last)
-        {
-            texts.push_back(row->GetText().ToUTF8().GetData());
-            last = row;
-        }
-    }
-    return texts;
-}
-
-TEST(EditorWindows, TheFileAndHelpMenusOpenWithTheirItems)
-{
-    const struct
-    {
-        const char* name;
-        PointI entry;
-        const char* firstRow;
-        const char* laterRow;
-    } menus[] = {{"menu-file", PointI(22, 12), "Send Program", "Open Program"},
-                 {"menu-help", PointI(66, 12), "Open User Guide", "About Tavik Rededaze Program Editor"}};
-    for (const auto& menu : menus)
-    {
-        SCOPED_TRACE(menu.name);
-        UiFixture ui;
-        AddPanelClasses(ui);
-        ui.SetWindowSize(1200, 750);
-        ui.SetResourceFolderPrefix(u"::");
-        ui.SetHotKeyTable(u"GHK_WIN");
-        ASSERT_TRUE(ui.Start(ReadResource("AppSkins.xml"), ReadResource("AppStrings.xml")));
-        Snapshot(ui, "main");
-        ui.Click(menu.entry);
-        ui.Pump();
-        Snapshot(ui, menu.name);
-        const auto rows = RowTexts(ui, menu.entry.x + 40, 26, 260);
-        ASSERT_FALSE(rows.empty());
-        EXPECT_NE(rows.front().find(menu.firstRow), std::string::npos) << rows.front();
-        EXPECT_NE(std::find_if(rows.begin(), rows.end(),
-                               [&](const std::string& t)
-                               { return t.find(menu.laterRow) != std::string::npos; }),
-                  rows.end());
-    }
+    AddPanelClasses(ui);
+    ui.SetWindowSize(1200, 750);
+    ui.SetResourceFolderPrefix(u"::");
+    ui.SetHotKeyTable(u"GHK_WIN");
+    return ui.Start(ReadResource("AppSkins.xml"), ReadResource("AppStrings.xml"));
 }
 
 // The menu rows under the pointer's column, top to bottom.
@@ -108,6 +65,44 @@ std::vector<RCPtr<LMenuListBoxItem>> Rows(UiFixture& ui, int32_t x, int32_t from
             rows.emplace_back(dynamic_cast<LMenuListBoxItem*>(row));
     }
     return rows;
+}
+
+// Their texts.
+std::vector<std::string> RowTexts(UiFixture& ui, int32_t x, int32_t fromY, int32_t toY)
+{
+    std::vector<std::string> texts;
+    for (const RCPtr<LMenuListBoxItem>& row : Rows(ui, x, fromY, toY))
+        texts.push_back(row->GetText().ToUTF8().GetData());
+    return texts;
+}
+
+TEST(EditorWindows, TheFileAndHelpMenusOpenWithTheirItems)
+{
+    const struct
+    {
+        const char* name;
+        PointI entry;
+        const char* firstRow;
+        const char* laterRow;
+    } menus[] = {{"menu-file", PointI(22, 12), "Send Program", "Open Program"},
+                 {"menu-help", PointI(66, 12), "Open User Guide", "About Tavik Rededaze Program Editor"}};
+    for (const auto& menu : menus)
+    {
+        SCOPED_TRACE(menu.name);
+        UiFixture ui;
+        ASSERT_TRUE(StartMainWindow(ui));
+        Snapshot(ui, "main");
+        ui.Click(menu.entry);
+        ui.Pump();
+        Snapshot(ui, menu.name);
+        const auto rows = RowTexts(ui, menu.entry.x + 40, 26, 260);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_NE(rows.front().find(menu.firstRow), std::string::npos) << rows.front();
+        EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                               [&](const std::string& t)
+                               { return t.find(menu.laterRow) != std::string::npos; }),
+                  rows.end());
+    }
 }
 
 RCPtr<LMenuListBoxItem> RowWithText(const std::vector<RCPtr<LMenuListBoxItem>>& rows, const char* text)
@@ -165,12 +160,7 @@ int32_t ShortcutPixels(UiFixture& ui, LMenuListBoxItem& row)
 TEST(EditorWindows, TheFileMenuShowsItsShortcutsAndItsSubmenuArrows)
 {
     UiFixture ui;
-    AddPanelClasses(ui);
-    ui.SetWindowSize(1200, 750);
-    ui.SetResourceFolderPrefix(u"::");
-    // The editor binds the Windows table of the hot keys at start-up.
-    ui.SetHotKeyTable(u"GHK_WIN");
-    ASSERT_TRUE(ui.Start(ReadResource("AppSkins.xml"), ReadResource("AppStrings.xml")));
+    ASSERT_TRUE(StartMainWindow(ui));
     ui.Click(PointI(22, 12));
     ui.Pump();
     Snapshot(ui, "menu-file");
@@ -229,10 +219,7 @@ void CollectComboBoxes(const RCPtr<LControl>& control, std::vector<RCPtr<LComboB
 TEST(EditorWindows, EveryComboBoxShowsItsArrowBesideItsLongestItem)
 {
     UiFixture ui;
-    AddPanelClasses(ui);
-    ui.SetWindowSize(1200, 750);
-    ui.SetResourceFolderPrefix(u"::");
-    ASSERT_TRUE(ui.Start(ReadResource("AppSkins.xml"), ReadResource("AppStrings.xml")));
+    ASSERT_TRUE(StartMainWindow(ui));
     std::vector<RCPtr<LComboBox>> combos;
     CollectComboBoxes(ui.Root(), combos);
     // Two channels, sixteen pads' CC types, four note-repeat choices.
@@ -266,9 +253,7 @@ TEST(EditorWindows, EveryComboBoxShowsItsArrowBesideItsLongestItem)
 TEST(EditorWindows, EachChannelPanelIsHeadedByWhatItServes)
 {
     UiFixture ui;
-    AddPanelClasses(ui);
-    ui.SetWindowSize(1200, 750);
-    ASSERT_TRUE(ui.Start(ReadResource("AppSkins.xml"), ReadResource("AppStrings.xml")));
+    ASSERT_TRUE(StartMainWindow(ui));
     for (const auto& [heading, panel, text] :
          {std::tuple{"viewDevice/padChannelHeading", "viewDevice/padCommType", u"PADS"},
           std::tuple{"viewDevice/knobChannelHeading", "viewDevice/knobCommType", u"KNOBS"}})
