@@ -404,6 +404,8 @@ def program_bank(x, y):
 
 
 def popup(name, hidden=True, extra=""):
+    # A size taken from another control still adds its own XSizeAbs / YSizeAbs, whose defaults are not 0:
+    # the rows and the shortcut label write 0, or they outgrow the popup and their row.
     return ('<SubControl Class="Framework.PopupMenu" Name="' + name + '"' + (' IsVisible="False"' if hidden else "") +
             ' ClipToParent="False" Z_Order="9000" XSizeAbs="220" YSizeAbs="24"' + extra +
             '><Skin Name="p" LookList="PE.MenuFrame"/>'
