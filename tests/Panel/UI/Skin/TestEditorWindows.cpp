@@ -248,6 +248,16 @@ TEST(EditorWindows, EveryComboBoxShowsItsArrowBesideItsLongestItem)
             10);
     }
     Snapshot(ui, "combo-longest");
+
+    // A click on the arrow opens the list.
+    const RCPtr<LComboBox> channel = ui.FindAs<LComboBox>("viewDevice/padCommType/midiChannelComboBox");
+    ASSERT_TRUE(channel);
+    const PointD origin = channel->GetRootPosition();
+    ui.Click(
+        PointI(int32_t(origin.x + channel->GetWidth()) - 14, int32_t(origin.y + channel->GetHeight() / 2)));
+    ui.Pump();
+    EXPECT_TRUE(channel->IsDropDownOpen());
+    Snapshot(ui, "combo-open");
 }
 
 TEST(EditorWindows, EachChannelPanelIsHeadedByWhatItServes)
