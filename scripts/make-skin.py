@@ -114,6 +114,31 @@ def knob_cap(path, size):
     write_png(path, size, size, pixel)
 
 
+def chevron(path, width, height, color, pointing):
+    """A thin anti-aliased chevron filling width x height, pointing "down" or "right"."""
+    stroke = 1.6
+    if pointing == "down":
+        a, b, c = (1.0, 1.0), (width / 2, height - 1.0), (width - 1.0, 1.0)
+    else:
+        a, b, c = (1.0, 1.0), (width - 1.0, height / 2), (1.0, height - 1.0)
+
+    def distance(px, py, p, q):
+        dx, dy = q[0] - p[0], q[1] - p[1]
+        t = max(0.0, min(1.0, ((px - p[0]) * dx + (py - p[1]) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(px - p[0] - t * dx, py - p[1] - t * dy)
+
+    def pixel(x, y):
+        inside = 0
+        samples = 4
+        for sy in range(samples):
+            for sx in range(samples):
+                px, py = x + (sx + 0.5) / samples, y + (sy + 0.5) / samples
+                if min(distance(px, py, a, b), distance(px, py, b, c)) <= stroke / 2:
+                    inside += 1
+        return (*rgb(color), inside / samples ** 2)
+    write_png(path, width, height, pixel)
+
+
 def product_logo(path, size):
     colors = [GREEN, GREEN, RED, RED]
     cell = size / 4
@@ -162,14 +187,21 @@ class Skin:
         self.parts.append(f'<Part Name="{name}" Width="{w}" Height="{h}" ResizeType="Stretch" ImageFile="{file}" ImageLocX="0" ImageLocY="0"/>')
         return name
 
-    def look(self, name, part, ink=None, halign="0.5", left=4, right=4, top=0, bottom=0, inset=0):
+    def look(self, name, part, ink=None, halign="0.5", left=4, right=4, top=0, bottom=0, inset=0, marks=()):
+        """marks: (part, right offset, width, height) of images docked at the right edge, centred
+        vertically, drawn over the face (a drop-down or submenu arrow)."""
         text = ""
         if ink is not None:
             text = (f'<TextProperties TextLeftRel="0" TextRightRel="1" TextTopRel="0" TextBottomRel="1" '
                     f'TextLeftAbs="{left}" TextRightAbs="{-right}" TextTopAbs="{top}" TextBottomAbs="{-bottom}" '
                     f'TextHAlign="{halign}" TextVAlign="0.5" TextForegroundPart="{ink}"/>')
+        docked = ""
+        if marks:
+            docked = "<NonClientParts>" + "".join(
+                f'<NonClientPart Name="{mark}" OffsetRight="{-offset}" Width="{w}" Height="{h}"/>'
+                for mark, offset, w, h in marks) + "</NonClientParts>"
         self.looks.append(f'<Look Name="{name}"><ClientPart Name="{part}" OffsetLeft="{inset}" OffsetTop="{inset}" '
-                          f'OffsetRight="{-inset}" OffsetBottom="{-inset}"/>{text}</Look>')
+                          f'OffsetRight="{-inset}" OffsetBottom="{-inset}"/>{docked}{text}</Look>')
         return name
 
     def look_list(self, name, looks):
@@ -200,6 +232,8 @@ def build_looks(skin):
         skin.look_list("PE." + name[0].upper() + name[1:], [name])
     skin.look("title", clear, ink, "0", 0, 0)
     skin.look_list("PE.Title", ["title"])
+    skin.look("titleRight", clear, ink, "1", 0, 0)
+    skin.look_list("PE.TitleRight", ["titleRight"])
     skin.look("plain", clear)
     skin.look_list("PE.Clear", ["plain"])
     # Images.
@@ -210,25 +244,36 @@ def build_looks(skin):
         skin.look(name, name)
         skin.look_list("PE." + name[0].upper() + name[1:], [name])
     # Buttons: fourteen looks (off, off focused, disabled, on, on focused, disabled on).
-    def button_list(list_name, prefix, normal, hover, pressed, text_ink, halign="0.5", left=4, right=4):
+    def button_list(list_name, prefix, normal, hover, pressed, text_ink, halign="0.5", left=4, right=4, mark=None):
+        """mark: (enabled part, disabled part, right offset, width, height) of an image at the right edge."""
         states = [normal, hover, pressed, normal, hover, pressed, 0xFF2A2E36, pressed, hover, pressed, pressed,
                   hover, pressed, 0xFF2A2E36]
         names = []
         for i, color in enumerate(states):
             part = skin.solid(f"{prefix}{i}", color)
-            ink_part = dim if i in (6, 13) else text_ink
-            names.append(skin.look(f"{prefix}{i}", part, ink_part, halign, left, right))
+            disabled = i in (6, 13)
+            ink_part = dim if disabled else text_ink
+            marks = ()
+            if mark:
+                marks = ((mark[1] if disabled else mark[0], *mark[2:]),)
+            names.append(skin.look(f"{prefix}{i}", part, ink_part, halign, left, right, marks=marks))
         skin.look_list(list_name, names)
     button_list("PE.Button", "button", 0xFF39404D, 0xFF465062, 0xFF2B5D9A, ink)
     button_list("PE.SendButton", "sendButton", 0xFF2B5D9A, 0xFF3773BE, 0xFF1F4A7C, ink)
     button_list("PE.Arrow", "arrow", 0xFF2A2F39, 0xFF3A4252, 0xFF2B5D9A, dim)
     button_list("PE.Field", "field", FIELD, FIELD, FIELD_FOCUS, ink, "0.5", 2, 2)
-    button_list("PE.Combo", "combo", 0xFF2A2F39, 0xFF343B48, 0xFF2B5D9A, ink, "0", 8, 8)
+    # The combo box's drop-down arrow sits at its right end; the text stops short of it.
+    skin.image("comboArrow", "comboarrow.png", 10, 6)
+    skin.image("comboArrowOff", "comboarrow_off.png", 10, 6)
+    button_list("PE.Combo", "combo", 0xFF2A2F39, 0xFF343B48, 0xFF2B5D9A, ink, "0", 8, 26,
+                ("comboArrow", "comboArrowOff", 9, 10, 6))
     button_list("PE.Row", "row", 0xFF232831, 0xFF2F3643, 0xFF2B5D9A, ink, "0", 8, 8)
     skin.look("list", skin.solid("list", 0xFF232831))
     skin.look_list("PE.List", ["list"])
     # Menus.
     menu_ink = skin.solid("menuInk", 0xFF1A1D23)
+    skin.image("menuArrow", "menuarrow.png", 6, 10)
+    skin.image("menuArrowLit", "menuarrow_lit.png", 6, 10)
     paper = skin.solid("menuPaper", 0xFFFFFFFF)
     rows = []
     for i in range(14):
@@ -243,7 +288,16 @@ def build_looks(skin):
                               'OffsetRight="-8" OffsetBottom="-12"/></Look>')
             rows.append("menuRow13")
             continue
-        rows.append(skin.look(f"menuRow{i}", skin.solid(f"menuRow{i}", color), text, "0", 24, 90))
+        # Submenu heads are the marked rows (3-5, and 10-12 highlighted): an arrow at the right says
+        # that they open a menu.
+        marks = ()
+        if i in (3, 4, 5):
+            marks = (("menuArrow", 10, 6, 10),)
+        elif i in (10, 11, 12):
+            marks = (("menuArrowLit", 10, 6, 10),)
+        # The popup is made as wide as its widest label and shortcut, so the label's box may reach under
+        # the shortcut's place.
+        rows.append(skin.look(f"menuRow{i}", skin.solid(f"menuRow{i}", color), text, "0", 24, 22, marks=marks))
     skin.look_list("PE.MenuRow", rows)
     checks = [skin.look(f"menuCheck{i}", clear if i < 7 else skin.solid("menuCheckOn", 0xFF2B6CC4)) for i in range(14)]
     skin.look_list("PE.MenuCheck", checks)
@@ -350,10 +404,12 @@ def program_bank(x, y):
 
 
 def popup(name, hidden=True, extra=""):
+    # A size taken from another control still adds its own XSizeAbs / YSizeAbs, whose defaults are not 0:
+    # the rows and the shortcut label write 0, or they outgrow the popup and their row.
     return ('<SubControl Class="Framework.PopupMenu" Name="' + name + '"' + (' IsVisible="False"' if hidden else "") +
-            ' ClipToParent="False" Z_Order="9000" XSizeAbs="340" YSizeAbs="24"' + extra +
+            ' ClipToParent="False" Z_Order="9000" XSizeAbs="220" YSizeAbs="24"' + extra +
             '><Skin Name="p" LookList="PE.MenuFrame"/>'
-            '<SubControl Class="Framework.MenuItem" Name="templateItem" XSizeToControl="Client" XSizeRel="1" '
+            '<SubControl Class="Framework.MenuItem" Name="templateItem" XSizeToControl="Client" XSizeRel="1" XSizeAbs="0" '
             'YSizeAbs="24"><Skin Name="r" LookList="PE.MenuRow"/>'
             '<CreateParamList><CreateParam ID="NOT_FOCUSABLE" Type="Boolean">True</CreateParam></CreateParamList>'
             '<SubControl Class="Framework.Button" Name="checkBox" XPositionAbs="6" YPlacementAnchor="0.5" '
@@ -361,7 +417,7 @@ def popup(name, hidden=True, extra=""):
             '<CreateParamList><CreateParam ID="AUTO_VALUE_SET" Type="Boolean">True</CreateParam></CreateParamList>'
             '</SubControl>'
             '<SubControl Class="Framework.Label" Name="hotKeyLabel" XPlacementAnchor="1" XPositionRel="1" '
-            'XPositionAbs="-10" XSizeAbs="70" YSizeToControl="Parent" YSizeRel="1">'
+            'XPositionAbs="-10" XSizeAbs="70" YSizeToControl="Parent" YSizeRel="1" YSizeAbs="0">'
             '<Skin Name="h" LookList="CE.Text.CenterRight"/></SubControl>'
             '</SubControl></SubControl>')
 
@@ -380,7 +436,11 @@ def device_view():
     inner = (label("controllerBody", 0, 0, 1200, 726, "PE.Body") +
              label("productLogo", 24, 14, 32, 32, "PE.ProductLogo") +
              label("titleLabel", 66, 12, 400, 36, "PE.Title", ' FontSize="18" FontStyle="1"') +
-             channel("padCommType", 696, 18) + channel("knobCommType", 948, 18) +
+             # The two channel panels are alike; the heading before each says whose channel it is.
+             label("padChannelHeading", 564, 18, 60, 24, "PE.TitleRight", ' FontStyle="1"') +
+             channel("padCommType", 632, 18) +
+             label("knobChannelHeading", 880, 18, 60, 24, "PE.TitleRight", ' FontStyle="1"') +
+             channel("knobCommType", 948, 18) +
              label("padBankALabel", 24, 62, 200, 20, "PE.HeadingGreen", ' FontStyle="1"') +
              pad_bank("padBank1", 24, 84, "PE.PadGreen", "PresetEditor.PadBank.Green") +
              label("padBankBLabel", 604, 62, 200, 20, "PE.HeadingRed", ' FontStyle="1"') +
@@ -413,6 +473,10 @@ def main():
     pad_face(os.path.join(IMAGES, "padface_red.png"), RED, 132, 136)
     knob_cap(os.path.join(IMAGES, "knobcap.png"), 44)
     product_logo(os.path.join(IMAGES, "productlogo.png"), 64)
+    chevron(os.path.join(IMAGES, "comboarrow.png"), 10, 6, INK_DIM, "down")
+    chevron(os.path.join(IMAGES, "comboarrow_off.png"), 10, 6, 0xFF4A505C, "down")
+    chevron(os.path.join(IMAGES, "menuarrow.png"), 6, 10, 0xFF1A1D23, "right")
+    chevron(os.path.join(IMAGES, "menuarrow_lit.png"), 6, 10, 0xFFFFFFFF, "right")
     company_logo(os.path.join(IMAGES, "companylogo.png"), 64)
 
     skin = Skin()

@@ -1,5 +1,6 @@
-// The editor's main window on its own skin, drawn in memory: a full repaint, and a knob edit from the
-// value change to the repainted frame (the edit goes through the panel to the main control).
+// The editor's main window on its own skin and images, drawn in memory: a full repaint, and a knob edit
+// from the input event (a click on an arrow of the knob's maximum field) to the presented frame (the
+// edit goes through the panel to the main control).
 #include "Panel/UI/Panels/Support/PanelSkin.h"
 #include "Support/UiFixture/UiFixture.h"
 
@@ -27,6 +28,7 @@ std::unique_ptr<OrbTest::UiFixture> StartEditorWindow(benchmark::State& state)
     auto ui = std::make_unique<OrbTest::UiFixture>();
     OrbTest::AddPanelClasses(*ui);
     ui->SetWindowSize(1200, 750);
+    ui->SetResourceFolderPrefix(u"::");
     if (!ui->Start(ReadResource("AppSkins.xml"), ReadResource("AppStrings.xml")))
     {
         state.SkipWithError("the editor's skin did not start");
@@ -54,13 +56,25 @@ void BM_KnobEditToFrame(benchmark::State& state)
     auto ui = StartEditorWindow(state);
     if (!ui)
         return;
-    const RCPtr<LControl> field = ui->Find("viewDevice/knobBank1/knob4/maxNumericUpDown");
-    int value = 0;
+    const std::string field = "viewDevice/knobBank1/knob4/maxNumericUpDown";
+    const Orb::PointI up = ui->CenterOf(field + "/buttonUp");
+    const Orb::PointI down = ui->CenterOf(field + "/buttonDown");
+    const RCPtr<LControl> control = ui->Find(field);
+    // Up and down in turn, so that every click changes the value.
+    const double before = control->GetValue();
+    ui->Click(up);
+    ui->Paint();
+    if (control->GetValue() == before)
+    {
+        state.SkipWithError("a click on the arrow did not change the knob's value");
+        return;
+    }
+    bool goUp = false;
     for (auto _ : state)
     {
-        value = (value + 1) % 128;
-        field->SetNormalizedValue(field->ValueToNormalized(value));
+        ui->Click(goUp ? up : down);
         ui->Paint();
+        goUp = !goUp;
     }
 }
 BENCHMARK(BM_KnobEditToFrame)->Unit(benchmark::kMillisecond);

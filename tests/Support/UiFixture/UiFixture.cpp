@@ -12,6 +12,7 @@
 #include "OrbFramework/Renderer/Gdi/LGDIRenderer.h"
 #include "OrbFramework/System/Keys/KeyCode.h"
 #include "OrbFramework/System/Keys/KeyNames.h"
+#include "OrbFramework/System/Keys/LGlobalHotKeyManager.h"
 #include "Platform/Graphics/PngDecoder.h"
 #include "Platform/Window/VirtualKeys.h"
 
@@ -73,6 +74,7 @@ void UiFixture::SetWindowSize(int32_t width, int32_t height)
     if (RegisterControlLibraryClasses() < 0)
         return ::testing::AssertionFailure() << "the control library's classes were refused";
     mFactory = RCPtr<LControlFactory>(new LControlFactory(u"UiFixture"));
+    mFactory->SetResourceFolderPrefix(mResourcePrefix);
     if (mFactory->ParseXml(skinXml.data(), uint32_t(skinXml.size())) < 0)
         return ::testing::AssertionFailure() << "skin: " << mFactory->GetLastParseError().ToUTF8().GetData()
                                              << " at line " << mFactory->GetLastParseErrorLine();
@@ -99,6 +101,10 @@ void UiFixture::SetWindowSize(int32_t width, int32_t height)
     mApp = RCPtr<UiFixtureApplication>(new UiFixtureApplication(mParts, mFactory));
     if (mApp->RunApplicationStartup() < 0)
         return ::testing::AssertionFailure() << "the application's start-up failed";
+    if (!mHotKeyTable.IsEmpty() &&
+        (!mApp->GetHotKeyManager() ||
+         mApp->GetHotKeyManager()->LoadFromStringTable(mApp->GetApplicationStringTable(), mHotKeyTable) < 0))
+        return ::testing::AssertionFailure() << "the hot-key table could not be bound";
     // Containers of the tests' skins.
     mFactory->RegisterControlClass(u"Fixture.Panel", &CreateFrameworkControl<LControl>);
     for (const auto& [name, create] : mExtraClasses)

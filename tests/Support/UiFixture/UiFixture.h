@@ -50,6 +50,12 @@ public:
     void AddClass(const Orb::WString& className, Orb::ControlCreateFunction create);
     // The client size of the main window (before Start).
     void SetWindowSize(int32_t width, int32_t height);
+    // The application's global hot keys: the string table's entries "<prefix>.<notification id>",
+    // bound at start-up as an application binds its hot-key table (before Start).
+    void SetHotKeyTable(const Orb::WString& prefix) { mHotKeyTable = prefix; }
+    // Where the skin's images are found (before Start): "::" for the resources embedded in the test,
+    // a folder with a trailing "/" for files; without one they are looked up as written.
+    void SetResourceFolderPrefix(const Orb::WString& prefix) { mResourcePrefix = prefix; }
     // Reads the skin (and string tables), starts the application, opens the main window and makes the
     // named root control; paints once. The string document is the string-table XML in UTF-8.
     ::testing::AssertionResult Start(const std::string& skinXml, const std::string& stringsXml = "",
@@ -144,6 +150,8 @@ private:
     Orb::RCPtr<UiFixtureApplication> mApp;
     Orb::OSWindow* mWindow = nullptr;
     std::vector<std::pair<Orb::WString, Orb::ControlCreateFunction>> mExtraClasses;
+    Orb::WString mHotKeyTable;
+    Orb::WString mResourcePrefix;
     Orb::PointI mPointer{-1, -1};
     uint32_t mButtons = 0;
     uint32_t mKeysDown = 0;
