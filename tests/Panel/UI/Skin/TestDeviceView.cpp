@@ -15,8 +15,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace OrbTest
@@ -27,14 +25,6 @@ namespace
 using namespace Orb;
 using AppServicesTest::TestApplication;
 using Bytes = std::vector<uint8_t>;
-
-std::string ReadResource(const std::string& name)
-{
-    std::ifstream file(std::string(TAVIK_RESOURCE_DIR) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class RecordingMidiManager : public LMidiManager
 {
@@ -75,9 +65,7 @@ protected:
         engine = LRootModuleEngine::Create();
         ASSERT_EQ(engine->Initialize(0), 0);
         app.SetEngine(engine);
-        AddPanelClasses(ui);
-        ui.SetWindowSize(1200, 750);
-        ASSERT_TRUE(ui.Start(ReadResource("AppSkins.xml"), ReadResource("AppStrings.xml")));
+        ASSERT_TRUE(StartEditorWindow(ui));
         device = ui.FindAs<LDeviceView>("viewDevice");
         ASSERT_TRUE(device);
         midi = RCPtr<RecordingMidiManager>(new RecordingMidiManager());

@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace OrbTest
 {
 namespace
@@ -20,23 +17,10 @@ namespace
 
 using namespace Orb;
 
-std::string ReadResource(const std::string& name)
-{
-    std::ifstream file(std::string(TAVIK_RESOURCE_DIR) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class EditorSkinTest : public UiTest
 {
 protected:
-    void SetUp() override
-    {
-        AddPanelClasses(ui);
-        ui.SetWindowSize(1200, 750);
-        ASSERT_TRUE(ui.Start(ReadResource("AppSkins.xml"), ReadResource("AppStrings.xml")));
-    }
+    void SetUp() override { ASSERT_TRUE(StartEditorWindow(ui)); }
 };
 
 TEST_F(EditorSkinTest, TheTreeHasItsNamesClassesAndSizes)

@@ -14,8 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <tuple>
 #include <iostream>
 
@@ -26,28 +24,10 @@ namespace
 
 using namespace Orb;
 
-std::string ReadResource(const std::string& name)
-{
-    std::ifstream file(std::string(TAVIK_RESOURCE_DIR) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 void Snapshot(UiFixture& ui, const std::string& name)
 {
     if (const char* folder = std::getenv("ORB_SNAPSHOT_DIR"))
         ui.SavePng(std::string(folder) + "/" + name + ".png");
-}
-
-// The main window as the editor starts it: its skin, images, strings and Windows hot-key table.
-::testing::AssertionResult StartMainWindow(UiFixture& ui)
-{
-    AddPanelClasses(ui);
-    ui.SetWindowSize(1200, 750);
-    ui.SetResourceFolderPrefix(u"::");
-    ui.SetHotKeyTable(u"GHK_WIN");
-    return ui.Start(ReadResource("AppSkins.xml"), ReadResource("AppStrings.xml"));
 }
 
 // The menu rows under the pointer's column, top to bottom.
@@ -90,7 +70,7 @@ TEST(EditorWindows, TheFileAndHelpMenusOpenWithTheirItems)
     {
         SCOPED_TRACE(menu.name);
         UiFixture ui;
-        ASSERT_TRUE(StartMainWindow(ui));
+        ASSERT_TRUE(StartEditorWindow(ui));
         Snapshot(ui, "main");
         ui.Click(menu.entry);
         ui.Pump();
@@ -160,7 +140,7 @@ int32_t ShortcutPixels(UiFixture& ui, LMenuListBoxItem& row)
 TEST(EditorWindows, TheFileMenuShowsItsShortcutsAndItsSubmenuArrows)
 {
     UiFixture ui;
-    ASSERT_TRUE(StartMainWindow(ui));
+    ASSERT_TRUE(StartEditorWindow(ui));
     ui.Click(PointI(22, 12));
     ui.Pump();
     Snapshot(ui, "menu-file");
@@ -219,7 +199,7 @@ void CollectComboBoxes(const RCPtr<LControl>& control, std::vector<RCPtr<LComboB
 TEST(EditorWindows, EveryComboBoxShowsItsArrowBesideItsLongestItem)
 {
     UiFixture ui;
-    ASSERT_TRUE(StartMainWindow(ui));
+    ASSERT_TRUE(StartEditorWindow(ui));
     std::vector<RCPtr<LComboBox>> combos;
     CollectComboBoxes(ui.Root(), combos);
     // Two channels, sixteen pads' CC types, four note-repeat choices.
@@ -263,7 +243,7 @@ TEST(EditorWindows, EveryComboBoxShowsItsArrowBesideItsLongestItem)
 TEST(EditorWindows, EachChannelPanelIsHeadedByWhatItServes)
 {
     UiFixture ui;
-    ASSERT_TRUE(StartMainWindow(ui));
+    ASSERT_TRUE(StartEditorWindow(ui));
     for (const auto& [heading, panel, text] :
          {std::tuple{"viewDevice/padChannelHeading", "viewDevice/padCommType", u"PADS"},
           std::tuple{"viewDevice/knobChannelHeading", "viewDevice/knobCommType", u"KNOBS"}})
@@ -289,7 +269,8 @@ TEST(EditorWindows, TheAboutBoxShowsProductVersionAndNotice)
     AddPanelClasses(ui);
     ui.SetWindowSize(500, 200);
     ui.SetResourceFolderPrefix(u"::");
-    ASSERT_TRUE(ui.Start(ReadResource("AppSkins.xml"), ReadResource("AppStrings.xml"), u"dialogAbout"));
+    ASSERT_TRUE(
+        ui.Start(ReadEditorResource("AppSkins.xml"), ReadEditorResource("AppStrings.xml"), u"dialogAbout"));
     Snapshot(ui, "about");
     EXPECT_EQ(ui.Find("labelProduct")->GetText(),
               WString(u"Corvane Tavik Rededaze Program Editor Version: 1.0.2"));

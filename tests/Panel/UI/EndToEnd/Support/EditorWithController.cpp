@@ -10,9 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <span>
-#include <sstream>
 #include <unistd.h>
 
 namespace OrbTest
@@ -22,14 +20,6 @@ using namespace Orb;
 
 namespace
 {
-std::string ReadResource(const std::string& name)
-{
-    std::ifstream file(std::string(TAVIK_RESOURCE_DIR) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 Bytes BytesOf(const Variant& value)
 {
     uint32_t length = 0;
@@ -108,9 +98,7 @@ void EditorWithController::SetUp()
     // The folder a save chose in an earlier session.
     ASSERT_GE(settings->SetIniValueStr(settingsHandle, WString(u"PresetLastFolderPath"), EarlierFolder()), 0);
 
-    AddPanelClasses(ui);
-    ui.SetWindowSize(1200, 750);
-    ASSERT_TRUE(ui.Start(ReadResource("AppSkins.xml"), ReadResource("AppStrings.xml")));
+    ASSERT_TRUE(StartEditorWindow(ui));
     const RCPtr<LStringTable> texts = ui.Factory().GetStringTable(WString(u"|PresetEditor"));
     ASSERT_TRUE(texts);
     app.SetStringSource(
@@ -120,8 +108,6 @@ void EditorWithController::SetUp()
             texts->GetString(id.GetData(), text);
             return text;
         });
-    // The application loads its hot keys from the same table.
-    ui.App().GetHotKeyManager()->LoadFromStringTable(texts, u"GHK_WIN");
 
     device = ui.FindAs<LDeviceView>("viewDevice");
     ASSERT_TRUE(device);

@@ -5,6 +5,9 @@
 
 #include "Panel/Application/EditorControlClasses.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace OrbTest
 {
 
@@ -21,6 +24,23 @@ void AddPanelClasses(UiFixture& ui)
         if (entry.create)
             ui.AddClass(entry.name, entry.create);
     ui.AddClass(u"Test.RootModule", &Orb::CreateFrameworkControl<RecordingRoot>);
+}
+
+std::string ReadEditorResource(const std::string& name)
+{
+    std::ifstream file(std::string(TAVIK_RESOURCE_DIR) + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+::testing::AssertionResult StartEditorWindow(UiFixture& ui)
+{
+    AddPanelClasses(ui);
+    ui.SetWindowSize(1200, 750);
+    ui.SetResourceFolderPrefix(u"::");
+    ui.SetHotKeyTable(u"GHK_WIN");
+    return ui.Start(ReadEditorResource("AppSkins.xml"), ReadEditorResource("AppStrings.xml"));
 }
 
 std::string PanelBox(const std::string& cls, const std::string& name, int x, int y, int w, int h,

@@ -8,6 +8,8 @@
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
 #include "OrbFramework/Controls/Panel/LPanel.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -34,6 +36,11 @@ public:
 
 // Registers the editor's classes and "Test.RootModule" with the fixture (before Start).
 void AddPanelClasses(class UiFixture& ui);
+
+// A file of the editor's resources, whole ("AppSkins.xml").
+std::string ReadEditorResource(const std::string& name);
+// The main window as the editor starts it: its skin, images, strings and Windows hot-key table.
+::testing::AssertionResult StartEditorWindow(UiFixture& ui);
 
 std::string PanelBox(const std::string& cls, const std::string& name, int x, int y, int w, int h,
                      const std::string& looks, const std::string& inner = "");
