@@ -8,6 +8,12 @@
 namespace Platform
 {
 
+SdlMessageBox::SdlMessageBox()
+    : mCalls{[](uint32_t windowId) { return SDL_GetWindowFromID(windowId); },
+             [](const SDL_MessageBoxData& data, int& chosen) { return SDL_ShowMessageBox(&data, &chosen); }}
+{
+}
+
 int32_t SdlMessageBox::Show(const MessageBoxRequest& request)
 {
     const MessageBoxLayout layout = DescribeMessageBox(request.style);
@@ -37,13 +43,20 @@ int32_t SdlMessageBox::Show(const MessageBoxRequest& request)
         break;
     }
     data.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    data.window = request.ownerWindowId ? SDL_GetWindowFromID(request.ownerWindowId) : nullptr;
+    data.window = request.ownerWindowId ? mCalls.findWindow(request.ownerWindowId) : nullptr;
     data.title = request.caption.c_str();
     data.message = request.text.c_str();
     data.numbuttons = static_cast<int>(buttons.size());
     data.buttons = buttons.data();
     int chosen = -1;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0)
+    int shown = mCalls.show(data, chosen);
+    if (shown != 0 && data.window != nullptr)
+    {
+        data.window = nullptr;
+        chosen = -1;
+        shown = mCalls.show(data, chosen);
+    }
+    if (shown != 0)
     {
         std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
         return layout.escapeResult;
