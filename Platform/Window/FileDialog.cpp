@@ -2,6 +2,8 @@
 
 #include "Platform/Kernel/ChildProcess.h"
 
+#include <filesystem>
+
 namespace Platform
 {
 
@@ -15,10 +17,18 @@ std::string JoinPatterns(const FileDialogFilter& filter)
     return joined;
 }
 
-// Where the dialog starts: the folder, and for saving the proposed name in it.
+// Where the dialog starts: the folder, and for saving the proposed name in it. A relative folder is
+// taken from the program's working folder: the dialog programs do not open a relative one.
 std::string StartPath(const FileDialogRequest& request)
 {
     std::string path = request.initialFolder;
+    if (!path.empty() && path.front() != '/')
+    {
+        std::error_code error;
+        const std::filesystem::path here = std::filesystem::current_path(error);
+        if (!error)
+            path = (here / path).lexically_normal().string();
+    }
     if (!path.empty() && path.back() != '/')
         path += '/';
     if (request.save)

@@ -36,18 +36,22 @@ TEST(FileDialogArguments, ZenityGetsEveryValueInsideItsOption)
         (std::vector<std::string>{"--file-selection", "--title=-Save \"it\"", "--save", "--confirm-overwrite",
                                   "--filename=/home/u/My Programs/Untitled", "--file-filter=Programs | *.syx",
                                   "--file-filter=All | *.syx *.bin"}));
+    // Relative folders start from the working folder ("." is the working folder itself).
+    const std::string here = std::filesystem::current_path().string();
     FileDialogRequest open;
     open.allowMultiple = true;
     open.initialFolder = "-folder";
     EXPECT_EQ(BuildZenityArguments(open),
               (std::vector<std::string>{"--file-selection", "--multiple", "--separator=\n",
-                                        "--filename=-folder/"}));
+                                        "--filename=" + here + "/-folder/"}));
+    open.initialFolder = ".";
+    EXPECT_EQ(BuildZenityArguments(open).back(), "--filename=" + here + "/");
 }
 
 TEST(FileDialogArguments, KDialogGetsItsPositionalValuesAfterTheEndOfOptions)
 {
-    EXPECT_EQ(BuildKDialogArguments(SaveRequest("-rf")),
-              (std::vector<std::string>{"--title=-Save \"it\"", "--getsavefilename", "--", "./-rf/Untitled",
+    EXPECT_EQ(BuildKDialogArguments(SaveRequest("/-rf")),
+              (std::vector<std::string>{"--title=-Save \"it\"", "--getsavefilename", "--", "/-rf/Untitled",
                                         "Programs (*.syx)\nAll (*.syx *.bin)"}));
     FileDialogRequest open;
     open.allowMultiple = true;
