@@ -269,6 +269,8 @@ void WindowHost::ShowIfPending()
         return;
     mShowPending = false;
     mNative->Show(ShowCommand::Show);
+    // A window shown over its owner takes the keyboard, as its owner no longer does.
+    mNative->Activate();
     if (mNeedsPaint)
         Paint();
 }

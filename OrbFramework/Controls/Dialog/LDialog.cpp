@@ -14,6 +14,16 @@ struct StandardButton
     int32_t result;
 };
 
+constexpr uint32_t kEscapeVirtualKey = 0x1B;
+constexpr int32_t kCancelResult = 2;
+
+bool IsPlainEscape(const LKeyParam& key)
+{
+    const uint32_t word = key.GetKeyWord();
+    return IsVirtualKeyPress(word) && GetVirtualKeyOf(word) == kEscapeVirtualKey &&
+           (word & (kKeyCtrlBit | kKeyShiftBit | kKeyAltBit)) == 0;
+}
+
 // Looked up from the last to the first.
 constexpr StandardButton kStandardButtons[] = {
     {u"buttonOK", 1},    {u"buttonClose", 1},  {u"buttonCancel", 2}, {u"buttonAbort", 3},
@@ -90,6 +100,26 @@ int32_t LDialog::ShowModal()
     if (app == nullptr)
         return E_FAIL;
     return app->RunModal(RCPtr<LControl>(this), 1);
+}
+
+int32_t LDialog::OnKeyHook(const ConstRCPtr<LKeyParam>& key)
+{
+    if (key && IsPlainEscape(*key))
+    {
+        Close(kCancelResult);
+        return S_OK;
+    }
+    return LScrollView::OnKeyHook(key);
+}
+
+int32_t LDialog::OnKey(const ConstRCPtr<LKeyParam>& key)
+{
+    if (key && IsPlainEscape(*key))
+    {
+        Close(kCancelResult);
+        return S_OK;
+    }
+    return LScrollView::OnKey(key);
 }
 
 bool CloseDialogFromWindow(LControl* control, int32_t result)

@@ -3,8 +3,9 @@
 // "buttonAbort" 3, "buttonRetry" 4, "buttonIgnore" 5, "buttonYes" 6, "buttonNo" 7 (names compared exactly). A
 // close first asks the listeners of "NID_DIALOG_CLOSING", any of which may cancel it; a close that goes ahead
 // ends the window's modal loop with the result at the window's next pump and sends
-// "NID_DIALOG_CLOSED". The window's close box closes with 2. The class has no skin name of its own:
-// the application's dialog classes derive from it.
+// "NID_DIALOG_CLOSED". The window's close box closes with 2, and so does Escape, whichever of its
+// controls has the focus (a control that takes Escape itself, an open list say, keeps it). The class has
+// no skin name of its own: the application's dialog classes derive from it.
 #pragma once
 
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
@@ -32,6 +33,9 @@ public:
 
     // The result a standard button's name stands for; 0 for any other name.
     static int32_t ResultOfButtonName(const WString& name);
+
+    int32_t OnKeyHook(const ConstRCPtr<LKeyParam>& key) override;
+    int32_t OnKey(const ConstRCPtr<LKeyParam>& key) override;
 
 protected:
     ~LDialog() override = default;

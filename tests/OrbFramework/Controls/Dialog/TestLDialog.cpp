@@ -7,6 +7,8 @@
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/Controls/Dialog/LDialog.h"
 #include "OrbFramework/Controls/ScrollView/LScrollView.h"
+#include "Platform/Window/HostMessage.h"
+#include "Platform/Window/VirtualKeys.h"
 
 #include <gmock/gmock.h>
 
@@ -162,6 +164,34 @@ TEST_F(DialogTest, TheCloseBoxClosesWithTwo)
     ui.After(
         50, [&]
         { ui.SendTo(ui.TopWindow(), Platform::MakeWindowMessage(Platform::HostMessageKind::CloseBox, 0)); });
+    EXPECT_EQ(dialog->ShowModal(), 2);
+}
+
+// Escape closes like the close box; with Ctrl held it is some other key's business.
+TEST_F(DialogTest, EscapeClosesWithTwo)
+{
+    const auto escape = [&](uint32_t keysDown)
+    {
+        Platform::HostMessage key =
+            Platform::MakeKeyMessage(Platform::HostMessageKind::KeyDown, 0, 0x1B, false, keysDown);
+        ui.SendTo(ui.TopWindow(), key);
+    };
+    const RCPtr<LDialog> dialog = MakeDialog();
+    ui.After(50,
+             [&]
+             {
+                 // The system hands the keyboard to the window shown over its owner.
+                 ui.SendTo(ui.TopWindow(),
+                           Platform::MakeWindowMessage(Platform::HostMessageKind::FocusGained, 0));
+                 escape(Platform::ModifierKeyDown::LeftControl);
+             });
+    ui.After(100,
+             [&]
+             {
+                 EXPECT_EQ(dialog->GetResult(), 0) << "Ctrl+Escape closed the dialog";
+                 escape(0);
+             });
+    ui.After(300, [&] { dialog->Close(9); });
     EXPECT_EQ(dialog->ShowModal(), 2);
 }
 
