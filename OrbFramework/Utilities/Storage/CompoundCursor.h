@@ -17,7 +17,7 @@ public:
     // Over a variant: no items unless it is a compound.
     explicit CompoundCursor(const Variant& compound);
     // Over the item records of a compound, back to back.
-    CompoundCursor(const uint8_t* payload, uint32_t length);
+    CompoundCursor(const uint8_t* payload, uint32_t length) : mPayload(payload), mLength(length) {}
 
     // True when no well-formed item record is left (the items GetCompoundCount counts are behind).
     bool AtEnd() const;

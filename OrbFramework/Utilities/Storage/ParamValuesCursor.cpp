@@ -10,15 +10,21 @@ ParamValuesCursor::ParamValuesCursor(const Variant& values) : mEntries(values) {
 
 int32_t ParamValuesCursor::Next(Variant& value, int32_t& id, Variant& qualifier)
 {
-    value.Clear();
     id = -1;
     if (mEntries.AtEnd())
+    {
+        value.Clear();
         return ParamEntries::NoSuchEntry;
+    }
     CompoundCursor items(nullptr, 0);
     if (!mEntries.NextCompound(items))
+    {
+        value.Clear();
         return ParamEntries::MalformedEntry;
-    // Exactly three readable items. The value is read in place (the caller's variant may keep its
-    // block), the qualifier aside, so that a malformed entry leaves the qualifier as it was.
+    }
+    // Exactly three readable items. The value is read over what the caller's variant holds (a block of
+    // the same size is reused, so reading a set into one variant allocates nothing per entry), the
+    // qualifier aside, so that a malformed entry leaves the qualifier as it was.
     if (items.Next(value) != 0 || items.Next(mId) != 0 || items.Next(mQualifier) != 0 || !items.AtEnd())
     {
         value.Clear();

@@ -5,6 +5,8 @@
 #include "OrbFramework/Utilities/Threads/Mutex.h"
 #include "OrbFramework/objectbase/OrbResult.h"
 
+#include <functional>
+
 struct LRootModule::Store
 {
     Store() { changes.SetCount(1); }
@@ -22,6 +24,15 @@ Orb::ParamDescriptor CacheDescriptor(const Orb::ParamDescriptor& descriptor, int
 {
     const uint32_t offset = static_cast<uint32_t>(descriptor.id) - static_cast<uint32_t>(firstParamId);
     return Orb::ParamDescriptor(static_cast<int32_t>(offset), descriptor.qualifier);
+}
+
+// True when the object lies inside the change element (a reference handed back from a report).
+template <class T> bool LiesIn(const T* object, const Orb::ParamValue& change)
+{
+    const auto* address = reinterpret_cast<const char*>(object);
+    const auto* first = reinterpret_cast<const char*>(&change);
+    return !std::less<const char*>()(address, first) &&
+           std::less<const char*>()(address, first + sizeof change);
 }
 
 } // namespace
@@ -143,9 +154,20 @@ Orb::Variant LRootModule::GetStoredParamValue(const Orb::ParamDescriptor& descri
 void LRootModule::OnParamValueChanged(const Orb::ParamDescriptor& descriptor, const Orb::Variant& value)
 {
     Orb::MutexLock lock(mStore->lock);
-    // Copied first: the descriptor or value given may be the change element itself.
-    Orb::ParamValue change(descriptor, value);
-    mStore->changes.GetAt(0) = std::move(change);
+    Orb::ParamValue& change = mStore->changes.GetAt(0);
+    if (LiesIn(&descriptor, change) || LiesIn(&value, change))
+    {
+        // The descriptor or value given is (part of) the change element itself: copied first.
+        Orb::ParamValue copy(descriptor, value);
+        change = std::move(copy);
+    }
+    else
+    {
+        // Assigned in place: a value of the size reported last reuses its block, so reporting a set
+        // allocates nothing per entry.
+        change.descriptor = descriptor;
+        change.value = value;
+    }
     if (mChangeCallback != nullptr)
         mChangeCallback(mCallbackUserData, mStore->changes);
 }
@@ -182,6 +204,7 @@ int32_t LRootModule::SetParamValueViaInterface(const Orb::ParamDescriptor& descr
     if (!mInterface)
         return Orb::E_FAIL;
     Orb::MutexLock lock(mStore->lock);
+    const LHeldTreeScope held(this);
     if (descriptor.id == ParameterIds::ConnectionEvent)
         return mInterface->NotifyConnectionEvent(value.GetInt64()) ? 0 : 1;
     if (mOffline.load())
@@ -203,6 +226,7 @@ int32_t LRootModule::GetParamValueViaInterface(const Orb::ParamDescriptor& descr
     if (!mInterface)
         return Orb::E_FAIL;
     Orb::MutexLock lock(mStore->lock);
+    const LHeldTreeScope held(this);
     if (descriptor.id < 0)
         return mInterface->GetParamValue(descriptor, value);
     if (mOffline.load())
@@ -223,16 +247,18 @@ int32_t LRootModule::GetParamValueViaInterface(const Orb::ParamDescriptor& descr
 void LRootModule::OnParamValues(const Orb::ParamValues& values)
 {
     Orb::MutexLock lock(mStore->lock);
+    const LHeldTreeScope held(this);
     // One walk over the set: reading each entry by its index would walk it from the start every time.
     Orb::ParamValuesCursor entries(values);
+    // Read over the previous entry's: a value of the same size keeps its block.
     Orb::Variant value;
-    Orb::Variant qualifier;
-    int32_t id = -1;
+    Orb::ParamDescriptor descriptor;
     while (!entries.AtEnd())
     {
         // A malformed entry carries no id to report it under; it is passed over.
-        if (entries.Next(value, id, qualifier) != 0)
+        if (entries.Next(value, descriptor.id, descriptor.qualifier) != 0)
             continue;
+        const int32_t id = descriptor.id;
         // The store lock keeps the tree: program ids find their owner without references.
         LParameterizedModule* owner = nullptr;
         Orb::RCPtr<LParameterizedModule> special;
@@ -243,7 +269,7 @@ void LRootModule::OnParamValues(const Orb::ParamValues& values)
         else if (id == ParameterIds::ConnectionState && value.GetBool())
             NotifyConnected();
         if (owner != nullptr)
-            owner->SetParamValueLocal(Orb::ParamDescriptor(id, qualifier), value, true);
+            owner->SetParamValueLocal(descriptor, value, true);
         else
             OnParamValueChanged(Orb::ParamDescriptor(id), value);
     }

@@ -99,6 +99,18 @@ TEST(CompoundCursor, ReadsWhatReadingByIndexReads)
         Variant past = Int32(1);
         EXPECT_EQ(cursor.Next(past), -1);
         EXPECT_TRUE(past.IsEmpty());
+
+        // Read over one variant for the whole walk, as a received set is applied: each item reads
+        // the same, whatever the one before left in the variant (a block of the same size is reused).
+        CompoundCursor again(c.compound);
+        Variant reused = Text("left over");
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            Variant byIndex;
+            const int32_t expected = c.compound.GetCompoundItem(i, byIndex);
+            EXPECT_EQ(again.Next(reused), expected) << i;
+            EXPECT_EQ(reused, byIndex) << i;
+        }
     }
 }
 
@@ -109,6 +121,9 @@ TEST(ParamValuesCursor, ReadsEveryEntryAsGetAtDoes)
         SCOPED_TRACE(c.name);
         const ParamValues values(c.compound);
         ParamValuesCursor cursor(c.compound);
+        ParamValuesCursor reusing(c.compound);
+        Variant reusedValue = Text("left over");
+        Variant reusedQualifier;
         for (uint32_t i = 0; i < values.GetCount(); ++i)
         {
             Variant expectedValue = Int32(9);
@@ -123,6 +138,9 @@ TEST(ParamValuesCursor, ReadsEveryEntryAsGetAtDoes)
             EXPECT_EQ(value, expectedValue) << i;
             EXPECT_EQ(id, expectedId) << i;
             EXPECT_EQ(qualifier, expectedQualifier) << i;
+            // The same into the variant the entry before was read into.
+            EXPECT_EQ(reusing.Next(reusedValue, id, reusedQualifier), expected) << i;
+            EXPECT_EQ(reusedValue, expectedValue) << i;
         }
         EXPECT_TRUE(cursor.AtEnd());
         ParamValue item;
