@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace Orb
 {
@@ -40,6 +41,9 @@ public:
     // Puts the notification back into the pool, without its parameter, when the caller holds the last
     // reference and pooling is on; then releases as every object does.
     int32_t Release() const override;
+    // Empties the list, releasing each notification as Release does, but those whose last reference
+    // the list held go back into the pool under one taking of its lock (a pump's batch).
+    static void ReleaseAll(std::vector<RCPtr<LNotification>>& notifications);
 
     LNotification(const LNotification&) = delete;
     LNotification& operator=(const LNotification&) = delete;

@@ -61,7 +61,11 @@ int32_t LNotificationQueue::Post(const ConstRCPtr<LNotification>& notification)
 {
     if (!notification || notification->IsQueued())
         return E_INVALIDARG;
-    const RCPtr<LNotification> posted = ConstPointerCast(notification);
+    return PostTaking(ConstPointerCast(notification));
+}
+
+int32_t LNotificationQueue::PostTaking(RCPtr<LNotification>&& posted)
+{
     // Notifications that coalescing records no longer point to; let go once no lock is held.
     std::vector<RCPtr<LNotification>> replaced;
     {
@@ -76,7 +80,8 @@ int32_t LNotificationQueue::Post(const ConstRCPtr<LNotification>& notification)
         try
         {
             mDistributor->RecordLatestForPost(posted, replaced);
-            mRing.Enqueue(posted);
+            // The reference moves into the ring: a post costs no count changes of its own.
+            mRing.Enqueue(std::move(posted));
         }
         catch (...)
         {
@@ -90,7 +95,11 @@ int32_t LNotificationQueue::Post(const ConstRCPtr<LNotification>& notification)
 
 int32_t LNotificationQueue::Post(const char16_t* name, const ConstRCPtr<LRefCountedObject>& parameter)
 {
-    return Post(LNotification::Create(name, parameter));
+    RCPtr<LNotification> created = LNotification::Create(name, parameter);
+    // New (or fresh from the pool), so it is queued nowhere.
+    if (!created)
+        return E_INVALIDARG;
+    return PostTaking(std::move(created));
 }
 
 bool LNotificationQueue::Process(bool sendIdle)
@@ -134,6 +143,8 @@ bool LNotificationQueue::Process(bool sendIdle)
     }
     if (!batch.empty())
     {
+        // Declared before the walk's try: what it holds is let go outside the queue lock.
+        LNotificationDistributor::BatchState batchState;
         size_t next = 0;
         try
         {
@@ -153,7 +164,7 @@ bool LNotificationQueue::Process(bool sendIdle)
                     const LNotification& notification;
                     ~QueuedMarkClearer() { notification.ClearQueuedMark(); }
                 } clearer{*current};
-                distributor->Distribute(current);
+                distributor->DistributeInBatch(distributor, current, batchState);
             }
         }
         catch (...)
@@ -170,8 +181,9 @@ bool LNotificationQueue::Process(bool sendIdle)
             mPumpBatch = nullptr;
             remaining = CountLocked();
         }
-        // Released here, outside the queue lock: a release may destroy a parameter object.
-        batch.clear();
+        // Released here, outside the queue lock: a release may destroy a parameter object. Those only
+        // the batch held go back into the pool together.
+        LNotification::ReleaseAll(batch);
     }
     // Also when the loop was skipped because this queue is already being processed; not when a handler
     // has shut the queue down meanwhile (nothing is attached then).

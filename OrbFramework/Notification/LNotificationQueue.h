@@ -61,6 +61,8 @@ protected:
     int32_t AttachSelfAsDistributor(LNotificationDistributor* self);
 
 private:
+    // Post's work for a notification whose reference the queue takes over (the caller's is moved in).
+    int32_t PostTaking(RCPtr<LNotification>&& posted);
     RCPtr<LNotificationDistributor> GetDistributor() const;
     // GetCount under the queue lock, which the caller holds.
     int32_t CountLocked() const;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Orb
@@ -40,6 +41,16 @@ public:
         const uint32_t slot = mWriteIndex;
         mWriteIndex = (mWriteIndex + 1) % static_cast<uint32_t>(mSlots.size());
         mSlots[slot] = item;
+        return 0;
+    }
+    // The same, taking over the caller's reference (left empty unless the growth throws).
+    int32_t Enqueue(RCPtr<T>&& item)
+    {
+        MutexLock lock(mLock);
+        MakeRoomForOneLocked();
+        const uint32_t slot = mWriteIndex;
+        mWriteIndex = (mWriteIndex + 1) % static_cast<uint32_t>(mSlots.size());
+        mSlots[slot] = std::move(item);
         return 0;
     }
 
