@@ -43,6 +43,31 @@ int32_t CompoundCursor::Next(Variant& out)
     return 0;
 }
 
+bool CompoundCursor::NextInt32(int32_t& out)
+{
+    const uint32_t size = CurrentRecordSize();
+    if (size != Variant::RecordHeaderSize + 4)
+        return false;
+    const uint8_t* record = mPayload + mOffset;
+    if (ReadWord(record + 4) != 1 || ReadWord(record + 8) != uint32_t(Variant::TypeInt32))
+        return false;
+    out = static_cast<int32_t>(ReadWord(record + Variant::RecordHeaderSize));
+    mOffset += size;
+    return true;
+}
+
+bool CompoundCursor::SkipEmpty()
+{
+    const uint32_t size = CurrentRecordSize();
+    if (size != Variant::RecordHeaderSize)
+        return false;
+    const uint8_t* record = mPayload + mOffset;
+    if (ReadWord(record + 4) != 1 || ReadWord(record + 8) != uint32_t(Variant::TypeEmpty))
+        return false;
+    mOffset += size;
+    return true;
+}
+
 bool CompoundCursor::NextCompound(CompoundCursor& items)
 {
     // Set field by field: a cursor built aside and copied over costs more than the walk itself.

@@ -24,6 +24,12 @@ public:
     // Reads the next item into out, as GetCompoundItem reads it, and moves past it: 0, or -1 at the
     // end or for an item whose record is refused (out then empty; the cursor still moves past it).
     int32_t Next(Variant& out);
+    // Reads the next item when it is an int32 record (what Next reads as an int32), and moves past it:
+    // true; false, without moving, for any other item or at the end.
+    bool NextInt32(int32_t& out);
+    // Moves past the next item when it is an empty record (what Next reads as an empty variant): true;
+    // false, without moving, for any other item or at the end.
+    bool SkipEmpty();
     // Points items at the next item, which must be a compound record, and moves past it: true; false
     // (items over nothing) at the end or for any other item, which is moved past all the same.
     bool NextCompound(CompoundCursor& items);

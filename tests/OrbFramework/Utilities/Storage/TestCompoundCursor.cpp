@@ -59,7 +59,16 @@ std::vector<Collection> Collections()
     // An int32 record of version 2, then an entry whose one item has version 2.
     std::vector<uint8_t> badVersion = OrbTest::Words({16, 2, 6, 7, 24, 1, 16, 12, 2, 6}, {});
     std::vector<uint8_t> truncated = OrbTest::Words({16, 1, 6, 7, 40, 1, 6}, {});
+    Variant int16Id;
+    int16Id.SetInt16(5);
+    Variant int64Id;
+    int64Id.SetInt64(6);
+    // Ids of other number kinds beside the usual int32, with and without a qualifier.
+    const Variant mixedIds =
+        Compound({Compound({Text("a"), int16Id, Variant()}), Compound({Text("b"), Int32(7), Variant()}),
+                  Compound({Variant(), int64Id, Text("q")}), Compound({Text("c"), Int32(8)})});
     return {
+        {"ids of several number kinds", mixedIds},
         {"empty variant", Variant()},
         {"a number", Int32(3)},
         {"empty compound", Compound({})},
