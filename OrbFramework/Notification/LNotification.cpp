@@ -2,6 +2,7 @@
 
 #include "OrbFramework/Globals/FrameworkGlobals_p.h"
 
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -143,9 +144,9 @@ void LNotification::ReleaseAll(std::vector<RCPtr<LNotification>>& notifications)
         {
             try
             {
-                globals.notificationPool.reserve(globals.notificationPool.size() + notifications.size());
-                for (RCPtr<LNotification>& notification : notifications)
-                    globals.notificationPool.push_back(std::move(notification));
+                globals.notificationPool.insert(globals.notificationPool.end(),
+                                                std::make_move_iterator(notifications.begin()),
+                                                std::make_move_iterator(notifications.end()));
             }
             catch (const std::bad_alloc&)
             {

@@ -56,8 +56,16 @@ private:
 
     LNotification(const char16_t* id, const ConstRCPtr<LRefCountedObject>& parameter);
 
-    // Claims the queued mark; false when the notification was queued already.
-    bool MarkQueued() const { return !mQueued.exchange(true, std::memory_order_acq_rel); }
+    // Claims the queued mark; false when the notification was queued already. Only under the queue
+    // lock, which every claim holds: so a load and a store claim it as one step, without the cost of
+    // an exchange on every post.
+    bool MarkQueuedLocked() const
+    {
+        if (mQueued.load(std::memory_order_acquire))
+            return false;
+        mQueued.store(true, std::memory_order_release);
+        return true;
+    }
     void ClearQueuedMark() const { mQueued.store(false, std::memory_order_release); }
 
     const char16_t* mId;

@@ -1,5 +1,4 @@
 #include "OrbFramework/Utilities/Storage/CompoundCursor.h"
-#include "OrbFramework/Utilities/Storage/Variant_p.h"
 
 namespace Orb
 {
@@ -11,16 +10,6 @@ CompoundCursor::CompoundCursor(const Variant& compound)
 {
     if (compound.GetType() == Variant::TypeCompound)
         mPayload = compound.GetData(mLength);
-}
-
-uint32_t CompoundCursor::CurrentRecordSize() const
-{
-    return ItemRecordSize(mPayload, mLength, mOffset);
-}
-
-bool CompoundCursor::AtEnd() const
-{
-    return CurrentRecordSize() == 0;
 }
 
 int32_t CompoundCursor::Next(Variant& out)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "OrbFramework/Utilities/Storage/Variant.h"
+#include "OrbFramework/Utilities/Storage/Variant_p.h"
 
 #include <cstdint>
 
@@ -20,7 +21,7 @@ public:
     CompoundCursor(const uint8_t* payload, uint32_t length) : mPayload(payload), mLength(length) {}
 
     // True when no well-formed item record is left (the items GetCompoundCount counts are behind).
-    bool AtEnd() const;
+    bool AtEnd() const { return CurrentRecordSize() == 0; }
     // Reads the next item into out, as GetCompoundItem reads it, and moves past it: 0, or -1 at the
     // end or for an item whose record is refused (out then empty; the cursor still moves past it).
     int32_t Next(Variant& out);
@@ -37,8 +38,9 @@ public:
     uint32_t CountRemaining() const;
 
 private:
-    // The size of the record at the cursor, 0 at the end.
-    uint32_t CurrentRecordSize() const;
+    // The size of the record at the cursor, 0 at the end. Asked several times for every item read,
+    // hence inline.
+    uint32_t CurrentRecordSize() const { return VariantRecord::ItemRecordSize(mPayload, mLength, mOffset); }
 
     const uint8_t* mPayload = nullptr;
     uint32_t mLength = 0;
