@@ -5,6 +5,7 @@
 #include "OrbFramework/Utilities/Threads/Mutex.h"
 #include "OrbFramework/objectbase/OrbResult.h"
 
+#include <array>
 #include <functional>
 
 struct LRootModule::Store
@@ -14,6 +15,11 @@ struct LRootModule::Store
     Orb::Mutex lock;
     // Carries each reported change: exactly one element.
     Orb::Array<Orb::ParamValue> changes;
+    // The owner of each program id, found once the tree is numbered (the tree and its numbering stay
+    // as they are from then on); empty before.
+    std::array<LParameterizedModule*, ParameterIds::ProgramParameterCount> owners{};
+    bool ownersKnown = false;
+    int32_t ownersFirstId = 0;
 };
 
 namespace
@@ -80,6 +86,10 @@ int32_t LRootModule::Initialize(ChangeCallback callback, void* userData, const O
         if (const Orb::RCPtr<LParameterizedModule> module = GetModule(firstParamId + i))
             mCache->SetValue(Orb::ParamDescriptor(i), module->GetParamValueDefault(firstParamId + i), false);
     }
+    for (int32_t i = 0; i < ParameterIds::ProgramParameterCount; ++i)
+        mStore->owners[static_cast<size_t>(i)] = FindModule(firstParamId + i);
+    mStore->ownersKnown = true;
+    mStore->ownersFirstId = firstParamId;
     mCache->SetCacheOption(1);
     mInterface->SetReceiver(this);
     mInterface->EnableDelivery(true);
@@ -215,7 +225,7 @@ int32_t LRootModule::SetParamValueViaInterface(const Orb::ParamDescriptor& descr
     // The store lock keeps the tree: a program id finds its owner without references.
     const Orb::RCPtr<LParameterizedModule> specialOwner =
         special ? GetSpecialModule(descriptor.id) : Orb::RCPtr<LParameterizedModule>();
-    LParameterizedModule* const owner = special ? specialOwner.Get() : FindModule(descriptor.id);
+    LParameterizedModule* const owner = special ? specialOwner.Get() : HeldOwner(descriptor.id);
     if (owner != nullptr)
         owner->SetParamValueLocal(descriptor, value, false);
     return mInterface->SetParamValue(descriptor, value);
@@ -234,7 +244,7 @@ int32_t LRootModule::GetParamValueViaInterface(const Orb::ParamDescriptor& descr
         value = GetStoredParamValue(descriptor);
         return 0;
     }
-    const LParameterizedModule* const owner = FindModule(descriptor.id);
+    const LParameterizedModule* const owner = HeldOwner(descriptor.id);
     if (owner == nullptr)
     {
         value.Clear();
@@ -263,7 +273,7 @@ void LRootModule::OnParamValues(const Orb::ParamValues& values)
         LParameterizedModule* owner = nullptr;
         Orb::RCPtr<LParameterizedModule> special;
         if (id >= 0)
-            owner = FindModule(id);
+            owner = HeldOwner(id);
         else if (ParameterIds::IsSpecial(id))
             owner = (special = GetSpecialModule(id)).Get();
         else if (id == ParameterIds::ConnectionState && value.GetBool())
@@ -273,6 +283,16 @@ void LRootModule::OnParamValues(const Orb::ParamValues& values)
         else
             OnParamValueChanged(Orb::ParamDescriptor(id), value);
     }
+}
+
+LParameterizedModule* LRootModule::HeldOwner(int32_t parameterId)
+{
+    const uint32_t offset = static_cast<uint32_t>(parameterId) - static_cast<uint32_t>(GetFirstParamID());
+    // A tree numbered again since is asked as it is.
+    if (mStore->ownersKnown && mStore->ownersFirstId == GetFirstParamID() &&
+        offset < static_cast<uint32_t>(ParameterIds::ProgramParameterCount))
+        return mStore->owners[offset];
+    return FindModule(parameterId);
 }
 
 int32_t LRootModule::OnReceiverQuery(int32_t, int32_t, int32_t)

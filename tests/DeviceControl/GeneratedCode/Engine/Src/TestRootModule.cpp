@@ -286,6 +286,31 @@ TEST_F(RootModuleTest, AReceivedSetIsStoredAndReportedButNeverSentBack)
     EXPECT_EQ(mChanges.Count(), 4u);
 }
 
+TEST_F(RootModuleTest, EveryIdOfAReceivedSetReachesItsOwnerHoweverTheTreeIsNumbered)
+{
+    Build(true, false, 100);
+    for (const int32_t first : {100, 200})
+    {
+        SCOPED_TRACE(first);
+        if (first != 100)
+            mRoot->SetFirstParamID(nullptr, first, 0);
+        const size_t before = mChanges.Count();
+        std::vector<Orb::ParamValue> entries;
+        for (int32_t i = 0; i < 27; ++i)
+            entries.emplace_back(Orb::ParamDescriptor(first + i), Bytes({uint8_t(i), uint8_t(first / 100)}));
+        // Just outside the program: reported as they are, stored nowhere.
+        entries.emplace_back(Orb::ParamDescriptor(first + 27), Bytes({0x7F}));
+        entries.emplace_back(Orb::ParamDescriptor(first - 1), Bytes({0x7E}));
+        mRoot->OnParamValues(SimulatedDevices::MakeSet(entries));
+        const auto changes = mChanges.Changes();
+        ASSERT_EQ(changes.size(), before + entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            EXPECT_EQ(changes[before + i], entries[i]) << i;
+        for (int32_t i = 0; i < 27; ++i)
+            EXPECT_EQ(Cached(i), entries[size_t(i)].value) << i;
+    }
+}
+
 TEST_F(RootModuleTest, MalformedEntriesOfAReceivedSetArePassedOver)
 {
     Build(true, false);
