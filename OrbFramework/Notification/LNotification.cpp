@@ -2,6 +2,7 @@
 
 #include "OrbFramework/Globals/FrameworkGlobals_p.h"
 
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -108,6 +109,53 @@ int32_t LNotification::Release() const
         }
     }
     return LRefCountedObject::Release();
+}
+
+void LNotification::ReleaseAll(std::vector<RCPtr<LNotification>>& notifications)
+{
+    FrameworkGlobalsStorage& globals = GetFrameworkGlobals();
+    // First the parameters, outside the pool's lock (dropping one may destroy an object), of the
+    // notifications whose last reference is in the list: nobody else can reach them. The others are
+    // simply let go.
+    size_t kept = 0;
+    for (size_t i = 0; i < notifications.size(); ++i)
+    {
+        RCPtr<LNotification>& notification = notifications[i];
+        if (!notification)
+            continue;
+        if (notification->GetReferenceCount() != 1)
+        {
+            notification.Reset();
+            continue;
+        }
+        notification->mRecycling = true;
+        notification->mParameter.Reset();
+        notification->mRecycling = false;
+        if (kept != i)
+            notifications[kept] = std::move(notification);
+        ++kept;
+    }
+    notifications.resize(kept);
+    if (globals.notificationPoolingEnabled.load(std::memory_order_acquire) && !notifications.empty())
+    {
+        MutexLock lock(globals.notificationPoolLock);
+        // Checked again under the lock, as Release does; the list's references move into the pool.
+        if (globals.notificationPoolingEnabled.load(std::memory_order_relaxed))
+        {
+            try
+            {
+                globals.notificationPool.insert(globals.notificationPool.end(),
+                                                std::make_move_iterator(notifications.begin()),
+                                                std::make_move_iterator(notifications.end()));
+            }
+            catch (const std::bad_alloc&)
+            {
+                // No room to keep them: they are destroyed below.
+            }
+        }
+    }
+    // Outside the lock: what did not go into the pool is destroyed here.
+    notifications.clear();
 }
 
 } // namespace Orb

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace Orb
 {
@@ -40,6 +41,9 @@ public:
     // Puts the notification back into the pool, without its parameter, when the caller holds the last
     // reference and pooling is on; then releases as every object does.
     int32_t Release() const override;
+    // Empties the list, releasing each notification as Release does, but those whose last reference
+    // the list held go back into the pool under one taking of its lock (a pump's batch).
+    static void ReleaseAll(std::vector<RCPtr<LNotification>>& notifications);
 
     LNotification(const LNotification&) = delete;
     LNotification& operator=(const LNotification&) = delete;
@@ -52,8 +56,16 @@ private:
 
     LNotification(const char16_t* id, const ConstRCPtr<LRefCountedObject>& parameter);
 
-    // Claims the queued mark; false when the notification was queued already.
-    bool MarkQueued() const { return !mQueued.exchange(true, std::memory_order_acq_rel); }
+    // Claims the queued mark; false when the notification was queued already. Only under the queue
+    // lock, which every claim holds: so a load and a store claim it as one step, without the cost of
+    // an exchange on every post.
+    bool MarkQueuedLocked() const
+    {
+        if (mQueued.load(std::memory_order_acquire))
+            return false;
+        mQueued.store(true, std::memory_order_release);
+        return true;
+    }
     void ClearQueuedMark() const { mQueued.store(false, std::memory_order_release); }
 
     const char16_t* mId;

@@ -72,6 +72,12 @@ RCPtr<LNotificationClient> Pool::GetClientAt(int32_t index) const
     return records[index]->GetClient();
 }
 
+void Pool::ReplaceRecordsLocked(ConstRCPtr<RecordList>& replaced, RecordList* records)
+{
+    replaced = std::exchange(mRecords, ConstRCPtr<RecordList>(records));
+    mGeneration.fetch_add(1, std::memory_order_release);
+}
+
 int32_t Pool::AddClient(const RCPtr<LNotificationClient>& client, int32_t flags)
 {
     if (!client)
@@ -98,7 +104,7 @@ int32_t Pool::AddClient(const RCPtr<LNotificationClient>& client, int32_t flags)
         grown.reserve(records.size() + 1);
         grown.insert(grown.end(), records.begin(), records.end());
         grown.emplace_back(new Info(client, flags));
-        replaced = std::exchange(mRecords, ConstRCPtr<RecordList>(new RecordList(std::move(grown))));
+        ReplaceRecordsLocked(replaced, new RecordList(std::move(grown)));
         mCombinedFlags.fetch_or(flags, std::memory_order_acq_rel);
     }
     return S_OK;
@@ -125,7 +131,7 @@ bool Pool::RemoveClientKeeping(const LNotificationClient* client, std::vector<RC
         // A walk of DispatchToClient resumes below the record it called: keep it on the same client.
         if (index < mCurrentIndex)
             --mCurrentIndex;
-        replaced = std::exchange(mRecords, ConstRCPtr<RecordList>(new RecordList(std::move(shrunk))));
+        ReplaceRecordsLocked(replaced, new RecordList(std::move(shrunk)));
         removed.push_back(std::move(record));
     }
     // The old list is let go outside the lock; the removed record lives on in the caller's list.
@@ -441,6 +447,45 @@ int32_t LNotificationDistributor::Distribute(const RCPtr<LNotification>& notific
     }
     Pool::DispatchRecords(*snapshot, self, notification, *pool);
     return S_OK;
+}
+
+LNotificationDistributor::BatchState::BatchState() = default;
+
+LNotificationDistributor::BatchState::~BatchState() = default;
+
+void LNotificationDistributor::DistributeInBatch(const RCPtr<LNotificationDistributor>& self,
+                                                 const RCPtr<LNotification>& notification, BatchState& state)
+{
+    // The pump distributes run after run of one id: the pool and its list seen last are taken again
+    // without the two locks and the reference changes of a full Distribute. A list replaced since (a
+    // registration or removal, on any thread that synchronised with this one) shows in the count.
+    Pool* pool = state.mPool;
+    if (pool == nullptr || pool->GetId() != notification->GetId() ||
+        pool->mGeneration.load(std::memory_order_acquire) != state.mGeneration)
+    {
+        pool = nullptr;
+        state.mPool = nullptr;
+        state.mRecords.Reset();
+        std::lock_guard lock(mLock);
+        pool = FindPoolLocked(notification->GetId());
+        if (pool == nullptr)
+            return;
+        std::lock_guard poolLock(pool->mLock);
+        state.mPool = pool;
+        state.mRecords = pool->mRecords;
+        state.mGeneration = pool->mGeneration.load(std::memory_order_relaxed);
+    }
+    const auto& records = static_cast<const Pool::RecordList&>(*state.mRecords);
+    if (records.GetRecords().empty())
+        return;
+    // The self reference of Distribute is the pump's, held for the whole batch.
+    Pool::DispatchRecords(records, self, notification, *pool);
+    // A list replaced during the walk is let go now, as a full Distribute lets its snapshot go.
+    if (pool->mGeneration.load(std::memory_order_acquire) != state.mGeneration)
+    {
+        state.mPool = nullptr;
+        state.mRecords.Reset();
+    }
 }
 
 int32_t LNotificationDistributor::DetachAllClients()

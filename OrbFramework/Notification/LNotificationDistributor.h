@@ -64,6 +64,28 @@ private:
     friend class LNotificationQueue;
     using RemovedRecords = std::vector<RCPtr<LNotificationRegisteredClientInfo>>;
 
+    // What a queue's pump keeps from one notification of its batch to the next: the pool it last
+    // distributed through and that pool's record list, valid while the pool has not replaced it.
+    class BatchState
+    {
+    public:
+        BatchState();
+        ~BatchState();
+        BatchState(const BatchState&) = delete;
+        BatchState& operator=(const BatchState&) = delete;
+
+    private:
+        friend class LNotificationDistributor;
+        LNotificationClientPool* mPool = nullptr;
+        ConstRCPtr<LRefCountedObject> mRecords;
+        uint32_t mGeneration = 0;
+    };
+
+    // The queue's pump, which holds this distributor (self) for its whole batch: Distribute without a
+    // reference or a lock of its own while the pool's records stay the ones the batch saw last.
+    void DistributeInBatch(const RCPtr<LNotificationDistributor>& self,
+                           const RCPtr<LNotification>& notification, BatchState& state);
+
     // The queue's Post: makes the notification the latest of the id's coalescing records; the
     // notifications it replaces go to released, to be let go outside every lock.
     void RecordLatestForPost(const RCPtr<LNotification>& notification,
@@ -162,11 +184,17 @@ private:
     bool TakeLatest(LNotificationRegisteredClientInfo& record, const LNotification* notification,
                     RCPtr<LNotification>& released);
 
+    // Installs a new record list (under the lock) and counts the replacement.
+    void ReplaceRecordsLocked(ConstRCPtr<RecordList>& replaced, RecordList* records);
+
     mutable std::mutex mLock;
     std::atomic<int32_t> mCombinedFlags{0};
     const char16_t* const mId;
     // Replaced, never changed in place, so that a distribution can walk the list it started with.
     ConstRCPtr<RecordList> mRecords;
+    // Counts the replacements of mRecords (changed under the lock): a pump that still holds the list of
+    // the count it read knows it current without taking the lock.
+    std::atomic<uint32_t> mGeneration{0};
     int32_t mCurrentIndex = 0;
 };
 

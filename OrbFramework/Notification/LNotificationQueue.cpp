@@ -19,7 +19,7 @@ constexpr uint32_t kInitialSlots = 256;
 } // namespace
 
 LNotificationQueue::LNotificationQueue()
-    : mRing(&GetNotificationQueueLock(), kInitialSlots), mIdleNotification(LNotification::Create(u"NID_IDLE"))
+    : mRing(nullptr, kInitialSlots), mIdleNotification(LNotification::Create(u"NID_IDLE"))
 {
     // Made last, once nothing else can fail: its reference back to this queue is internal.
     mPostingReceiver = RCPtr<LPostingReceiver>(new LPostingReceiver(this));
@@ -61,7 +61,11 @@ int32_t LNotificationQueue::Post(const ConstRCPtr<LNotification>& notification)
 {
     if (!notification || notification->IsQueued())
         return E_INVALIDARG;
-    const RCPtr<LNotification> posted = ConstPointerCast(notification);
+    return PostTaking(ConstPointerCast(notification));
+}
+
+int32_t LNotificationQueue::PostTaking(RCPtr<LNotification>&& posted)
+{
     // Notifications that coalescing records no longer point to; let go once no lock is held.
     std::vector<RCPtr<LNotification>> replaced;
     {
@@ -70,13 +74,15 @@ int32_t LNotificationQueue::Post(const ConstRCPtr<LNotification>& notification)
         MutexLock lock(GetNotificationQueueLock());
         if (!mDistributor)
             return E_FAIL;
-        // Claimed atomically: two threads posting one notification at once cannot both queue it.
-        if (!posted->MarkQueued())
+        // Claimed under the lock: two threads posting one notification at once cannot both queue it.
+        if (!posted->MarkQueuedLocked())
             return E_INVALIDARG;
         try
         {
             mDistributor->RecordLatestForPost(posted, replaced);
-            mRing.Enqueue(posted);
+            // The reference moves into the ring: a post costs no count changes of its own.
+            mRing.Enqueue(std::move(posted));
+            mRingCount.store(mRing.GetCount(), std::memory_order_release);
         }
         catch (...)
         {
@@ -90,13 +96,23 @@ int32_t LNotificationQueue::Post(const ConstRCPtr<LNotification>& notification)
 
 int32_t LNotificationQueue::Post(const char16_t* name, const ConstRCPtr<LRefCountedObject>& parameter)
 {
-    return Post(LNotification::Create(name, parameter));
+    RCPtr<LNotification> created = LNotification::Create(name, parameter);
+    // New (or fresh from the pool), so it is queued nowhere.
+    if (!created)
+        return E_INVALIDARG;
+    return PostTaking(std::move(created));
 }
 
 bool LNotificationQueue::Process(bool sendIdle)
 {
     // A pump called over and over on an empty queue takes the queue lock once per call: posting threads
     // share that lock.
+    // Nothing queued, no pump under way whose batch would count, and no idle to send: the answer the
+    // locked path would give, read without writing anything that posting threads use (a post that has
+    // not set the count yet comes after this pump).
+    if (!sendIdle && mRingCount.load(std::memory_order_acquire) == 0 &&
+        !mProcessing.load(std::memory_order_acquire))
+        return false;
     bool processing = false;
     const bool outermost = mProcessing.compare_exchange_strong(processing, true);
     struct ProcessingMark
@@ -108,23 +124,31 @@ bool LNotificationQueue::Process(bool sendIdle)
                 flag->store(false);
         }
     } mark{outermost ? &mProcessing : nullptr};
+
     // Only what is queued now: notifications posted meanwhile wait for the next pump. They are taken in
     // one batch, under one taking of the queue lock. Until each is distributed it still counts as queued
     // (its mark stays, GetCount counts it, a Drain drops it), so what handlers observe is as if it were
     // still in the ring.
     RCPtr<LNotificationDistributor> distributor;
     std::vector<RCPtr<LNotification>> batch;
+    // The outermost pump's batch keeps its storage from one pump to the next: taking a batch under the
+    // queue lock then seldom allocates.
+    if (outermost)
+        batch.swap(mSpareBatch);
     uint32_t drains = 0;
     int32_t remaining;
     {
         MutexLock lock(GetNotificationQueueLock());
-        distributor = mDistributor;
-        if (distributor && outermost)
+        if (mDistributor && outermost)
         {
             drains = mDrainCount.load(std::memory_order_relaxed);
             mRing.DequeueBatch(batch, UINT32_MAX);
+            mRingCount.store(mRing.GetCount(), std::memory_order_release);
             if (!batch.empty())
             {
+                // Referenced only for a batch: a pump polling an empty queue changes no counts that
+                // posting threads would have to wait for.
+                distributor = mDistributor;
                 mPumpBatch = &batch;
                 mPumpDrains = drains;
                 mPumpNext.store(0, std::memory_order_relaxed);
@@ -134,6 +158,8 @@ bool LNotificationQueue::Process(bool sendIdle)
     }
     if (!batch.empty())
     {
+        // Declared before the walk's try: what it holds is let go outside the queue lock.
+        LNotificationDistributor::BatchState batchState;
         size_t next = 0;
         try
         {
@@ -153,7 +179,7 @@ bool LNotificationQueue::Process(bool sendIdle)
                     const LNotification& notification;
                     ~QueuedMarkClearer() { notification.ClearQueuedMark(); }
                 } clearer{*current};
-                distributor->Distribute(current);
+                distributor->DistributeInBatch(distributor, current, batchState);
             }
         }
         catch (...)
@@ -162,7 +188,10 @@ bool LNotificationQueue::Process(bool sendIdle)
             MutexLock lock(GetNotificationQueueLock());
             mPumpBatch = nullptr;
             if (mDrainCount.load(std::memory_order_relaxed) == drains)
+            {
                 mRing.PutBack(batch, next + 1);
+                mRingCount.store(mRing.GetCount(), std::memory_order_release);
+            }
             throw; // the batch is released on the way out, outside the lock
         }
         {
@@ -170,8 +199,14 @@ bool LNotificationQueue::Process(bool sendIdle)
             mPumpBatch = nullptr;
             remaining = CountLocked();
         }
-        // Released here, outside the queue lock: a release may destroy a parameter object.
+        // Released here, outside the queue lock: a release may destroy a parameter object. Those only
+        // the batch held go back into the pool together.
+        LNotification::ReleaseAll(batch);
+    }
+    if (outermost)
+    {
         batch.clear();
+        mSpareBatch.swap(batch);
     }
     // Also when the loop was skipped because this queue is already being processed; not when a handler
     // has shut the queue down meanwhile (nothing is attached then).
@@ -197,6 +232,7 @@ bool LNotificationQueue::Drain()
             dropped.push_back(mRing.Dequeue());
             dropped.back()->ClearQueuedMark();
         }
+        mRingCount.store(0, std::memory_order_release);
         // What a pump has taken but not yet distributed is dropped as well; the pump lets it go.
         if (mPumpBatch != nullptr)
         {

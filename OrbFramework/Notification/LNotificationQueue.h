@@ -61,12 +61,19 @@ protected:
     int32_t AttachSelfAsDistributor(LNotificationDistributor* self);
 
 private:
+    // Post's work for a notification whose reference the queue takes over (the caller's is moved in).
+    int32_t PostTaking(RCPtr<LNotification>&& posted);
     RCPtr<LNotificationDistributor> GetDistributor() const;
     // GetCount under the queue lock, which the caller holds.
     int32_t CountLocked() const;
 
     std::atomic<bool> mProcessing{false};
+    // Given no lock of its own: every use holds the queue lock already, and taking it again inside
+    // would double the locking of every post.
     RCPtrQueue<LNotification, 256> mRing;
+    // The ring's count, set under the queue lock with every change of the ring, so that a pump polling
+    // an empty queue finds it empty without taking the lock the posting threads need.
+    std::atomic<int32_t> mRingCount{0};
     // Counts Drains (changed under the queue lock), so that a pump notices that what it took is gone.
     std::atomic<uint32_t> mDrainCount{0};
     // The batch the pump is distributing (guarded by the queue lock; the pump's own, on its stack),
@@ -74,6 +81,8 @@ private:
     std::vector<RCPtr<LNotification>>* mPumpBatch = nullptr;
     uint32_t mPumpDrains = 0;
     std::atomic<size_t> mPumpNext{0};
+    // Empty storage for the next outermost pump's batch; only the outermost pump (mProcessing) uses it.
+    std::vector<RCPtr<LNotification>> mSpareBatch;
     // Guarded by the queue lock: read on posting threads, changed by Attach and Shutdown.
     RCPtr<LNotificationDistributor> mDistributor;
     bool mDistributorIsSelf = false;

@@ -24,6 +24,17 @@ const char16_t* FindInterned(const FrameworkGlobalsStorage& globals, const char1
 
 const char16_t* InternUncached(const char16_t* name);
 
+// Equal texts, compared in one pass (every post compares its name with the one interned last).
+bool SameText(const char16_t* a, const char16_t* b)
+{
+    for (; *a == *b; ++a, ++b)
+    {
+        if (*a == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 const char16_t* InternNID(const char16_t* name)
@@ -35,7 +46,7 @@ const char16_t* InternNID(const char16_t* name)
     // as long as the process, so the remembered id never dangles.
     thread_local const char16_t* lastName = nullptr;
     thread_local const char16_t* lastId = nullptr;
-    if (lastId != nullptr && (name == lastId || (name == lastName && std::u16string_view(name) == lastId)))
+    if (lastId != nullptr && (name == lastId || (name == lastName && SameText(name, lastId))))
         return lastId;
     const char16_t* id = InternUncached(name);
     lastName = name;

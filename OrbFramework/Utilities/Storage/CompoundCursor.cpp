@@ -1,5 +1,4 @@
 #include "OrbFramework/Utilities/Storage/CompoundCursor.h"
-#include "OrbFramework/Utilities/Storage/Variant_p.h"
 
 namespace Orb
 {
@@ -13,29 +12,18 @@ CompoundCursor::CompoundCursor(const Variant& compound)
         mPayload = compound.GetData(mLength);
 }
 
-CompoundCursor::CompoundCursor(const uint8_t* payload, uint32_t length) : mPayload(payload), mLength(length)
-{
-}
-
-uint32_t CompoundCursor::CurrentRecordSize() const
-{
-    return ItemRecordSize(mPayload, mLength, mOffset);
-}
-
-bool CompoundCursor::AtEnd() const
-{
-    return CurrentRecordSize() == 0;
-}
-
 int32_t CompoundCursor::Next(Variant& out)
 {
-    out.Clear();
     const uint32_t size = CurrentRecordSize();
     if (size == 0)
+    {
+        out.Clear();
         return -1;
+    }
     const uint8_t* record = mPayload + mOffset;
     mOffset += size;
-    // The record's own size word bounds what it may claim, as it does for an item read by index.
+    // The record's own size word bounds what it may claim, as it does for an item read by index. Read
+    // over what out holds: an owned block of the same size takes the bytes without a new allocation.
     if (DeserializeVariant(out, record, mLength - (mOffset - size)) != 0)
     {
         out.Clear();
@@ -44,9 +32,37 @@ int32_t CompoundCursor::Next(Variant& out)
     return 0;
 }
 
+bool CompoundCursor::NextInt32(int32_t& out)
+{
+    const uint32_t size = CurrentRecordSize();
+    if (size != Variant::RecordHeaderSize + 4)
+        return false;
+    const uint8_t* record = mPayload + mOffset;
+    if (ReadWord(record + 4) != 1 || ReadWord(record + 8) != uint32_t(Variant::TypeInt32))
+        return false;
+    out = static_cast<int32_t>(ReadWord(record + Variant::RecordHeaderSize));
+    mOffset += size;
+    return true;
+}
+
+bool CompoundCursor::SkipEmpty()
+{
+    const uint32_t size = CurrentRecordSize();
+    if (size != Variant::RecordHeaderSize)
+        return false;
+    const uint8_t* record = mPayload + mOffset;
+    if (ReadWord(record + 4) != 1 || ReadWord(record + 8) != uint32_t(Variant::TypeEmpty))
+        return false;
+    mOffset += size;
+    return true;
+}
+
 bool CompoundCursor::NextCompound(CompoundCursor& items)
 {
-    items = CompoundCursor(nullptr, 0);
+    // Set field by field: a cursor built aside and copied over costs more than the walk itself.
+    items.mPayload = nullptr;
+    items.mLength = 0;
+    items.mOffset = 0;
     const uint32_t size = CurrentRecordSize();
     if (size == 0)
         return false;
@@ -56,7 +72,8 @@ bool CompoundCursor::NextCompound(CompoundCursor& items)
     // payload is the record behind its header.
     if (ReadWord(record + 4) != 1 || ReadWord(record + 8) != uint32_t(Variant::TypeCompound))
         return false;
-    items = CompoundCursor(record + Variant::RecordHeaderSize, size - Variant::RecordHeaderSize);
+    items.mPayload = record + Variant::RecordHeaderSize;
+    items.mLength = size - Variant::RecordHeaderSize;
     return true;
 }
 

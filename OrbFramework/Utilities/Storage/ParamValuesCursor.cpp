@@ -10,22 +10,41 @@ ParamValuesCursor::ParamValuesCursor(const Variant& values) : mEntries(values) {
 
 int32_t ParamValuesCursor::Next(Variant& value, int32_t& id, Variant& qualifier)
 {
-    value.Clear();
     id = -1;
     if (mEntries.AtEnd())
+    {
+        value.Clear();
         return ParamEntries::NoSuchEntry;
+    }
     CompoundCursor items(nullptr, 0);
     if (!mEntries.NextCompound(items))
-        return ParamEntries::MalformedEntry;
-    // Exactly three readable items. The value is read in place (the caller's variant may keep its
-    // block), the qualifier aside, so that a malformed entry leaves the qualifier as it was.
-    if (items.Next(value) != 0 || items.Next(mId) != 0 || items.Next(mQualifier) != 0 || !items.AtEnd())
     {
         value.Clear();
         return ParamEntries::MalformedEntry;
     }
-    id = mId.GetInt32();
-    qualifier = std::move(mQualifier);
+    // Exactly three readable items. The value is read over what the caller's variant holds (a block of
+    // the same size is reused, so reading a set into one variant allocates nothing per entry), the
+    // qualifier aside, so that a malformed entry leaves the qualifier as it was.
+    // The usual id (an int32) and qualifier (empty) are taken from their records directly.
+    int32_t entryId = 0;
+    bool readable = items.Next(value) == 0;
+    if (readable && !items.NextInt32(entryId))
+    {
+        readable = items.Next(mId) == 0;
+        if (readable)
+            entryId = mId.GetInt32();
+    }
+    const bool noQualifier = readable && items.SkipEmpty();
+    if (!readable || (!noQualifier && items.Next(mQualifier) != 0) || !items.AtEnd())
+    {
+        value.Clear();
+        return ParamEntries::MalformedEntry;
+    }
+    id = entryId;
+    if (noQualifier)
+        qualifier.Clear();
+    else
+        qualifier = std::move(mQualifier);
     return 0;
 }
 

@@ -20,9 +20,8 @@ public:
 
     // True when every entry GetCount counts has been read.
     bool AtEnd() const { return mEntries.AtEnd(); }
-    // Empties value and sets id to -1, then reads the next entry and moves past it: -4 at the end,
-    // -7 for an entry that is not a compound of three readable items (qualifier untouched in both
-    // cases), else 0.
+    // Reads the next entry and moves past it: 0; -4 at the end, -7 for an entry that is not a compound
+    // of three readable items (value empty, id -1, qualifier untouched in both cases).
     int32_t Next(Variant& value, int32_t& id, Variant& qualifier);
     int32_t Next(ParamValue& item);
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Orb
@@ -38,8 +39,18 @@ public:
         MutexLock lock(mLock);
         MakeRoomForOneLocked();
         const uint32_t slot = mWriteIndex;
-        mWriteIndex = (mWriteIndex + 1) % static_cast<uint32_t>(mSlots.size());
+        mWriteIndex = Next(mWriteIndex);
         mSlots[slot] = item;
+        return 0;
+    }
+    // The same, taking over the caller's reference (left empty unless the growth throws).
+    int32_t Enqueue(RCPtr<T>&& item)
+    {
+        MutexLock lock(mLock);
+        MakeRoomForOneLocked();
+        const uint32_t slot = mWriteIndex;
+        mWriteIndex = Next(mWriteIndex);
+        mSlots[slot] = std::move(item);
         return 0;
     }
 
@@ -54,7 +65,7 @@ public:
             ORB_THROW_RUNTIME_ERROR();
         RCPtr<T> item = std::move(mSlots[mReadIndex]);
         mSlots[mReadIndex] = nullptr;
-        mReadIndex = (mReadIndex + 1) % static_cast<uint32_t>(mSlots.size());
+        mReadIndex = Next(mReadIndex);
         return item;
     }
 
@@ -67,9 +78,9 @@ public:
         out.reserve(out.size() + taken);
         for (uint32_t i = 0; i < taken; ++i)
         {
+            // Moving leaves the slot empty.
             out.push_back(std::move(mSlots[mReadIndex]));
-            mSlots[mReadIndex] = nullptr;
-            mReadIndex = (mReadIndex + 1) % static_cast<uint32_t>(mSlots.size());
+            mReadIndex = Next(mReadIndex);
         }
         return taken;
     }
@@ -103,6 +114,14 @@ public:
 
 private:
     static size_t RoundedToStep(size_t count) { return (count + N - 1) / N * N; }
+
+    // The slot after index, round the ring (a comparison: a division per item would cost more than
+    // the rest of a post).
+    uint32_t Next(uint32_t index) const
+    {
+        ++index;
+        return index == static_cast<uint32_t>(mSlots.size()) ? 0 : index;
+    }
 
     uint32_t CountLocked() const
     {

@@ -35,7 +35,8 @@ int32_t Variant::TakeCopy(const void* bytes, uint32_t n, uint32_t blockSize, int
             std::memmove(block, bytes, n);
         else
             n = 0;
-        std::memset(block + n, 0, blockSize - n);
+        if (blockSize > n)
+            std::memset(block + n, 0, blockSize - n);
         mType = type;
         return type;
     }

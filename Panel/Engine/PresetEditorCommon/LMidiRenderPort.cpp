@@ -67,15 +67,17 @@ int32_t LMidiRenderPort::Send(const IArray<signed char>& message, uint32_t timeo
     std::lock_guard longSend(mLongSendLock);
     const uint64_t tag = ++mLastRequestTag;
     {
-        std::lock_guard confirmation(mConfirmationLock);
+        const std::unique_lock confirmation = LockConfirmationForSender();
         mAwaitedTag = tag;
         mIdleLight.Reset();
+        if (ConfirmationProbe* probe = mProbe.load())
+            probe->OnAwaiting(tag);
     }
     bool confirmed = mOutput->SendLong(bytes, tag) == Platform::Midi::Result::Ok;
     if (confirmed)
         confirmed = mIdleLight.Wait(timeoutMilliseconds) == WaitSignalled && !mDisconnected;
     {
-        std::lock_guard confirmation(mConfirmationLock);
+        const std::unique_lock confirmation = LockConfirmationForSender();
         mAwaitedTag = 0;
         mIdleLight.Set();
     }
@@ -88,7 +90,23 @@ void LMidiRenderPort::OnLongMessageSent(uint64_t requestTag)
     // set the light after the next send has reset it.
     std::lock_guard confirmation(mConfirmationLock);
     if (requestTag != 0 && requestTag == mAwaitedTag)
+    {
+        if (ConfirmationProbe* probe = mProbe.load())
+            probe->OnMatched(requestTag);
         mIdleLight.Set();
+    }
+}
+
+std::unique_lock<std::mutex> LMidiRenderPort::LockConfirmationForSender()
+{
+    std::unique_lock confirmation(mConfirmationLock, std::try_to_lock);
+    if (!confirmation.owns_lock())
+    {
+        if (ConfirmationProbe* probe = mProbe.load())
+            probe->OnConfirmationBusy();
+        confirmation.lock();
+    }
+    return confirmation;
 }
 
 void LMidiRenderPort::OnDisconnected()

@@ -35,6 +35,22 @@ public:
 
     int32_t ReleaseInternalReferences() override;
 
+    // Observes the steps of a long send's confirmation, so that a test can hold one thread between
+    // them while another goes on. None is set in the running program.
+    class ConfirmationProbe
+    {
+    public:
+        virtual ~ConfirmationProbe() = default;
+        // A long send awaits the tag (its light just reset); its message has not gone out yet.
+        virtual void OnAwaiting(uint64_t) {}
+        // A confirmation matched the awaited tag; the light is set once this returns.
+        virtual void OnMatched(uint64_t) {}
+        // The sender found a confirmation step of the delivery thread in progress and waits for it.
+        virtual void OnConfirmationBusy() {}
+    };
+    // The probe (null for none) must outlive every send and confirmation that may still reach it.
+    void SetConfirmationProbe(ConfirmationProbe* probe) { mProbe.store(probe); }
+
 protected:
     ~LMidiRenderPort() override;
 
@@ -42,6 +58,8 @@ private:
     // Platform::Midi::OutputHandler, on the device's delivery thread.
     void OnLongMessageSent(uint64_t requestTag) override;
     void OnDisconnected() override;
+    // The sender's taking of mConfirmationLock, which tells the probe when it has to wait.
+    std::unique_lock<std::mutex> LockConfirmationForSender();
 
     const WString mName;
     std::unique_ptr<Platform::Midi::OutputPort> mOutput;
@@ -55,6 +73,7 @@ private:
     std::mutex mConfirmationLock;
     uint64_t mAwaitedTag = 0;
     std::atomic<bool> mDisconnected{false};
+    std::atomic<ConfirmationProbe*> mProbe{nullptr};
 };
 
 } // namespace Orb

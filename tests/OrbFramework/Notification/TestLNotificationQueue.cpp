@@ -152,6 +152,28 @@ TEST_F(NotificationQueue, NotificationPostedByAHandlerWaitsForTheNextProcess)
     EXPECT_EQ(log.Get().size(), 2u);
 }
 
+TEST_F(NotificationQueue, AClientJoiningOrLeavingDuringAPumpCountsFromTheNextNotification)
+{
+    // Three notifications of one id in one pump: the client's first delivery subscribes "late", its
+    // second makes "late" leave again.
+    RCPtr<RecordingClient> late(new RecordingClient("late", &log));
+    int deliveries = 0;
+    client->SetAction(
+        [&](RecordingClient&, const auto&, const RCPtr<LNotification>&)
+        {
+            ++deliveries;
+            if (deliveries == 1)
+                late->Subscribe(distributor, u"NID_TEST_QUEUE");
+            else if (deliveries == 2)
+                late->UnsubscribeAll();
+        });
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(queue->Post(u"NID_TEST_QUEUE", nullptr), Orb::S_OK);
+    EXPECT_FALSE(queue->Process(false));
+    // Registered last, "late" is called first, for the second notification only.
+    EXPECT_EQ(Delivered(), (Strings{"client", "late", "client", "client"}));
+}
+
 TEST_F(NotificationQueue, NestedProcessDeliversOnlyTheIdleNotification)
 {
     bool nested = false;
@@ -434,6 +456,32 @@ TEST(NotificationQueueLifetime, NotificationHeldByAQueueIsNotPutBack)
     queue->Process(false);
     EXPECT_EQ(LNotification::GetPooledCount(), pooledAfterCreate + 1);
     EXPECT_LE(pooledAfterCreate, pooledBefore);
+    queue->Shutdown();
+}
+
+TEST(NotificationQueueLifetime, APumpPutsBackWhatOnlyItHeldWithoutItsParameter)
+{
+    OrbTest::PoolingGuard pooling(true);
+    RCPtr<LNotificationQueue> queue(new LNotificationQueue());
+    RCPtr<LNotificationDistributor> distributor(new CountedDistributor());
+    queue->AttachDistributor(distributor);
+    std::atomic<int> destroyed{0};
+    RCPtr<LNotification> kept = LNotification::Create(
+        u"NID_TEST_QUEUE", RCPtr<OrbTest::CountedParameter>(new OrbTest::CountedParameter(&destroyed, 1)));
+    ASSERT_EQ(queue->Post(kept), Orb::S_OK);
+    ASSERT_EQ(queue->Post(u"NID_TEST_QUEUE",
+                          RCPtr<OrbTest::CountedParameter>(new OrbTest::CountedParameter(&destroyed, 2))),
+              Orb::S_OK);
+    const uint32_t pooledAfterPosts = LNotification::GetPooledCount();
+    queue->Process(false);
+    // The one only the queue held is back in the pool and its parameter is gone; the one still held
+    // elsewhere keeps its parameter until its own last release.
+    EXPECT_EQ(LNotification::GetPooledCount(), pooledAfterPosts + 1);
+    EXPECT_EQ(destroyed, 1);
+    ASSERT_TRUE(kept->GetParameter());
+    kept = nullptr;
+    EXPECT_EQ(LNotification::GetPooledCount(), pooledAfterPosts + 2);
+    EXPECT_EQ(destroyed, 2);
     queue->Shutdown();
 }
 

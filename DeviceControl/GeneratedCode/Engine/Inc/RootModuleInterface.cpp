@@ -5,6 +5,8 @@
 #include "OrbFramework/objectbase/Exception.h"
 #include "OrbFramework/objectbase/OrbResult.h"
 
+#include <utility>
+
 namespace
 {
 
@@ -160,9 +162,35 @@ int32_t LParameterizedModule::SetSpecialParamValue(const Orb::ParamDescriptor& d
     return SetParamValueLocal(translated, value, localOnly);
 }
 
+namespace
+{
+
+// The top module of the tree the thread's innermost LHeldTreeScope declares held, or null.
+thread_local const LParameterizedModule* tHeldTreeTop = nullptr;
+
+} // namespace
+
+LParameterizedModule::LHeldTreeScope::LHeldTreeScope(const LParameterizedModule* top)
+    : mPrevious(std::exchange(tHeldTreeTop, top))
+{
+}
+
+LParameterizedModule::LHeldTreeScope::~LHeldTreeScope()
+{
+    tHeldTreeTop = mPrevious;
+}
+
+bool LParameterizedModule::IsTreeHeld() const
+{
+    return tHeldTreeTop != nullptr && GetTopModule() == tHeldTreeTop;
+}
+
 int32_t LParameterizedModule::ForwardSetParamValue(const Orb::ParamDescriptor& descriptor,
                                                    const Orb::Variant& value)
 {
+    // Every write of a received set passes here twice: the references would be most of its cost.
+    if (mParent != nullptr && IsTreeHeld())
+        return mParent->SetParamValue(descriptor, value);
     const Orb::RCPtr<LParameterizedModule> parent(mParent);
     return parent ? parent->SetParamValue(descriptor, value)
                   : LParameterizedModule::SetParamValue(descriptor, value);
@@ -170,6 +198,8 @@ int32_t LParameterizedModule::ForwardSetParamValue(const Orb::ParamDescriptor& d
 
 Orb::Variant LParameterizedModule::ForwardGetParamValue(const Orb::ParamDescriptor& descriptor) const
 {
+    if (mParent != nullptr && IsTreeHeld())
+        return mParent->GetParamValue(descriptor);
     const Orb::ConstRCPtr<LParameterizedModule> parent(mParent);
     return parent ? parent->GetParamValue(descriptor) : LParameterizedModule::GetParamValue(descriptor);
 }
@@ -181,9 +211,9 @@ int32_t LParameterizedModule::SetLeafParamValueLocal(const Orb::ParamDescriptor&
         return SetSpecialParamValue(descriptor, value, localOnly);
     if (descriptor.id != mFirstParamID)
         return -1;
-    const Orb::ParamDescriptor ownDescriptor(descriptor);
-    const Orb::Variant ownValue(value);
-    return LParameterizedModule::SetParamValueLocal(ownDescriptor, ownValue, localOnly);
+    // Handed up as it is, without a copy per write: the one place the store changes what a caller may
+    // have handed in, the root's change element, is copied from before it is overwritten.
+    return LParameterizedModule::SetParamValueLocal(descriptor, value, localOnly);
 }
 
 // ---- IRootModule ------------------------------------------------------------------------------------

@@ -78,17 +78,35 @@ protected:
     int32_t SetSpecialParamValue(const Orb::ParamDescriptor& descriptor, const Orb::Variant& value,
                                  bool localOnly);
 
+    // Declares, for as long as it lives, that this thread walks the tree under top while holding it
+    // whole (the root under its store lock, which keeps every module of the tree): forwarding up that
+    // tree then needs no references of its own. Scopes nest; another tree is not affected.
+    class LHeldTreeScope
+    {
+    public:
+        explicit LHeldTreeScope(const LParameterizedModule* top);
+        ~LHeldTreeScope();
+        LHeldTreeScope(const LHeldTreeScope&) = delete;
+        LHeldTreeScope& operator=(const LHeldTreeScope&) = delete;
+
+    private:
+        const LParameterizedModule* mPrevious;
+    };
+
     // The implementation classes' write and read: through the parent, held by a reference of its own for
-    // the call; without a parent the generic answer.
+    // the call (unless the tree is held, see LHeldTreeScope); without a parent the generic answer.
     int32_t ForwardSetParamValue(const Orb::ParamDescriptor& descriptor, const Orb::Variant& value);
     Orb::Variant ForwardGetParamValue(const Orb::ParamDescriptor& descriptor) const;
-    // The leaves' SetParamValueLocal: the own id goes up the tree as a copy (the caller's descriptor and
-    // value may be the very store that the write ends in), another id of 0 or above gives -1, negative
-    // ids are special.
+    // The leaves' SetParamValueLocal: the own id goes up the tree (the caller's descriptor and value may
+    // be the very change element that the write ends in; the root reads them before it overwrites it),
+    // another id of 0 or above gives -1, negative ids are special.
     int32_t SetLeafParamValueLocal(const Orb::ParamDescriptor& descriptor, const Orb::Variant& value,
                                    bool localOnly);
 
 private:
+    // True inside an LHeldTreeScope of this module's tree on the calling thread.
+    bool IsTreeHeld() const;
+
     LParameterizedModule* mParent = nullptr;
     const int32_t mLeaf;
     int32_t mFirstParamID = 0;

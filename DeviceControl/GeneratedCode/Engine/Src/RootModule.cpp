@@ -5,6 +5,9 @@
 #include "OrbFramework/Utilities/Threads/Mutex.h"
 #include "OrbFramework/objectbase/OrbResult.h"
 
+#include <array>
+#include <functional>
+
 struct LRootModule::Store
 {
     Store() { changes.SetCount(1); }
@@ -12,6 +15,11 @@ struct LRootModule::Store
     Orb::Mutex lock;
     // Carries each reported change: exactly one element.
     Orb::Array<Orb::ParamValue> changes;
+    // The owner of each program id, found once the tree is numbered (the tree and its numbering stay
+    // as they are from then on); empty before.
+    std::array<LParameterizedModule*, ParameterIds::ProgramParameterCount> owners{};
+    bool ownersKnown = false;
+    int32_t ownersFirstId = 0;
 };
 
 namespace
@@ -22,6 +30,15 @@ Orb::ParamDescriptor CacheDescriptor(const Orb::ParamDescriptor& descriptor, int
 {
     const uint32_t offset = static_cast<uint32_t>(descriptor.id) - static_cast<uint32_t>(firstParamId);
     return Orb::ParamDescriptor(static_cast<int32_t>(offset), descriptor.qualifier);
+}
+
+// True when the object lies inside the change element (a reference handed back from a report).
+template <class T> bool LiesIn(const T* object, const Orb::ParamValue& change)
+{
+    const auto* address = reinterpret_cast<const char*>(object);
+    const auto* first = reinterpret_cast<const char*>(&change);
+    return !std::less<const char*>()(address, first) &&
+           std::less<const char*>()(address, first + sizeof change);
 }
 
 } // namespace
@@ -69,6 +86,10 @@ int32_t LRootModule::Initialize(ChangeCallback callback, void* userData, const O
         if (const Orb::RCPtr<LParameterizedModule> module = GetModule(firstParamId + i))
             mCache->SetValue(Orb::ParamDescriptor(i), module->GetParamValueDefault(firstParamId + i), false);
     }
+    for (int32_t i = 0; i < ParameterIds::ProgramParameterCount; ++i)
+        mStore->owners[static_cast<size_t>(i)] = FindModule(firstParamId + i);
+    mStore->ownersKnown = true;
+    mStore->ownersFirstId = firstParamId;
     mCache->SetCacheOption(1);
     mInterface->SetReceiver(this);
     mInterface->EnableDelivery(true);
@@ -143,9 +164,20 @@ Orb::Variant LRootModule::GetStoredParamValue(const Orb::ParamDescriptor& descri
 void LRootModule::OnParamValueChanged(const Orb::ParamDescriptor& descriptor, const Orb::Variant& value)
 {
     Orb::MutexLock lock(mStore->lock);
-    // Copied first: the descriptor or value given may be the change element itself.
-    Orb::ParamValue change(descriptor, value);
-    mStore->changes.GetAt(0) = std::move(change);
+    Orb::ParamValue& change = mStore->changes.GetAt(0);
+    if (LiesIn(&descriptor, change) || LiesIn(&value, change))
+    {
+        // The descriptor or value given is (part of) the change element itself: copied first.
+        Orb::ParamValue copy(descriptor, value);
+        change = std::move(copy);
+    }
+    else
+    {
+        // Assigned in place: a value of the size reported last reuses its block, so reporting a set
+        // allocates nothing per entry.
+        change.descriptor = descriptor;
+        change.value = value;
+    }
     if (mChangeCallback != nullptr)
         mChangeCallback(mCallbackUserData, mStore->changes);
 }
@@ -182,6 +214,7 @@ int32_t LRootModule::SetParamValueViaInterface(const Orb::ParamDescriptor& descr
     if (!mInterface)
         return Orb::E_FAIL;
     Orb::MutexLock lock(mStore->lock);
+    const LHeldTreeScope held(this);
     if (descriptor.id == ParameterIds::ConnectionEvent)
         return mInterface->NotifyConnectionEvent(value.GetInt64()) ? 0 : 1;
     if (mOffline.load())
@@ -192,7 +225,7 @@ int32_t LRootModule::SetParamValueViaInterface(const Orb::ParamDescriptor& descr
     // The store lock keeps the tree: a program id finds its owner without references.
     const Orb::RCPtr<LParameterizedModule> specialOwner =
         special ? GetSpecialModule(descriptor.id) : Orb::RCPtr<LParameterizedModule>();
-    LParameterizedModule* const owner = special ? specialOwner.Get() : FindModule(descriptor.id);
+    LParameterizedModule* const owner = special ? specialOwner.Get() : HeldOwner(descriptor.id);
     if (owner != nullptr)
         owner->SetParamValueLocal(descriptor, value, false);
     return mInterface->SetParamValue(descriptor, value);
@@ -203,6 +236,7 @@ int32_t LRootModule::GetParamValueViaInterface(const Orb::ParamDescriptor& descr
     if (!mInterface)
         return Orb::E_FAIL;
     Orb::MutexLock lock(mStore->lock);
+    const LHeldTreeScope held(this);
     if (descriptor.id < 0)
         return mInterface->GetParamValue(descriptor, value);
     if (mOffline.load())
@@ -210,7 +244,7 @@ int32_t LRootModule::GetParamValueViaInterface(const Orb::ParamDescriptor& descr
         value = GetStoredParamValue(descriptor);
         return 0;
     }
-    const LParameterizedModule* const owner = FindModule(descriptor.id);
+    const LParameterizedModule* const owner = HeldOwner(descriptor.id);
     if (owner == nullptr)
     {
         value.Clear();
@@ -223,30 +257,42 @@ int32_t LRootModule::GetParamValueViaInterface(const Orb::ParamDescriptor& descr
 void LRootModule::OnParamValues(const Orb::ParamValues& values)
 {
     Orb::MutexLock lock(mStore->lock);
+    const LHeldTreeScope held(this);
     // One walk over the set: reading each entry by its index would walk it from the start every time.
     Orb::ParamValuesCursor entries(values);
+    // Read over the previous entry's: a value of the same size keeps its block.
     Orb::Variant value;
-    Orb::Variant qualifier;
-    int32_t id = -1;
+    Orb::ParamDescriptor descriptor;
     while (!entries.AtEnd())
     {
         // A malformed entry carries no id to report it under; it is passed over.
-        if (entries.Next(value, id, qualifier) != 0)
+        if (entries.Next(value, descriptor.id, descriptor.qualifier) != 0)
             continue;
+        const int32_t id = descriptor.id;
         // The store lock keeps the tree: program ids find their owner without references.
         LParameterizedModule* owner = nullptr;
         Orb::RCPtr<LParameterizedModule> special;
         if (id >= 0)
-            owner = FindModule(id);
+            owner = HeldOwner(id);
         else if (ParameterIds::IsSpecial(id))
             owner = (special = GetSpecialModule(id)).Get();
         else if (id == ParameterIds::ConnectionState && value.GetBool())
             NotifyConnected();
         if (owner != nullptr)
-            owner->SetParamValueLocal(Orb::ParamDescriptor(id, qualifier), value, true);
+            owner->SetParamValueLocal(descriptor, value, true);
         else
             OnParamValueChanged(Orb::ParamDescriptor(id), value);
     }
+}
+
+LParameterizedModule* LRootModule::HeldOwner(int32_t parameterId)
+{
+    const uint32_t offset = static_cast<uint32_t>(parameterId) - static_cast<uint32_t>(GetFirstParamID());
+    // A tree numbered again since is asked as it is.
+    if (mStore->ownersKnown && mStore->ownersFirstId == GetFirstParamID() &&
+        offset < static_cast<uint32_t>(ParameterIds::ProgramParameterCount))
+        return mStore->owners[offset];
+    return FindModule(parameterId);
 }
 
 int32_t LRootModule::OnReceiverQuery(int32_t, int32_t, int32_t)

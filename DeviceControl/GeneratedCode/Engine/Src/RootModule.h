@@ -80,6 +80,10 @@ protected:
 private:
     struct Store;
 
+    // FindModule's answer for an id, from the owners found at initialisation where there is one
+    // (under the store lock, which keeps the tree).
+    LParameterizedModule* HeldOwner(int32_t parameterId);
+
     std::atomic<bool> mOffline;
     Orb::RCPtr<LDevice> mDevice;
     ChangeCallback mChangeCallback = nullptr;

@@ -59,7 +59,16 @@ std::vector<Collection> Collections()
     // An int32 record of version 2, then an entry whose one item has version 2.
     std::vector<uint8_t> badVersion = OrbTest::Words({16, 2, 6, 7, 24, 1, 16, 12, 2, 6}, {});
     std::vector<uint8_t> truncated = OrbTest::Words({16, 1, 6, 7, 40, 1, 6}, {});
+    Variant int16Id;
+    int16Id.SetInt16(5);
+    Variant int64Id;
+    int64Id.SetInt64(6);
+    // Ids of other number kinds beside the usual int32, with and without a qualifier.
+    const Variant mixedIds =
+        Compound({Compound({Text("a"), int16Id, Variant()}), Compound({Text("b"), Int32(7), Variant()}),
+                  Compound({Variant(), int64Id, Text("q")}), Compound({Text("c"), Int32(8)})});
     return {
+        {"ids of several number kinds", mixedIds},
         {"empty variant", Variant()},
         {"a number", Int32(3)},
         {"empty compound", Compound({})},
@@ -99,6 +108,18 @@ TEST(CompoundCursor, ReadsWhatReadingByIndexReads)
         Variant past = Int32(1);
         EXPECT_EQ(cursor.Next(past), -1);
         EXPECT_TRUE(past.IsEmpty());
+
+        // Read over one variant for the whole walk, as a received set is applied: each item reads
+        // the same, whatever the one before left in the variant (a block of the same size is reused).
+        CompoundCursor again(c.compound);
+        Variant reused = Text("left over");
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            Variant byIndex;
+            const int32_t expected = c.compound.GetCompoundItem(i, byIndex);
+            EXPECT_EQ(again.Next(reused), expected) << i;
+            EXPECT_EQ(reused, byIndex) << i;
+        }
     }
 }
 
@@ -109,6 +130,9 @@ TEST(ParamValuesCursor, ReadsEveryEntryAsGetAtDoes)
         SCOPED_TRACE(c.name);
         const ParamValues values(c.compound);
         ParamValuesCursor cursor(c.compound);
+        ParamValuesCursor reusing(c.compound);
+        Variant reusedValue = Text("left over");
+        Variant reusedQualifier;
         for (uint32_t i = 0; i < values.GetCount(); ++i)
         {
             Variant expectedValue = Int32(9);
@@ -123,6 +147,9 @@ TEST(ParamValuesCursor, ReadsEveryEntryAsGetAtDoes)
             EXPECT_EQ(value, expectedValue) << i;
             EXPECT_EQ(id, expectedId) << i;
             EXPECT_EQ(qualifier, expectedQualifier) << i;
+            // The same into the variant the entry before was read into.
+            EXPECT_EQ(reusing.Next(reusedValue, id, reusedQualifier), expected) << i;
+            EXPECT_EQ(reusedValue, expectedValue) << i;
         }
         EXPECT_TRUE(cursor.AtEnd());
         ParamValue item;

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -133,6 +136,89 @@ TEST_F(LMidiCommConcurrency, TheLateConfirmationOfASendThatGaveUpDoesNotEndTheNe
     mOutput->ReleaseHeldCompletions();
     sender.join();
     EXPECT_EQ(second, E_FAIL);
+}
+
+// Holds the delivery thread where the first confirmation has matched its awaited send, until the sender
+// has either begun its next send or found that step waiting for the confirmation to finish.
+class HoldingProbe : public LMidiRenderPort::ConfirmationProbe
+{
+public:
+    void OnAwaiting(uint64_t tag) override
+    {
+        std::lock_guard lock(mLock);
+        mAwaiting = tag;
+        mChanged.notify_all();
+    }
+    void OnMatched(uint64_t) override
+    {
+        std::unique_lock lock(mLock);
+        if (std::exchange(mMatched, true))
+            return;
+        mFirstAwaited = mAwaiting;
+        mReleased =
+            mChanged.wait_for(lock, kPatience, [this] { return mAwaiting != mFirstAwaited || mBusy; });
+    }
+    void OnConfirmationBusy() override
+    {
+        std::lock_guard lock(mLock);
+        mBusy = true;
+        mChanged.notify_all();
+    }
+
+    bool Matched() const
+    {
+        std::lock_guard lock(mLock);
+        return mMatched;
+    }
+    // False when the hold ran out before the sender went on or was seen waiting.
+    bool Released() const
+    {
+        std::lock_guard lock(mLock);
+        return mReleased;
+    }
+
+private:
+    mutable std::mutex mLock;
+    std::condition_variable mChanged;
+    uint64_t mAwaiting = 0;
+    uint64_t mFirstAwaited = 0;
+    bool mMatched = false;
+    bool mBusy = false;
+    bool mReleased = false;
+};
+
+TEST_F(LMidiCommConcurrency, AConfirmationMatchedJustBeforeItsSendGaveUpDoesNotConfirmTheNextSend)
+{
+    const RCPtr<LMidiCommInterface> midi = LMidiComm::Create(500);
+    LMidiCommInterface::PortReference render;
+    ASSERT_EQ(midi->OpenRenderPort(WString(u"Rededaze"), render), S_OK);
+    HoldingProbe probe;
+    const RCPtr<LMidiRenderPort> port = ConstPointerCast(DynamicCast<LMidiRenderPort>(render));
+    ASSERT_TRUE(port);
+    port->SetConfirmationProbe(&probe);
+    const Array<signed char> message = ToSigned(MakeSysEx(9));
+
+    // The first send's confirmation is held back; the second send is never confirmed.
+    mOutput->SetFaults({.completion = Platform::Midi::SendCompletion::Held});
+    int32_t first = 0;
+    int32_t second = 0;
+    std::thread sender(
+        [&]
+        {
+            first = midi->Send(render, message);
+            mOutput->SetFaults({.completion = Platform::Midi::SendCompletion::Never});
+            second = midi->Send(render, message);
+        });
+    ASSERT_TRUE(mOutput->WaitForReceived(1, kPatience)) << "the first send going out";
+    // Delivered while the first send still waits: it matches, and the probe holds it there while the
+    // first send gives up and the second one begins (or is seen waiting to begin).
+    mOutput->ReleaseHeldCompletions();
+    sender.join();
+    port->SetConfirmationProbe(nullptr);
+    ASSERT_TRUE(probe.Matched()) << "the first confirmation matched while its send waited";
+    EXPECT_TRUE(probe.Released()) << "the sender went on, or waited for the confirmation, during the hold";
+    EXPECT_EQ(first, E_FAIL);
+    EXPECT_EQ(second, E_FAIL) << "the second send was never confirmed";
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -283,6 +286,31 @@ TEST_F(RootModuleTest, AReceivedSetIsStoredAndReportedButNeverSentBack)
     EXPECT_EQ(mChanges.Count(), 4u);
 }
 
+TEST_F(RootModuleTest, EveryIdOfAReceivedSetReachesItsOwnerHoweverTheTreeIsNumbered)
+{
+    Build(true, false, 100);
+    for (const int32_t first : {100, 200})
+    {
+        SCOPED_TRACE(first);
+        if (first != 100)
+            mRoot->SetFirstParamID(nullptr, first, 0);
+        const size_t before = mChanges.Count();
+        std::vector<Orb::ParamValue> entries;
+        for (int32_t i = 0; i < 27; ++i)
+            entries.emplace_back(Orb::ParamDescriptor(first + i), Bytes({uint8_t(i), uint8_t(first / 100)}));
+        // Just outside the program: reported as they are, stored nowhere.
+        entries.emplace_back(Orb::ParamDescriptor(first + 27), Bytes({0x7F}));
+        entries.emplace_back(Orb::ParamDescriptor(first - 1), Bytes({0x7E}));
+        mRoot->OnParamValues(SimulatedDevices::MakeSet(entries));
+        const auto changes = mChanges.Changes();
+        ASSERT_EQ(changes.size(), before + entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            EXPECT_EQ(changes[before + i], entries[i]) << i;
+        for (int32_t i = 0; i < 27; ++i)
+            EXPECT_EQ(Cached(i), entries[size_t(i)].value) << i;
+    }
+}
+
 TEST_F(RootModuleTest, MalformedEntriesOfAReceivedSetArePassedOver)
 {
     Build(true, false);
@@ -392,5 +420,90 @@ TEST_F(RootModuleTest, StoppingDeliveryKeepsTheRootWorking)
     mRoot->NotifyParamValues(several);
     EXPECT_EQ(mChanges.Count(), 3u);
 }
+
+// A change callback that, at the first report, hands parts of the reported change element straight back
+// into the root, as a handler holding the report's references may; later reports are recorded.
+class EchoingReporter
+{
+public:
+    using Echo = void (*)(LRootModule& root, const Orb::ParamValue& change);
+
+    static void Callback(void* userData, const Orb::IArray<Orb::ParamValue>& values)
+    {
+        auto& self = *static_cast<EchoingReporter*>(userData);
+        const Orb::ParamValue& change = values.GetAt(0);
+        self.reported.push_back(change);
+        if (std::exchange(self.echo, nullptr) != nullptr)
+            self.firstEcho(*self.root, change);
+    }
+
+    LRootModule* root = nullptr;
+    Echo firstEcho = nullptr;
+    Echo echo = nullptr;
+    std::vector<Orb::ParamValue> reported;
+};
+
+struct EchoCase
+{
+    const char* name;
+    EchoingReporter::Echo echo;
+    // What the echo must be reported as, given the first change.
+    Orb::ParamValue (*expected)(const Orb::ParamValue& first);
+};
+
+void PrintTo(const EchoCase& echoCase, std::ostream* out)
+{
+    *out << echoCase.name;
+}
+
+class RootModuleEchoTest : public testing::TestWithParam<EchoCase>
+{
+};
+
+TEST_P(RootModuleEchoTest, PartsOfTheReportedChangeHandedBackAreStoredAndReportedAsTheyWere)
+{
+    const Orb::RCPtr<LParamCache> cache = LParamCache::Create(27);
+    const Orb::RCPtr<LRootModule> root = LRootModule::Create(true);
+    EchoingReporter reporter;
+    reporter.root = root.Get();
+    reporter.firstEcho = reporter.echo = GetParam().echo;
+    ASSERT_EQ(root->Initialize(&EchoingReporter::Callback, &reporter, cache,
+                               LDeviceCommunicationInterface::Create(), 0),
+              0);
+    Orb::Variant qualifier;
+    qualifier.SetInt32(0x1234);
+    const Orb::ParamValue first(Orb::ParamDescriptor(8, qualifier), Bytes({0xAA, 0xBB}));
+    ASSERT_EQ(root->SetParamValueViaInterface(first.descriptor, first.value), 0);
+
+    ASSERT_EQ(reporter.reported.size(), 2u);
+    EXPECT_EQ(reporter.reported[0], first);
+    const Orb::ParamValue expected = GetParam().expected(first);
+    EXPECT_EQ(reporter.reported[1], expected);
+    if (expected.descriptor.id >= 0 && expected.descriptor.qualifier.IsEmpty())
+    {
+        Orb::Variant stored;
+        ASSERT_EQ(cache->GetValue(expected.descriptor, stored), 0);
+        EXPECT_EQ(stored, expected.value) << "the echo is stored as it was handed in";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Echoes, RootModuleEchoTest,
+    testing::Values(
+        EchoCase{"TheWholeElement",
+                 [](LRootModule& root, const Orb::ParamValue& change)
+                 { root.OnParamValueChanged(change.descriptor, change.value); },
+                 [](const Orb::ParamValue& first) { return first; }},
+        EchoCase{"ItsQualifierAsTheValueOfAnotherId",
+                 [](LRootModule& root, const Orb::ParamValue& change)
+                 { root.OnParamValueChanged(Orb::ParamDescriptor(-30), change.descriptor.qualifier); },
+                 [](const Orb::ParamValue& first)
+                 { return Orb::ParamValue(Orb::ParamDescriptor(-30), first.descriptor.qualifier); }},
+        EchoCase{"ItsValueWrittenThroughAnotherLeaf",
+                 [](LRootModule& root, const Orb::ParamValue& change)
+                 { root.FindModule(5)->SetParamValueLocal(Orb::ParamDescriptor(5), change.value, true); },
+                 [](const Orb::ParamValue& first)
+                 { return Orb::ParamValue(Orb::ParamDescriptor(5), first.value); }}),
+    [](const testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
 
 } // namespace
