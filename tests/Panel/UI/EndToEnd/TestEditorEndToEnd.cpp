@@ -111,6 +111,16 @@ TEST_F(EditorEndToEnd, SaveThenOpenThroughTheFileMenuAndItsKeysBringsTheProgramB
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_TRUE(requests[0].save);
     EXPECT_FALSE(requests[1].save);
+    // Both offer the program files and all files, with the texts of the editor's string table.
+    for (const Platform::FileDialogRequest& request : requests)
+    {
+        ASSERT_EQ(request.filters.size(), 2u);
+        EXPECT_EQ(request.filters[0].description, "Tavik Rededaze Program Editor (*.tvk)");
+        EXPECT_EQ(request.filters[0].patterns, std::vector<std::string>{"*.tvk"});
+        EXPECT_EQ(request.filters[1].description, "All Files (*.*)");
+        EXPECT_EQ(request.filters[1].patterns, std::vector<std::string>{"*.*"});
+        EXPECT_EQ(request.title, request.save ? "Select Save Location" : "Select Preset File");
+    }
     // Both start where the user was last; Ctrl+S saves as well.
     EXPECT_EQ(requests[1].initialFolder, folder.string());
     dialogs->Push(Chosen(folder / "second.tvk"));
