@@ -121,6 +121,7 @@ TEST_F(EventLoopTest, ModalLoopDisablesItsOwnerAndEndsWithTheResultOfEndModal)
     EXPECT_TRUE(owner.host->IsEnabled());
     EXPECT_TRUE(dialog.state.destroyed);
     EXPECT_THAT(dialog.state.shows, ElementsAre(ShowCommand::Show)); // shown at its first idle
+    EXPECT_EQ(dialog.state.activations, 1) << "the window shown over its owner takes the keyboard";
     // The window object goes at the next point the loop deletes windows.
     loop.PostQuit(0);
     loop.Run();
