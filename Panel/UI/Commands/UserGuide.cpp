@@ -11,6 +11,13 @@ extern char** environ;
 namespace Orb
 {
 
+WString UserGuidePath(const WString& executableFolder)
+{
+    const std::u16string path = std::u16string(executableFolder.GetData(), executableFolder.GetLength()) +
+                                u"/Tavik Rededaze Program Editor - User Guide - v1.0.pdf";
+    return WString(path.c_str());
+}
+
 bool OpenDocument(const WString& path)
 {
     const std::string file = path.ToUTF8().GetData();

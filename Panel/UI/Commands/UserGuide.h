@@ -10,4 +10,7 @@ namespace Orb
 
 bool OpenDocument(const WString& path);
 
+// The user guide in the folder of the executable.
+WString UserGuidePath(const WString& executableFolder);
+
 } // namespace Orb

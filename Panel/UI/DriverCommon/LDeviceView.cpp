@@ -320,10 +320,7 @@ int32_t LDeviceView::ShowAbout()
 int32_t LDeviceView::OpenUserGuide()
 {
     LFrameworkApp* app = GetApplication();
-    const WString folder = app != nullptr ? app->GetFolder(0) : WString();
-    const std::u16string path =
-        std::u16string(folder.GetData()) + u"/Tavik Rededaze Program Editor - User Guide - v1.0.pdf";
-    if (OpenDocument(WString(path.c_str())))
+    if (OpenDocument(UserGuidePath(app != nullptr ? app->GetFolder(0) : WString())))
         return S_OK;
     AppMessageBox(GetAppString(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_TEXT"),
                   GetAppString(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_CAPTION"), AppMessageBoxStyleOk);

@@ -80,4 +80,24 @@ TEST_F(FakeViewer, AMissingGuideOrAFailingViewerIsAFailure)
     EXPECT_FALSE(OpenDocument(WString()));
 }
 
+// The build writes the guide beside the executables, where the editor looks for it: a PDF of a few
+// pages, every section of its source in it.
+TEST(UserGuideDocument, IsAPdfBesideTheExecutables)
+{
+    const char* binaries = std::getenv("ORB_TEST_BIN_DIR");
+    ASSERT_NE(binaries, nullptr);
+    const std::string path = Orb::UserGuidePath(WString(binaries)).ToUTF8().GetData();
+    EXPECT_NE(path.find("/Tavik Rededaze Program Editor - User Guide - v1.0.pdf"), std::string::npos);
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file) << path;
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    const std::string pdf = bytes.str();
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    size_t pages = 0;
+    for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+        pages += pdf.compare(at, 12, "/Type /Pages") != 0 ? 1 : 0;
+    EXPECT_GE(pages, 2u);
+}
+
 } // namespace
