@@ -4,6 +4,7 @@
 #pragma once
 
 #include "OrbFramework/Application/LApplicationBase.h"
+#include "Platform/Kernel/ProcessPaths.h"
 #include "Platform/Graphics/MemoryPresenter.h"
 #include "Platform/Window/Testing/FakeNativeWindow.h"
 #include "Platform/Window/Testing/ScriptedEventSource.h"
@@ -57,6 +58,12 @@ public:
     Orb::LIniFileManager* GetApplicationIniFileManager() override { return nullptr; }
     int32_t GetSettingsFile(int32_t) override { return 0; }
     Orb::RectI GetInitialMainWindowRect() override { return mParts.mainClient; }
+    // Folder 0 is the executable's, as in the editor; the others are the desktop's.
+    Orb::WString GetFolder(int32_t folderId) override
+    {
+        return folderId == 0 ? Orb::WString(Platform::GetExecutableFolder().c_str())
+                             : Orb::LDesktopApplication::GetFolder(folderId);
+    }
 
 private:
     Parts& mParts;

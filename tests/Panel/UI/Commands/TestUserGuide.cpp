@@ -1,6 +1,7 @@
 // The user guide goes to the desktop's viewer as one argument, whatever its path holds; a missing
 // guide or a viewer that fails is a failure the caller tells the user about.
 #include "Panel/UI/Commands/UserGuide.h"
+#include "Panel/UI/Support/StandInViewer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,72 +17,42 @@ namespace
 using Orb::OpenDocument;
 using Orb::WString;
 
-// A private "xdg-open" first in PATH: it writes each argument on a line of its own and ends with the
-// status given.
 class FakeViewer : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        mFolder = std::filesystem::temp_directory_path() / ("tavik-user-guide-" + std::to_string(getpid()));
-        std::filesystem::create_directories(mFolder / "bin");
-        const char* path = std::getenv("PATH");
-        mOldPath = path != nullptr ? path : "";
-        ::setenv("PATH", ((mFolder / "bin").string() + ":" + mOldPath).c_str(), 1);
-    }
-    void TearDown() override
-    {
-        ::setenv("PATH", mOldPath.c_str(), 1);
-        std::filesystem::remove_all(mFolder);
-    }
-    void InstallViewer(int status)
-    {
-        const std::filesystem::path viewer = mFolder / "bin" / "xdg-open";
-        std::ofstream(viewer) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
-                              << (mFolder / "arguments").string() << "'\nexit " << status << "\n";
-        std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
-    }
-    std::string Arguments() const
-    {
-        std::ifstream file(mFolder / "arguments");
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
     std::filesystem::path Guide(const std::string& name)
     {
-        const std::filesystem::path guide = mFolder / name;
+        const std::filesystem::path guide = viewer.Folder() / name;
         std::ofstream(guide) << "%PDF-1.4\n";
         return guide;
     }
 
-    std::filesystem::path mFolder;
-    std::string mOldPath;
+    OrbTest::StandInViewer viewer;
 };
 
 TEST_F(FakeViewer, TheGuideIsTheViewersOneArgumentEvenWithBlanksAndShellCharacters)
 {
-    InstallViewer(0);
+    viewer.Install(0);
     const std::filesystem::path guide = Guide("User Guide; touch x $(id) `id` - v1.0.pdf");
     EXPECT_TRUE(OpenDocument(WString(guide.string().c_str())));
-    EXPECT_EQ(Arguments(), guide.string() + "\n");
-    EXPECT_FALSE(std::filesystem::exists(mFolder / "x"));
+    EXPECT_EQ(viewer.TakeArguments(), guide.string() + "\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "x"));
 }
 
 TEST_F(FakeViewer, AMissingGuideOrAFailingViewerIsAFailure)
 {
-    InstallViewer(4);
+    viewer.Install(4);
     EXPECT_FALSE(OpenDocument(WString(Guide("guide.pdf").string().c_str())));
-    std::filesystem::remove(mFolder / "arguments");
-    InstallViewer(0);
-    EXPECT_FALSE(OpenDocument(WString((mFolder / "missing.pdf").string().c_str())));
-    EXPECT_FALSE(OpenDocument(WString(mFolder.string().c_str()))) << "a folder is no document";
-    EXPECT_EQ(Arguments(), "") << "the viewer never ran for these";
+    viewer.TakeArguments();
+    viewer.Install(0);
+    EXPECT_FALSE(OpenDocument(WString((viewer.Folder() / "missing.pdf").string().c_str())));
+    EXPECT_FALSE(OpenDocument(WString(viewer.Folder().string().c_str()))) << "a folder is no document";
+    EXPECT_EQ(viewer.TakeArguments(), "") << "the viewer never ran for these";
     EXPECT_FALSE(OpenDocument(WString()));
 }
 
-// The build writes the guide beside the executables, where the editor looks for it: a PDF of a few
-// pages, every section of its source in it.
+// The build writes the guide beside the executables, where the editor looks for it: a PDF of more
+// than one page.
 TEST(UserGuideDocument, IsAPdfBesideTheExecutables)
 {
     const char* binaries = std::getenv("ORB_TEST_BIN_DIR");

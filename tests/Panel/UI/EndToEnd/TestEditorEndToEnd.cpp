@@ -1,6 +1,9 @@
 // The editor against the simulated controller, driven as a musician drives it: the program bank's
 // buttons, the menus, the hot keys and the panels' own controls.
 #include "Panel/UI/EndToEnd/Support/EditorWithController.h"
+#include "Panel/UI/Support/StandInViewer.h"
+
+#include "Panel/UI/Commands/UserGuide.h"
 
 #include "OrbFramework/Application/LRootWindow.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
@@ -239,7 +242,15 @@ TEST_F(EditorEndToEnd, TheFileMenusTransfersReachTheirSlots)
 
 TEST_F(EditorEndToEnd, AboutUserGuideAndExitFromTheMenus)
 {
-    // The guide is not installed beside these tests: the box says it could not be opened.
+    // The guide lies beside the executables; Help hands it to the desktop's viewer, and a viewer that
+    // fails to show it brings the box that says so.
+    StandInViewer viewer;
+    viewer.Install(0);
+    ClickMenu(HelpMenu(), {"Open User Guide"});
+    EXPECT_EQ(viewer.TakeArguments(),
+              UserGuidePath(ui.App().GetFolder(0)).ToUTF8().GetData() + std::string("\n"));
+    EXPECT_EQ(BoxCount(), 0u);
+    viewer.Install(3);
     ClickMenu(HelpMenu(), {"Open User Guide"});
     EXPECT_EQ(LastBoxCaption(), TextOf(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_CAPTION"));
     EXPECT_EQ(app.MessageBoxes().back().text, TextOf(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_TEXT"));
