@@ -1,7 +1,6 @@
 #include "OrbFramework/System/FileDialog/LFileDialog.h"
 
 #include "OrbFramework/Application/FrameworkApp.h"
-#include "OrbFramework/Application/LRootWindow.h"
 #include "OrbFramework/objectbase/OrbResult.h"
 
 #include <string>
