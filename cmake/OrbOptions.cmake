@@ -2,6 +2,12 @@
 
 # Source paths in exception texts are relative to the source root.
 add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+# A compiler cache that rewrites absolute paths under its base folder hands the compiler paths relative to
+# the build folder (Ninja compiles from there): strip that prefix too.
+file(RELATIVE_PATH ORB_SOURCE_FROM_BUILD ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+if(NOT ORB_SOURCE_FROM_BUILD STREQUAL "")
+    add_compile_options(-fmacro-prefix-map=${ORB_SOURCE_FROM_BUILD}/=)
+endif()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 if(ORB_SANITIZE STREQUAL "address")
