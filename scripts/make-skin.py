@@ -483,7 +483,7 @@ def main():
     build_looks(skin)
     main_control = ('<SubControl Class="PresetEditor.MainControl" Name="mainControl" XSizeAbs="1200" YSizeAbs="750" '
                     'XMinSizeAbs="1200" YMinSizeAbs="750" XMaxSizeAbs="1200" YMaxSizeAbs="750">'
-                    '<Skin Name="mainSkin" LookList="PE.Body"/>' + device_view() + main_menu() + '</SubControl>')
+                    '<Skin Name="mainSkin" LookList="PE.Body"/>' + main_menu() + device_view() + '</SubControl>')
     tooltip = ('<SubControl Class="Framework.ToolTip" Name="toolTip" Z_Order="9999" XSizeToControl="Self" XSizeAbs="0" '
                'YSizeToControl="Self" YSizeAbs="0" TextOverflowXType="Expand"><Skin Name="t" LookList="ToolTip"/>'
                '</SubControl>')

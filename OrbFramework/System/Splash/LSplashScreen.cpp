@@ -1,5 +1,6 @@
 #include "OrbFramework/System/Splash/LSplashScreen.h"
 
+#include "OrbFramework/System/Splash/LSplashWindow.h"
 #include "OrbFramework/Utilities/Graphics/Bitmap.h"
 
 #include <chrono>
@@ -10,22 +11,13 @@ namespace Orb
 
 namespace
 {
-// Shows nothing: the program as configured never shows a splash screen.
-class NullSplashWindow : public ISplashWindow
-{
-public:
-    bool Open(const LBitmap&) override { return true; }
-    void ShowProgress(int32_t) override {}
-    void Close() override {}
-};
-
 constexpr std::chrono::milliseconds kStartTimeout(5000);
 } // namespace
 
 LSplashScreen::LSplashScreen(std::unique_ptr<ISplashWindow> window) : mWindow(std::move(window))
 {
     if (!mWindow)
-        mWindow = std::make_unique<NullSplashWindow>();
+        mWindow = std::make_unique<LSplashWindow>();
 }
 
 LSplashScreen::~LSplashScreen()

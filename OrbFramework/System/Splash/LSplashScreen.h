@@ -20,8 +20,8 @@ namespace Orb
 
 class LBitmap;
 
-// What shows the splash: a real window, or nothing (the default; this program never shows one).
-// Every call comes from the splash thread.
+// What shows the splash: the program's window (LSplashWindow, the default) or a test's stand-in. Every
+// call comes from the splash thread.
 class ISplashWindow
 {
 public:

@@ -13,10 +13,11 @@ void SplashProgress::Set(int32_t position)
 
 void SplashProgress::Animate(int32_t from, int32_t to, int32_t seconds)
 {
-    // A duration of 0 (or less) would leave no step to divide by.
-    const int32_t ticks = std::max(seconds, 1) * int32_t(kTicksPerSecond);
+    // A duration of 0 (or less) would leave no step to divide by; the tick count of a long one does not
+    // fit 32 bits.
+    const int64_t ticks = int64_t(std::max(seconds, 1)) * int64_t(kTicksPerSecond);
     mPosition = std::clamp(from, 0, 100);
-    mStep = (std::clamp(to, 0, 100) - mPosition) / ticks;
+    mStep = int32_t((std::clamp(to, 0, 100) - mPosition) / ticks);
     mRemainingTicks = ticks;
 }
 

@@ -24,12 +24,12 @@ public:
     int32_t GetPosition() const { return mPosition; }
     bool IsAnimating() const { return mRemainingTicks > 0; }
     int32_t GetStep() const { return mStep; }
-    int32_t GetRemainingTicks() const { return mRemainingTicks; }
+    int64_t GetRemainingTicks() const { return mRemainingTicks; }
 
 private:
     int32_t mPosition = 0;
     int32_t mStep = 0;
-    int32_t mRemainingTicks = 0;
+    int64_t mRemainingTicks = 0;
 };
 
 } // namespace Orb

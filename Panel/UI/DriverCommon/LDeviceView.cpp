@@ -2,7 +2,10 @@
 
 #include "OrbFramework/Application/FrameworkApp.h"
 #include "OrbFramework/ControlBase/Control/IRootWindowServices.h"
+#include "OrbFramework/Controls/Button/LButton.h"
 #include "OrbFramework/Controls/Dialog/LDialog.h"
+#include "OrbFramework/Controls/MainMenu/LMainMenu.h"
+#include "OrbFramework/Controls/Panel/LPanel.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "OrbFramework/System/Settings/IIniFileManager.h"
 #include "OrbFramework/objectbase/OrbResult.h"
@@ -12,6 +15,7 @@
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "Panel/UI/Commands/ProgramTransfer.h"
 #include "Panel/UI/Commands/UserGuide.h"
+#include "Panel/UI/DriverCommon/LMainControl.h"
 #include "Panel/UI/DriverCommon/PresetManager.h"
 
 #include <string>
@@ -124,20 +128,24 @@ int32_t LDeviceView::Initialize()
     CreateClassHandler();
     if (!mFileDialog)
         mFileDialog = LFileDialog::Create(LastPresetFolder());
-    RCPtr<LControl> bank = FindChildByName(u"programBankPanel");
-    if (!bank)
-        bank = RCPtr<LControl>(this);
+    // Without a program bank the surface still works; its buttons are simply not there.
     mButtonCommands.clear();
-    for (const ButtonBinding& binding : kButtons)
-    {
-        const RCPtr<LControl> button = bank->FindChildByName(binding.name);
-        if (!button)
-            ORB_THROW_RUNTIME_ERROR("Null Pointer : cannot find child " +
-                                    std::string(WString(binding.name).ToUTF8().GetData()));
-        AddRequiredHandler(&LDeviceView::OnProgramButton, RCPtr<LNotificationDistributor>(button.Get()),
-                           u"NID_LEFT_CLICK", ORB_THROW_SITE);
-        mButtonCommands[button.Get()] = binding.command;
-    }
+    if (const RCPtr<LPanel> bank = Child<LPanel>(u"programBankPanel"))
+        for (const ButtonBinding& binding : kButtons)
+        {
+            LButton* button = dynamic_cast<LButton*>(bank->FindChildByName(binding.name).Get());
+            if (button == nullptr)
+                ORB_THROW_RUNTIME_ERROR("Null Pointer : cannot find child " +
+                                        std::string(WString(binding.name).ToUTF8().GetData()));
+            AddRequiredHandler(&LDeviceView::OnProgramButton, RCPtr<LNotificationDistributor>(button),
+                               u"NID_LEFT_CLICK", ORB_THROW_SITE);
+            mButtonCommands[button] = binding.command;
+        }
+    // The menu bar beside the surface asks it about its items before they show.
+    if (auto* main = dynamic_cast<LMainControl*>(GetParent()))
+        if (auto* menu = dynamic_cast<LMainMenu*>(main->FindChildByName(u"mainMenu").Get()))
+            menu->SetCommandTarget(GetMenuItemUpdater());
+    mStatusView = RCPtr<LStatusView>(new LStatusView());
     mPresetManager = LPresetManager::Create();
     return result;
 }
@@ -158,6 +166,11 @@ int32_t LDeviceView::RegisterNotifications()
                                               RCPtr<LNotificationDistributor>(center.Get()), command.id);
     }
     return LControl::RegisterNotifications();
+}
+
+int32_t LDeviceView::UpdateMenuItem(const IMenuDescription*, int32_t, const WString&, LMenuItemState&)
+{
+    return 0;
 }
 
 void LDeviceView::SetMidiManager(const RCPtr<LMidiManager>& manager)

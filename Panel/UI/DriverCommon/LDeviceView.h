@@ -7,6 +7,7 @@
 #include "DeviceControl/GeneratedCode/Engine/Inc/RootModuleInterface.h"
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
 #include "OrbFramework/System/FileDialog/LFileDialog.h"
+#include "Panel/UI/DriverCommon/LStatusView.h"
 
 #include <map>
 
@@ -24,6 +25,12 @@ public:
 
     int32_t Initialize() override;
     int32_t RegisterNotifications() override;
+    // The main menu's command target leaves every item as the menu table defines it.
+    int32_t UpdateMenuItem(const IMenuDescription* menu, int32_t itemIndex, const WString& notificationId,
+                           LMenuItemState& state) override;
+
+    // The status view made by Initialize (null before).
+    RCPtr<LStatusView> GetStatusView() const { return mStatusView; }
 
     RCPtr<ICommunicationType> GetCommunicationType(int32_t index) override;
     RCPtr<ITransport> GetTransport() override;
@@ -62,6 +69,7 @@ private:
     template <class T> RCPtr<T> Child(const char16_t* name);
 
     std::map<const LNotificationDistributor*, int32_t> mButtonCommands; // button -> command code
+    RCPtr<LStatusView> mStatusView;
     RCPtr<LFileDialog> mFileDialog;
     RCPtr<LPresetManager> mPresetManager;
     RCPtr<LMidiManager> mMidiManager;

@@ -29,7 +29,27 @@ int32_t LMainControl::Initialize()
     SetFirstParamID(nullptr, engine ? engine->GetRootFirstParamID() : 0, 0);
     if (engine)
         engine->SetDeviceListPolling(true);
+    AskForStatusView();
     return result;
+}
+
+int32_t LMainControl::GetInitialWindowRect(RectD&)
+{
+    if (const RCPtr<LRootModuleEngine> engine = GetEngine())
+        engine->SetDeviceListPolling(true);
+    AskForStatusView();
+    return 0;
+}
+
+RCPtr<LDeviceView> LMainControl::GetDeviceView() const
+{
+    return mDeviceView;
+}
+
+void LMainControl::AskForStatusView()
+{
+    if (mDeviceView)
+        mDeviceView->GetStatusView();
 }
 
 RCPtr<LDeviceCommunicationInterface> LMainControl::GetDeviceCommunicationInterface()
@@ -84,7 +104,10 @@ void LMainControl::OnConnectionLost()
     const RCPtr<LRootModuleEngine> engine = GetEngine();
     LRootModuleEngine::DeviceList devices;
     if (engine && engine->GetRemoteDeviceList(devices) >= 0)
+    {
+        AskForStatusView();
         return;
+    }
     const RCPtr<LStringTable> table = GetStringTable();
     WString text;
     WString caption;

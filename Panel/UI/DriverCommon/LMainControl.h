@@ -26,10 +26,14 @@ public:
     LMainControl(LControl* parent, const WString& name);
 
     int32_t Initialize() override;
+    // Called when a skin is applied to the live window again: the device list is polled again.
+    int32_t GetInitialWindowRect(RectD& rect) override;
 
     void OnParamValueChanged(const ParamDescriptor& descriptor, const Variant& value) override;
     RCPtr<LDeviceCommunicationInterface> GetDeviceCommunicationInterface() override;
     RCPtr<IDevice> GetDevice() override;
+    // The child "viewDevice" (null before Initialize, or when the skin has none).
+    RCPtr<LDeviceView> GetDeviceView() const;
 
     // Applies one value from the engine to the panel that owns its id.
     int32_t ApplyParamValue(const ParamDescriptor& descriptor, const Variant& value);
@@ -45,6 +49,7 @@ private:
     int32_t OnParamModuleStateChange(const RCPtr<LNotificationDistributor>& sender,
                                      const RCPtr<LNotification>& notification);
     void OnConnectionLost();
+    void AskForStatusView();
 
     ParamDescriptor mApplying;
     RCPtr<LDeviceView> mDeviceView;

@@ -1,8 +1,11 @@
 // The splash screen's thread: starting without an image, requests reaching the window from the splash
-// thread, a window that cannot open, and the image kept until the thread has ended.
+// thread, a window that cannot open, the image kept until the thread has ended, and the program's window
+// made, painted and closed by the splash thread.
+#include "OrbFramework/System/Splash/Support/FakeSplashWindow.h"
 #include "Support/BoundedWait.h"
 
 #include "OrbFramework/System/Splash/LSplashScreen.h"
+#include "OrbFramework/System/Splash/LSplashWindow.h"
 #include "OrbFramework/Utilities/Graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +118,28 @@ TEST(SplashScreen, AWindowThatCannotOpenEndsTheStartAtOnce)
     EXPECT_FALSE(splash.Start());
     splash.Stop();
     EXPECT_FALSE(splash.IsRunning());
+}
+
+TEST(SplashScreen, TheSplashThreadMakesPaintsAndClosesTheWindow)
+{
+    auto owned = std::make_unique<FakeSplashWindow>();
+    FakeSplashWindow* platform = owned.get();
+    LSplashScreen splash(std::make_unique<LSplashWindow>(std::move(owned)));
+    splash.SetImage(LBitmap::CreateFilledBitmap(PointT<int32_t>(100, 60), RGBAColor(0, 0, 0, 1)));
+    ASSERT_TRUE(splash.Start());
+    {
+        std::lock_guard lock(platform->mutex);
+        EXPECT_NE(platform->openedOn, std::this_thread::get_id());
+        EXPECT_EQ(platform->openedAt, (Platform::WindowRect{590, 482, 100, 60}));
+    }
+    // The bar's track ends at column 94 of the 100 x 60 window.
+    splash.SetProgress(100);
+    EXPECT_TRUE(WaitedUntil([&] { return platform->Last().GetPixel(94, 47) == LSplashWindow::kBarFill; },
+                            "the full bar on the splash window"));
+    splash.Stop();
+    std::lock_guard lock(platform->mutex);
+    EXPECT_NE(platform->closedOn, std::thread::id());
+    EXPECT_EQ(platform->closedOn, platform->openedOn);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
-// The splash screen's progress: animation steps every quarter second, a duration of 0, and a set
-// position that stops an animation.
+// The splash screen's progress: animation steps every quarter second, a duration of 0 and one too long
+// for 32 bits of ticks, and a set position that stops an animation.
 #include "OrbFramework/System/Splash/SplashProgress.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace OrbTest
 {
@@ -39,6 +41,22 @@ TEST(SplashProgress, AnimationsStepEveryQuarterSecond)
             progress.Tick();
         EXPECT_EQ(progress.GetPosition(), c.end) << c.from << ".." << c.to << " in " << c.seconds;
         EXPECT_FALSE(progress.Tick());
+    }
+}
+
+TEST(SplashProgress, ADurationWhoseTickCountPassesThirtyTwoBitsStillAnimates)
+{
+    // Four ticks a second: from 2^29 seconds on the count of ticks no longer fits 32 bits.
+    for (const int32_t seconds : {int32_t(1) << 29, INT32_MAX})
+    {
+        SplashProgress progress;
+        progress.Animate(10, 100, seconds);
+        EXPECT_TRUE(progress.IsAnimating()) << seconds;
+        EXPECT_EQ(progress.GetRemainingTicks(), int64_t(seconds) * 4) << seconds;
+        EXPECT_EQ(progress.GetStep(), 0) << seconds;
+        progress.Tick();
+        EXPECT_EQ(progress.GetPosition(), 10) << seconds;
+        EXPECT_EQ(progress.GetRemainingTicks(), int64_t(seconds) * 4 - 1) << seconds;
     }
 }
 

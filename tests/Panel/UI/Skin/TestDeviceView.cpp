@@ -1,14 +1,19 @@
 // The editor's surface on its own skin with a real engine: the program bank's buttons run the
-// transfers with their boxes, engine reports reach the panels without echoing back, edits reach the
-// engine, and programs go to files and back through the file dialog.
+// transfers with their boxes (and a skin without the bank still starts), the surface answers the menu
+// bar's questions and hands out its status view, a skin applied again polls the devices again, engine
+// reports reach the panels without echoing back, edits reach the engine, and programs go to files and
+// back through the file dialog.
 #include "Panel/AppServices/Support/TestApplication.h"
 #include "Panel/UI/Panels/Support/PanelSkin.h"
 #include "Support/UiFixture/UiFixture.h"
 
+#include "OrbFramework/ControlBase/Control/LMenuItemState.h"
 #include "OrbFramework/Controls/ComboBox/LComboBox.h"
+#include "OrbFramework/Controls/MainMenu/LMainMenu.h"
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/DriverCommon/LDeviceView.h"
+#include "Panel/UI/DriverCommon/LMainControl.h"
 #include "Platform/Window/FileDialog.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +70,7 @@ protected:
         engine = LRootModuleEngine::Create();
         ASSERT_EQ(engine->Initialize(0), 0);
         app.SetEngine(engine);
-        ASSERT_TRUE(StartEditorWindow(ui));
+        ASSERT_TRUE(StartEditorWindow(ui, SkinXml()));
         device = ui.FindAs<LDeviceView>("viewDevice");
         ASSERT_TRUE(device);
         midi = RCPtr<RecordingMidiManager>(new RecordingMidiManager());
@@ -77,6 +82,7 @@ protected:
         std::filesystem::create_directories(folder);
         ui.Pump();
     }
+    virtual std::string SkinXml() { return ReadEditorResource("AppSkins.xml"); }
     void TearDown() override
     {
         device = nullptr;
@@ -138,6 +144,65 @@ TEST_F(DeviceViewTest, TheProgramBankButtonsRunTheTransfersWithTheirBoxes)
     ui.Click("viewDevice/programBankPanel/sendToRam");
     EXPECT_EQ(midi->sent, (std::vector<int32_t>{3, 0}));
     EXPECT_EQ(LastBoxCaption(), u"Send Preset Error");
+}
+
+// The same skin with the program bank under another name.
+class DeviceViewWithoutProgramBankTest : public DeviceViewTest
+{
+protected:
+    std::string SkinXml() override
+    {
+        std::string skin = DeviceViewTest::SkinXml();
+        const std::string name = "Name=\"programBankPanel\"";
+        const size_t at = skin.find(name);
+        if (at != std::string::npos)
+            skin.replace(at, name.size(), "Name=\"programButtons\"");
+        return skin;
+    }
+};
+
+TEST_F(DeviceViewWithoutProgramBankTest, StartsWithTheProgramButtonsUnbound)
+{
+    ASSERT_FALSE(ui.Find("viewDevice/programBankPanel"));
+    ui.Click("viewDevice/programButtons/getProgram2");
+    ui.Click("viewDevice/programButtons/sendToRam");
+    EXPECT_TRUE(midi->fetched.empty());
+    EXPECT_TRUE(midi->sent.empty());
+    EXPECT_TRUE(app.MessageBoxes().empty());
+    // The commands themselves still work.
+    EXPECT_GE(device->SendProgram(0), 0);
+    EXPECT_EQ(midi->sent, std::vector<int32_t>{0});
+}
+
+TEST_F(DeviceViewTest, TheSurfaceAnswersTheMenuBarAndHandsOutItsStatusView)
+{
+    const auto main = DynamicCast<LMainControl>(ui.Root());
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->GetDeviceView().Get(), device.Get());
+    const RCPtr<LStatusView> status = device->GetStatusView();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(device->GetStatusView().Get(), status.Get());
+
+    // The menu bar asks the surface about every item before a popup shows; the surface answers and
+    // leaves the item as the menu table made it, a disabled one included.
+    const auto menu = ui.FindAs<LMainMenu>("mainMenu");
+    ASSERT_TRUE(menu);
+    for (const int32_t enabled : {1, 0})
+    {
+        LMenuItemState state;
+        state.enabled = enabled;
+        EXPECT_EQ(menu->UpdateMenuItem(nullptr, 0, u"NID_MENU_FILE_EXIT_REQ", state), 0);
+        EXPECT_EQ(state.enabled, enabled);
+    }
+}
+
+TEST_F(DeviceViewTest, ApplyingTheSkinAgainPollsTheDevicesAgain)
+{
+    EXPECT_TRUE(engine->IsDeviceListPolling());
+    engine->SetDeviceListPolling(false);
+    ASSERT_FALSE(engine->IsDeviceListPolling());
+    ASSERT_EQ(ui.App().SetSkin(0), 0);
+    EXPECT_TRUE(engine->IsDeviceListPolling());
 }
 
 TEST_F(DeviceViewTest, EngineReportsReachThePanelsAndEditsReachTheEngine)

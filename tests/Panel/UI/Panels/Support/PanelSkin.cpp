@@ -34,13 +34,14 @@ std::string ReadEditorResource(const std::string& name)
     return text.str();
 }
 
-::testing::AssertionResult StartEditorWindow(UiFixture& ui)
+::testing::AssertionResult StartEditorWindow(UiFixture& ui, const std::string& skinXml)
 {
     AddPanelClasses(ui);
     ui.SetWindowSize(1200, 750);
     ui.SetResourceFolderPrefix(u"::");
     ui.SetHotKeyTable(u"GHK_WIN");
-    return ui.Start(ReadEditorResource("AppSkins.xml"), ReadEditorResource("AppStrings.xml"));
+    return ui.Start(skinXml.empty() ? ReadEditorResource("AppSkins.xml") : skinXml,
+                    ReadEditorResource("AppStrings.xml"));
 }
 
 std::string PanelBox(const std::string& cls, const std::string& name, int x, int y, int w, int h,

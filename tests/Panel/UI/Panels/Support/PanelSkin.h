@@ -39,8 +39,9 @@ void AddPanelClasses(class UiFixture& ui);
 
 // A file of the editor's resources, whole ("AppSkins.xml").
 std::string ReadEditorResource(const std::string& name);
-// The main window as the editor starts it: its skin, images, strings and Windows hot-key table.
-::testing::AssertionResult StartEditorWindow(UiFixture& ui);
+// The main window as the editor starts it: its skin (or the one given), images, strings and Windows
+// hot-key table.
+::testing::AssertionResult StartEditorWindow(UiFixture& ui, const std::string& skinXml = "");
 
 std::string PanelBox(const std::string& cls, const std::string& name, int x, int y, int w, int h,
                      const std::string& looks, const std::string& inner = "");
