@@ -20,6 +20,7 @@ INK = 0xFFE6EAF0        # main text
 INK_DIM = 0xFF9AA3B2    # captions
 FIELD = 0xFF0E1015
 FIELD_FOCUS = 0xFF131A26
+SELECTION = 0xFF2B5D9A  # selected text in a field
 ACCENT = 0xFF4FA3FF
 GREEN = 0xFF3DDC84
 RED = 0xFFFF5A5F
@@ -85,32 +86,33 @@ def pad_face(path, accent, width, height):
     write_png(path, width, height, pixel)
 
 
-def knob_cap(path, size):
+def knob_sweep(path, size):
+    """The knob's travel from LO (seven o'clock) to HI (five o'clock) as a flat arc growing from dim to
+    the knob bank's accent, with nothing in the middle: a picture of what the knob sends, not a cap to
+    turn (the editor cannot turn the controller's knobs)."""
     center = size / 2
-    radius = size / 2 - 1
+    outer, inner = size / 2 - 2, size / 2 - 6
+    start, sweep = 225.0, 270.0  # degrees, counter-clockwise from three o'clock; the arc runs clockwise
+    dim, lit = rgb(0xFF3A4252), rgb(ACCENT)
+
     def pixel(x, y):
         inside = 0
-        shade = 0
+        share = 0.0
         samples = 4
         for sy in range(samples):
             for sx in range(samples):
                 px = x + (sx + 0.5) / samples - center
-                py = y + (sy + 0.5) / samples - center
-                if px * px + py * py <= radius * radius:
+                py = center - (y + (sy + 0.5) / samples)
+                r = math.hypot(px, py)
+                if not inner <= r <= outer:
+                    continue
+                travelled = (start - math.degrees(math.atan2(py, px))) % 360.0
+                if travelled <= sweep:
                     inside += 1
-        cover = inside / samples ** 2
-        if cover == 0:
+                    share += travelled / sweep
+        if inside == 0:
             return (0, 0, 0, 0)
-        dx, dy = x + 0.5 - center, y + 0.5 - center
-        distance = math.hypot(dx, dy) / radius
-        light = 0.5 - (dx + dy) / (4 * radius)
-        color = mix(rgb(0xFF3A404C), rgb(0xFF15181E), min(1, max(0, 1 - light)))
-        if distance > 0.86:
-            color = mix(color, rgb(0xFF0A0C10), 0.6)
-        # The pointer line, at twelve o'clock.
-        if abs(dx) < 1.4 and -radius * 0.8 < dy < -radius * 0.25:
-            color = rgb(INK)
-        return (*color, cover)
+        return (*mix(dim, lit, share / inside), inside / samples ** 2)
     write_png(path, size, size, pixel)
 
 
@@ -244,10 +246,14 @@ def build_looks(skin):
         skin.look(name, name)
         skin.look_list("PE." + name[0].upper() + name[1:], [name])
     # Buttons: fourteen looks (off, off focused, disabled, on, on focused, disabled on).
-    def button_list(list_name, prefix, normal, hover, pressed, text_ink, halign="0.5", left=4, right=4, mark=None):
-        """mark: (enabled part, disabled part, right offset, width, height) of an image at the right edge."""
+    def button_list(list_name, prefix, normal, hover, pressed, text_ink, halign="0.5", left=4, right=4, mark=None,
+                    overrides=None):
+        """mark: (enabled part, disabled part, right offset, width, height) of an image at the right edge.
+        overrides: {index: colour} for single looks."""
         states = [normal, hover, pressed, normal, hover, pressed, 0xFF2A2E36, pressed, hover, pressed, pressed,
                   hover, pressed, 0xFF2A2E36]
+        for index, color in (overrides or {}).items():
+            states[index] = color
         names = []
         for i, color in enumerate(states):
             part = skin.solid(f"{prefix}{i}", color)
@@ -261,7 +267,9 @@ def build_looks(skin):
     button_list("PE.Button", "button", 0xFF39404D, 0xFF465062, 0xFF2B5D9A, ink)
     button_list("PE.SendButton", "sendButton", 0xFF2B5D9A, 0xFF3773BE, 0xFF1F4A7C, ink)
     button_list("PE.Arrow", "arrow", 0xFF2A2F39, 0xFF3A4252, 0xFF2B5D9A, dim)
-    button_list("PE.Field", "field", FIELD, FIELD, FIELD_FOCUS, ink, "0.5", 2, 2)
+    # A text field shows its selection with looks 10 and 11 (11 under the pointer): a clear highlight.
+    button_list("PE.Field", "field", FIELD, FIELD, FIELD_FOCUS, ink, "0.5", 2, 2,
+                overrides={10: SELECTION, 11: SELECTION})
     # The combo box's drop-down arrow sits at its right end; the text stops short of it.
     skin.image("comboArrow", "comboarrow.png", 10, 6)
     skin.image("comboArrowOff", "comboarrow_off.png", 10, 6)
@@ -471,7 +479,7 @@ def main():
     write_png(os.path.join(IMAGES, "bodyface.png"), 8, 750, lambda x, y: (*mix(top, bottom, y / 749), 1.0))
     pad_face(os.path.join(IMAGES, "padface_green.png"), GREEN, 132, 136)
     pad_face(os.path.join(IMAGES, "padface_red.png"), RED, 132, 136)
-    knob_cap(os.path.join(IMAGES, "knobcap.png"), 44)
+    knob_sweep(os.path.join(IMAGES, "knobcap.png"), 44)
     product_logo(os.path.join(IMAGES, "productlogo.png"), 64)
     chevron(os.path.join(IMAGES, "comboarrow.png"), 10, 6, INK_DIM, "down")
     chevron(os.path.join(IMAGES, "comboarrow_off.png"), 10, 6, 0xFF4A505C, "down")

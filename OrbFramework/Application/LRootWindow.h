@@ -52,6 +52,9 @@ public:
     void OnMouseMove(const PointI& point, uint32_t modifiers, uint32_t extra);
     void OnMouseWheel(const PointI& point, uint32_t modifiers, uint32_t direction);
     void OnKey(const ConstRCPtr<LKeyParam>& key);
+    // True while a Tab key is delivered: a control gaining the focus meanwhile was reached by the
+    // keyboard (a text field then selects its text, so that typing replaces it).
+    bool IsTabbing() const { return mTabbing; }
     void OnSetFocus();
     void OnKillFocus();
     void OnCaptureLost();
@@ -134,6 +137,7 @@ private:
     RCPtr<LControl> mToolTipOwner;
     RCPtr<LControl> mCapture;
     bool mClosePending = false;
+    bool mTabbing = false;
     int32_t mCloseResult = 0;
     // A paint found saved states left on the render context; the next one resets them.
     bool mLeakedStatesSeen = false;

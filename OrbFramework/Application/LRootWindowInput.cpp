@@ -4,6 +4,8 @@
 
 #include "OrbFramework/System/Keys/KeyCode.h"
 
+#include <utility>
+
 namespace Orb
 {
 
@@ -133,8 +135,11 @@ void LRootWindow::OnKey(const ConstRCPtr<LKeyParam>& key)
         return;
     const RCPtr<LRootWindow> hold(this);
     HideToolTip();
+    const uint32_t word = key ? key->GetKeyWord() : 0;
+    const bool wasTabbing = std::exchange(mTabbing, IsVirtualKeyPress(word) && GetVirtualKeyOf(word) == 0x09);
     if (const RCPtr<LControl> focus = mFocus)
         static_cast<UITarget*>(focus.Get())->OnKeyDown(key);
+    mTabbing = wasTabbing;
 }
 
 void LRootWindow::OnSetFocus()

@@ -8,6 +8,7 @@
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "OrbFramework/System/ClipBoard/LClipboard.h"
 #include "OrbFramework/System/Keys/KeyCode.h"
+#include "OrbFramework/Utilities/Storage/Utf8Text.h"
 #include "Platform/Window/EventLoop.h"
 
 namespace Orb
@@ -340,7 +341,8 @@ void OSWindow::OnCloseBox()
 void OSWindow::OnCommandLine(const std::string& utf8CommandLine)
 {
     if (LFrameworkApp* app = GetApplication())
-        app->HandleForwardedCommandLine(WString(utf8CommandLine.c_str()));
+        // Bytes that are not text are replaced, not allowed to end the line early.
+        app->HandleForwardedCommandLine(TextFromUTF8Replacing(utf8CommandLine));
 }
 
 void OSWindow::InvalidateWholeClient()

@@ -133,6 +133,17 @@ std::vector<std::string> BuildKDialogArguments(const FileDialogRequest& request)
 std::vector<std::string> ParseDialogOutput(const std::string& output, const FileDialogRequest& request)
 {
     std::vector<std::string> paths;
+    if (!request.allowMultiple)
+    {
+        // One name is the whole answer but the line feed the program ends it with: a name may hold line
+        // feeds of its own.
+        std::string path = output;
+        if (!path.empty() && path.back() == '\n')
+            path.pop_back();
+        if (!path.empty())
+            paths.push_back(std::move(path));
+        return paths;
+    }
     size_t start = 0;
     while (start < output.size())
     {
@@ -146,14 +157,6 @@ std::vector<std::string> ParseDialogOutput(const std::string& output, const File
             paths.push_back(line);
         start = end + 1;
     }
-    if (request.save && !request.defaultExtension.empty())
-        for (std::string& path : paths)
-        {
-            const size_t slash = path.rfind('/');
-            const size_t dot = path.rfind('.');
-            if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-                path += "." + request.defaultExtension;
-        }
     return paths;
 }
 

@@ -25,7 +25,8 @@ struct FileDialogRequest
     bool save = false;
     std::string title;
     std::vector<FileDialogFilter> filters;
-    // Without a dot ("syx"); added to a saved name that has no extension.
+    // Without a dot ("syx"): the extension the caller adds to a saved name that has none (the dialog
+    // programs answer the name as typed).
     std::string defaultExtension;
     // The folder to start in, and for saving the name proposed in it.
     std::string initialFolder;
@@ -63,8 +64,8 @@ std::vector<std::string> BuildZenityArguments(const FileDialogRequest& request);
 std::vector<std::string> BuildKDialogArguments(const FileDialogRequest& request);
 // A path as an argument no program takes for an option ("-x" becomes "./-x").
 std::string PathArgument(const std::string& path);
-// The chosen paths from a program's output (one per line); the default extension added to a saved
-// name without one.
+// The chosen paths from a program's output: for a single choice the whole output but its final line
+// feed, for a multiple choice one path per line. Each as the program answered it.
 std::vector<std::string> ParseDialogOutput(const std::string& output, const FileDialogRequest& request);
 
 // zenity, else kdialog, found in PATH at each call; Unavailable when neither is there.

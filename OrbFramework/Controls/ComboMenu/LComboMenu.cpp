@@ -1,5 +1,8 @@
 #include "OrbFramework/Controls/ComboMenu/LComboMenu.h"
 
+#include "OrbFramework/ControlBase/Control/IRootWindowServices.h"
+#include "OrbFramework/ControlBase/Control/LKeyParam.h"
+#include "OrbFramework/Controls/MainMenu/LMainMenu.h"
 #include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
 #include "OrbFramework/Controls/PopupMenu/MenuPlacement.h"
 
@@ -11,6 +14,8 @@ namespace Orb
 
 namespace
 {
+constexpr uint32_t kEscapeKey = 0x1B;
+
 int32_t RoundToInt(double value)
 {
     const double rounded = std::round(value);
@@ -128,6 +133,23 @@ int32_t LComboMenu::OnConditionsChanged(const RCPtr<LConditionsParam>& condition
             mPressPoint =
                 PointD(conditions->GetPoint().x - popup->GetX(), conditions->GetPoint().y - popup->GetY());
     return LDropDownControl::OnConditionsChanged(conditions);
+}
+
+int32_t LComboMenu::OnKey(const ConstRCPtr<LKeyParam>& key)
+{
+    const RCPtr<LControl> hold(this);
+    const uint32_t word = key ? key->GetKeyWord() : 0;
+    const bool plain = (word & 0x0F000000u) == 0;
+    if (key && plain && IsVirtualKeyPress(word) && GetVirtualKeyOf(word) == kEscapeKey && IsDropDownOpen())
+    {
+        ShowDropDown(false);
+        if (LMainMenu* bar = dynamic_cast<LMainMenu*>(mParent.Get()))
+            if (const RCPtr<LControl> previous = bar->GetPreviousFocus();
+                previous && previous->GetRootWindow())
+                previous->SetFocus(true);
+        return S_OK;
+    }
+    return LDropDownControl::OnKey(key);
 }
 
 int32_t LComboMenu::Initialize()

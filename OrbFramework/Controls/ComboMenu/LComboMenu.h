@@ -28,6 +28,9 @@ public:
     int32_t ShowDropDown(bool show) override;
 
     int32_t OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
+    // Escape that the open popup leaves to its entry closes the popup and gives the focus back to the
+    // control that had it before the menu bar took it.
+    int32_t OnKey(const ConstRCPtr<LKeyParam>& key) override;
     // E_FAIL without a popup menu child.
     int32_t Initialize() override;
     int32_t OnCreated() override;

@@ -208,19 +208,6 @@ int32_t PreviousWordBoundaryFrom(const WString& text, int32_t c)
         --i;
     return IsTextSpace(data[i]) ? i + 1 : i;
 }
-
-// The start of the word a position lies in: on a word's own first letter that is the position itself.
-int32_t WordStartAt(const WString& text, int32_t c)
-{
-    const int32_t length = int32_t(text.GetLength());
-    if (c < length && !IsTextSpace(text.GetData()[c]))
-    {
-        while (c > 0 && !IsTextSpace(text.GetData()[c - 1]))
-            --c;
-        return c;
-    }
-    return PreviousWordBoundaryFrom(text, c);
-}
 } // namespace
 
 int32_t LTextBox::NextWordBoundary() const

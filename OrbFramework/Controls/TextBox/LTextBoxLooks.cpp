@@ -247,6 +247,12 @@ int32_t LTextBox::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
     {
         if (root != nullptr)
             root->SetTextInputFocus(true, this, 0);
+        // Reached with Tab, the whole text is selected: what is typed replaces it.
+        if (root != nullptr && root->IsTabbing())
+        {
+            SetSelectionRange(0, -1);
+            SetCaretPosition(GetTextLength(), false);
+        }
         UpdateLooks();
         StartBlinkPeriod(0.5);
         InvalidateLocal(RectD(0, 0, GetWidth(), GetHeight()), false);

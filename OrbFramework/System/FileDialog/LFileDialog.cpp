@@ -1,8 +1,11 @@
 #include "OrbFramework/System/FileDialog/LFileDialog.h"
 
 #include "OrbFramework/Application/FrameworkApp.h"
+#include "OrbFramework/Utilities/Storage/Utf8Text.h"
 #include "OrbFramework/objectbase/OrbResult.h"
+#include "Platform/Window/MessageBox.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -83,7 +86,67 @@ int32_t LFileDialog::ShowSaveDialog(const WString& filter, const WString& defaul
     request.save = true;
     request.overwritePrompt = true;
     request.initialName = "Untitled";
-    return Show(request, filter, defaultExtension, title);
+    // What a dialog that ends without a choice leaves as it was, also after a name was not replaced.
+    const WString previousName = mFileName;
+    const std::vector<WString> previousNames = mFileNames;
+    const WString previousFolder = mLastFolder;
+    while (true)
+    {
+        const int32_t chosen = Show(request, filter, defaultExtension, title);
+        if (chosen < 0)
+        {
+            mFileName = previousName;
+            mFileNames = previousNames;
+            mLastFolder = previousFolder;
+            return chosen;
+        }
+        // The dialog asked before replacing the name as typed; the file written is the one with the
+        // extension, which may exist although the typed name does not.
+        const WString typed = mFileName;
+        const WString written = WithDefaultExtension(typed, defaultExtension);
+        if (written == typed || !Exists(written) || MayReplace(written, title))
+        {
+            mFileName = written;
+            mFileNames.assign(1, written);
+            return S_OK;
+        }
+        // Not replaced: the dialog opens again with the typed name, for another.
+        request.initialName = ToUtf8(typed.SubString(typed.ReverseFind(u'/') + 1));
+    }
+}
+
+WString LFileDialog::WithDefaultExtension(const WString& path, const WString& extension)
+{
+    if (extension.IsEmpty())
+        return path;
+    // A name has an extension when it holds a dot after its first character.
+    const int32_t slash = path.ReverseFind(u'/');
+    const int32_t dot = path.ReverseFind(u'.');
+    if (dot > slash + 1)
+        return path;
+    return path + WString(u".") + extension;
+}
+
+bool LFileDialog::Exists(const WString& path)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(ToUtf8(path), error).type() !=
+               std::filesystem::file_type::not_found &&
+           !error;
+}
+
+bool LFileDialog::MayReplace(const WString& path, const WString& title)
+{
+    LFrameworkApp* app = GetApplication();
+    if (app == nullptr)
+        return false;
+    const WString name = path.SubString(path.ReverseFind(u'/') + 1);
+    const int32_t answer =
+        app->MessageBox(name + WString(u" already exists.\nDo you want to replace it?"),
+                        title.IsEmpty() ? WString(u"Confirm Save As") : title,
+                        Platform::MessageBoxStyle::YesNo | Platform::MessageBoxStyle::IconWarning |
+                            Platform::MessageBoxStyle::DefaultButton2);
+    return answer == Platform::MessageBoxResult::Yes;
 }
 
 int32_t LFileDialog::Show(Platform::FileDialogRequest& request, const WString& filter,
@@ -112,9 +175,22 @@ int32_t LFileDialog::Show(Platform::FileDialogRequest& request, const WString& f
     }
     if (result.status != Platform::FileDialogStatus::Chosen || result.paths.empty())
         return E_FAIL;
-    mFileNames.clear();
+    std::vector<WString> names;
     for (const std::string& path : result.paths)
-        mFileNames.emplace_back(path.c_str());
+    {
+        WString name;
+        if (!TextFromUTF8(path, name))
+        {
+            // A name the program cannot hold as text would be changed on the way to the file: refused.
+            if (LFrameworkApp* app = GetApplication())
+                app->MessageBox(u"The name \"" + TextFromUTF8Replacing(path) +
+                                    u"\" cannot be used: it is not UTF-8 text. Choose or type another name.",
+                                title.IsEmpty() ? WString(u"File name") : title, kIconError);
+            return E_FAIL;
+        }
+        names.push_back(name);
+    }
+    mFileNames = std::move(names);
     mFileName = mFileNames.front();
     mLastFolder = FolderOf(mFileName);
     return S_OK;

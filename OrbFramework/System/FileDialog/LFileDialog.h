@@ -26,7 +26,12 @@ public:
 
     // Filters are "description|pattern|description|pattern..."; patterns may hold several globs
     // separated by ';'. 0 when a file was chosen, E_FAIL when cancelled, failed or unavailable (then
-    // the application shows why in a message box).
+    // the application shows why in a message box). A chosen name is taken whole: one that is not
+    // UTF-8 text is refused with a message box (E_FAIL).
+    //
+    // Saving adds the default extension to a name that has none (no dot after its first character)
+    // and, when the file of that name exists, asks in a message box whether to replace it; "No" opens
+    // the dialog again with the typed name.
     int32_t ShowOpenDialog(const WString& filter, const WString& defaultExtension, const WString& title,
                            bool allowMultiple);
     int32_t ShowSaveDialog(const WString& filter, const WString& defaultExtension, const WString& title);
@@ -41,6 +46,9 @@ public:
 
     // "description|pattern|..." as the platform's filter list.
     static std::vector<Platform::FileDialogFilter> ParseFilter(const WString& filter);
+    // The path with "." and the extension added when its name has no extension (or the extension is
+    // empty: the path as it is).
+    static WString WithDefaultExtension(const WString& path, const WString& extension);
 
 protected:
     ~LFileDialog() override = default;
@@ -48,6 +56,10 @@ protected:
 private:
     int32_t Show(Platform::FileDialogRequest& request, const WString& filter, const WString& defaultExtension,
                  const WString& title);
+    // Whether anything (a file, a folder, a link) is there.
+    static bool Exists(const WString& path);
+    // Asks whether the existing file may be replaced; false without an application to ask through.
+    static bool MayReplace(const WString& path, const WString& title);
 
     std::unique_ptr<Platform::FileDialogBackEnd> mBackEnd;
     WString mFileName;

@@ -18,16 +18,11 @@ namespace Orb::PresetFile
 namespace
 {
 
+// The path as the system takes it: every character as chosen (a backslash is a character of a name here).
 std::string ToSystemPath(const WString& path)
 {
     const NString narrow(path);
-    std::string text(narrow.GetData(), narrow.GetLength());
-    for (char& c : text)
-    {
-        if (c == '\\')
-            c = '/';
-    }
-    return text;
+    return std::string(narrow.GetData(), narrow.GetLength());
 }
 
 // The file the save replaces: a symbolic link stays a link, its target gets the new program.

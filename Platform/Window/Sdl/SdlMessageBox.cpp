@@ -30,20 +30,25 @@ int32_t SdlMessageBox::Show(const MessageBoxRequest& request)
         buttons.push_back(button);
     }
     SDL_MessageBoxData data{};
+    uint32_t icon = SDL_MESSAGEBOX_INFORMATION;
     switch (layout.icon)
     {
     case MessageBoxIcon::Error:
-        data.flags = SDL_MESSAGEBOX_ERROR;
+        icon = SDL_MESSAGEBOX_ERROR;
         break;
     case MessageBoxIcon::Warning:
-        data.flags = SDL_MESSAGEBOX_WARNING;
+        icon = SDL_MESSAGEBOX_WARNING;
         break;
     default:
-        data.flags = SDL_MESSAGEBOX_INFORMATION;
         break;
     }
-    data.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    // SDL's own box over the owner places the buttons as told. Without an owner SDL hands the box to
+    // the desktop's dialog program, which picks the icon by comparing the whole flags with each icon's:
+    // there the flags hold the icon alone, or every box would show the information icon.
+    const auto flagsFor = [icon](const SDL_Window* window)
+    { return window != nullptr ? icon | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT : icon; };
     data.window = request.ownerWindowId ? mCalls.findWindow(request.ownerWindowId) : nullptr;
+    data.flags = flagsFor(data.window);
     data.title = request.caption.c_str();
     data.message = request.text.c_str();
     data.numbuttons = static_cast<int>(buttons.size());
@@ -53,6 +58,7 @@ int32_t SdlMessageBox::Show(const MessageBoxRequest& request)
     if (shown != 0 && data.window != nullptr)
     {
         data.window = nullptr;
+        data.flags = flagsFor(nullptr);
         chosen = -1;
         shown = mCalls.show(data, chosen);
     }

@@ -228,6 +228,29 @@ TEST_F(FrameworkAppTest, ForwardedCommandLineReachesTheApplicationWhileTheWindow
     EXPECT_THAT(app->forwardedCommandLines, ElementsAre("-x"));
 }
 
+TEST_F(FrameworkAppTest, AForwardedCommandLineArrivesWholeWithWhatIsNotTextReplaced)
+{
+    StartWithMainWindow();
+    const struct
+    {
+        std::string sent;
+        std::string received;
+    } cases[] = {{"open caf\xC3\xA9.tvk", "open caf\xC3\xA9.tvk"},
+                 {"open caf\xE9.tvk --x", "open caf\xEF\xBF\xBD.tvk --x"},
+                 {"a\xFF\xFEz", "a\xEF\xBF\xBD\xEF\xBF\xBDz"}};
+    for (const auto& c : cases)
+    {
+        Platform::HostMessage handOver =
+            Platform::MakeWindowMessage(Platform::HostMessageKind::CommandLine, 0);
+        handOver.dataId = 1125;
+        handOver.data.assign(c.sent.begin(), c.sent.end());
+        Send(main, handOver);
+    }
+    ASSERT_EQ(app->forwardedCommandLines.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(app->forwardedCommandLines[i], cases[i].received) << i;
+}
+
 TEST_F(FrameworkAppTest, MainWindowPlacementIsSavedAndRestoredInsideTheWorkArea)
 {
     SetMainWindowClassName(u"TestMainWindowClass");

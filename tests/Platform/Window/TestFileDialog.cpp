@@ -59,16 +59,32 @@ TEST(FileDialogArguments, KDialogGetsItsPositionalValuesAfterTheEndOfOptions)
               (std::vector<std::string>{"--getopenfilename", "--multiple", "--separate-output", "--", "."}));
 }
 
-TEST(FileDialogArguments, OutputBecomesPathsWithTheDefaultExtension)
+TEST(FileDialogArguments, OutputBecomesThePathsAsTheProgramAnsweredThem)
 {
-    FileDialogRequest open;
-    EXPECT_EQ(ParseDialogOutput("/a b/c.syx\n/d/-e\n\n", open),
+    FileDialogRequest multiple;
+    multiple.allowMultiple = true;
+    EXPECT_EQ(ParseDialogOutput("/a b/c.syx\n/d/-e\r\n\n", multiple),
               (std::vector<std::string>{"/a b/c.syx", "/d/-e"}));
-    EXPECT_TRUE(ParseDialogOutput("", open).empty());
+    EXPECT_TRUE(ParseDialogOutput("", multiple).empty());
+    // A single choice is the whole answer but its last line feed: a name keeps its own line feeds and
+    // carriage returns, and no extension is added here.
     const FileDialogRequest save = SaveRequest("/x");
-    EXPECT_EQ(ParseDialogOutput("/x/name\n", save), std::vector<std::string>{"/x/name.syx"});
-    EXPECT_EQ(ParseDialogOutput("/x/name.bin\n", save), std::vector<std::string>{"/x/name.bin"});
-    EXPECT_EQ(ParseDialogOutput("/x.y/name\r\n", save), std::vector<std::string>{"/x.y/name.syx"});
+    const struct
+    {
+        std::string output;
+        std::vector<std::string> paths;
+    } single[] = {{"/x/name\n", {"/x/name"}},
+                  {"/x/a\nb.syx\n", {"/x/a\nb.syx"}},
+                  {"/x/a\r\n", {"/x/a\r"}},
+                  {"/x/caf\xE9\n", {"/x/caf\xE9"}},
+                  {"/x/no-line-feed", {"/x/no-line-feed"}},
+                  {"\n", {}},
+                  {"", {}}};
+    for (const auto& c : single)
+    {
+        EXPECT_EQ(ParseDialogOutput(c.output, save), c.paths) << c.output;
+        EXPECT_EQ(ParseDialogOutput(c.output, FileDialogRequest{}), c.paths) << c.output;
+    }
 }
 
 // A folder on PATH with stand-in dialog programs; PATH is put back at the end.
@@ -122,7 +138,7 @@ TEST_F(SystemFileDialogTest, ZenityIsRunWithItsArgumentListAndItsAnswerRead)
     const FileDialogRequest request = SaveRequest("/home/u/My Programs");
     const FileDialogResult result = CreateSystemFileDialog()->Run(request, {});
     EXPECT_EQ(result.status, FileDialogStatus::Chosen);
-    EXPECT_EQ(result.paths, std::vector<std::string>{"/home/u/My Programs/-new \xe2\x99\xab.syx"});
+    EXPECT_EQ(result.paths, std::vector<std::string>{"/home/u/My Programs/-new \xe2\x99\xab"});
     EXPECT_EQ(RecordedArguments(), BuildZenityArguments(request));
 }
 

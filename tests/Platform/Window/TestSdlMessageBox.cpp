@@ -63,4 +63,35 @@ TEST(SdlMessageBoxTest, ABoxThatCannotStandOverItsOwnerIsShownWithoutIt)
     }
 }
 
+TEST(SdlMessageBoxTest, ABoxWithoutOwnerNamesItsIconAloneForTheDialogProgram)
+{
+    // Without an owner SDL runs the desktop's dialog program, which reads the icon from the flags as a
+    // whole: any other flag beside the icon's makes it fall back to the information icon.
+    const struct
+    {
+        uint32_t style;
+        uint32_t flags;
+    } cases[] = {{MessageBoxStyle::IconError, SDL_MESSAGEBOX_ERROR},
+                 {MessageBoxStyle::IconWarning | MessageBoxStyle::YesNo, SDL_MESSAGEBOX_WARNING},
+                 {MessageBoxStyle::IconInformation, SDL_MESSAGEBOX_INFORMATION},
+                 {MessageBoxStyle::Ok, SDL_MESSAGEBOX_INFORMATION}};
+    for (const auto& c : cases)
+        for (const uint32_t owner : {0u, 7u})
+        {
+            SCOPED_TRACE(testing::Message() << "style " << c.style << " owner " << owner);
+            std::vector<uint32_t> unowned;
+            SdlMessageBox box(SdlMessageBox::Calls{[](uint32_t) { return kOwner; },
+                                                   [&](const SDL_MessageBoxData& data, int& chosen)
+                                                   {
+                                                       if (data.window != nullptr)
+                                                           return -1;
+                                                       unowned.push_back(data.flags);
+                                                       chosen = MessageBoxResult::Ok;
+                                                       return 0;
+                                                   }});
+            box.Show({owner, "The file cannot be read.", "Open Program", c.style});
+            EXPECT_EQ(unowned, std::vector<uint32_t>{c.flags});
+        }
+}
+
 } // namespace

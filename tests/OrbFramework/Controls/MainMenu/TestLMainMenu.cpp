@@ -131,6 +131,35 @@ TEST_F(MainMenuTest, KeysWalkToSendProgramTwoAndTheCommandArrivesOnceAtTheNextPu
     EXPECT_FALSE(Shown(FilePopup()));
 }
 
+TEST_F(MainMenuTest, EscapeClosesTheOpenSubmenuThenTheMenu)
+{
+    for (const bool withSubmenu : {false, true})
+    {
+        SCOPED_TRACE(withSubmenu ? "submenu open" : "menu open");
+        ui.Click("mainMenu/File");
+        ASSERT_TRUE(Shown(FilePopup()));
+        if (withSubmenu)
+        {
+            ui.Key("VKEY_DOWN");
+            ui.Key("VKEY_RIGHT");
+            ASSERT_TRUE(Shown(Submenu()));
+            ui.Key("VKEY_ESCAPE");
+            ui.Pump();
+            EXPECT_FALSE(Shown(Submenu()));
+            ASSERT_TRUE(Shown(FilePopup())) << "one level at a time";
+        }
+        ui.Key("VKEY_ESCAPE");
+        ui.Pump();
+        EXPECT_FALSE(Shown(FilePopup()));
+        EXPECT_NE(ui.Find("mainMenu/File")->GetShownLookIndex(), 2);
+        // Closed, the next Escape changes nothing and no command ran.
+        ui.Key("VKEY_ESCAPE");
+        ui.Pump();
+        EXPECT_FALSE(Shown(FilePopup()));
+        EXPECT_TRUE(commands->Ids().empty());
+    }
+}
+
 TEST_F(MainMenuTest, ThePointerWalksToSendProgramTwoAndTheHeadKeepsTheMenuOpen)
 {
     ui.Click("mainMenu/File");

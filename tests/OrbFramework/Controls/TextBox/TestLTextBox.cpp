@@ -144,6 +144,28 @@ TEST_F(TextBoxTest, KeysThatAreNotTheBoxsGoOn)
     EXPECT_EQ(Text(), u"éabc") << "only the printable character went in, at the caret";
 }
 
+TEST_F(TextBoxTest, TabIntoABoxSelectsItsTextSoTypingReplacesIt)
+{
+    const RCPtr<LTextBox> other = ui.FindAs<LTextBox>("other");
+    other->SetText(u"1");
+    box->SetText(u"abc");
+    // Reached with Tab (and with Shift+Tab back), the whole text is selected and what is typed replaces it.
+    ui.Key("VKEY_TAB");
+    ASSERT_TRUE(other->HasFocus());
+    EXPECT_EQ(other->GetSelectionStart(), 0);
+    EXPECT_EQ(other->GetSelectionLength(), 1);
+    ui.Type(u"9");
+    EXPECT_EQ(std::u16string(other->GetText().GetData()), u"9");
+    ui.Key("Shift+VKEY_TAB");
+    ASSERT_TRUE(box->HasFocus());
+    EXPECT_EQ(box->GetSelectionLength(), 3);
+    EXPECT_EQ(box->GetCaretPosition(), 3);
+    // A click places the caret as always: nothing is selected.
+    ui.Click("other");
+    ASSERT_TRUE(other->HasFocus());
+    EXPECT_EQ(other->GetSelectionLength(), 0);
+}
+
 TEST_F(TextBoxTest, ShiftArrowsGrowAndShrinkTheSelectionFromTheAnchor)
 {
     ui.Type(u"abcdef");

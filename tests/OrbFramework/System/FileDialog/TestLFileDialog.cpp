@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace OrbTest
@@ -105,7 +108,7 @@ TEST_F(FileDialogTest, AChosenNameIsUsedAsGivenAndTheNextDialogStartsInItsFolder
         "/home/user/My Programs/pad one.syx",
         "/home/user/\"quoted\" & 'single'/$(not run);.syx",
         "/home/user/Kl\xc3\xa4nge/\xe2\x99\xab.syx",
-        "/-rf/--help",
+        "/-rf/--help.syx",
     };
     const char* folders[] = {"/home/user/My Programs", "/home/user/\"quoted\" & 'single'",
                              "/home/user/Kl\xc3\xa4nge", "/-rf"};
@@ -175,6 +178,107 @@ TEST(FileDialogInApplication, TheWindowsArePaintedWhileTheDialogIsOpen)
     // What was painted meanwhile is the new look, as a full paint shows it.
     ui.PaintAll();
     EXPECT_EQ(ui.WindowImage().GetPixel(inside.x, inside.y), during);
+}
+
+// The save dialog in a running application, over a folder that holds "taken.syx".
+class SaveOverFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("orb-save-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "taken.syx") << "old";
+        ui.SetWindowSize(200, 100);
+        ASSERT_TRUE(ui.Start(kSkin));
+        auto owned = std::make_unique<Platform::ScriptedFileDialog>();
+        script = owned.get();
+        dialog = LFileDialog::Create(WString(folder.c_str()), std::move(owned));
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string In(const std::string& name) const { return (folder / name).string(); }
+    const std::vector<Platform::MessageBoxRequest>& Boxes() { return ui.MessageBoxes().GetRequests(); }
+
+    UiFixture ui;
+    std::filesystem::path folder;
+    Platform::ScriptedFileDialog* script = nullptr;
+    RCPtr<LFileDialog> dialog;
+};
+
+TEST_F(SaveOverFileTest, TheFileThatWillBeWrittenIsAskedForBeforeItIsReplaced)
+{
+    const struct
+    {
+        const char* typed;
+        const char* written;
+        bool asked;
+    } cases[] = {
+        // The extension added names the existing file: only this program can ask.
+        {"taken", "taken.syx", true},
+        // The dialog itself asked about a name typed with its extension.
+        {"taken.syx", "taken.syx", false},
+        {"free", "free.syx", false},
+        {".taken", ".taken.syx", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        const size_t before = Boxes().size();
+        ui.MessageBoxes().SetAnswer(Platform::MessageBoxResult::Yes);
+        script->Push(Chosen({In(c.typed)}));
+        ASSERT_EQ(dialog->ShowSaveDialog(u"Programs|*.syx", u"syx", u"Save program"), 0);
+        EXPECT_EQ(dialog->GetFileName(), WString(In(c.written).c_str()));
+        EXPECT_EQ(dialog->GetFileNames().size(), 1u);
+        ASSERT_EQ(Boxes().size(), before + (c.asked ? 1 : 0));
+        if (c.asked)
+        {
+            const Platform::MessageBoxRequest& box = Boxes().back();
+            EXPECT_EQ(box.text, "taken.syx already exists.\nDo you want to replace it?");
+            EXPECT_EQ(box.style & Platform::MessageBoxStyle::ButtonsMask, Platform::MessageBoxStyle::YesNo);
+        }
+    }
+}
+
+TEST_F(SaveOverFileTest, NoOpensTheDialogAgainWithTheTypedName)
+{
+    ui.MessageBoxes().SetAnswer(Platform::MessageBoxResult::No);
+    script->Push(Chosen({In("taken")}));
+    script->Push(Chosen({In("other")}));
+    ASSERT_EQ(dialog->ShowSaveDialog(u"Programs|*.syx", u"syx", u"Save program"), 0);
+    EXPECT_EQ(dialog->GetFileName(), WString(In("other.syx").c_str()));
+    ASSERT_EQ(script->GetRequests().size(), 2u);
+    EXPECT_EQ(script->GetRequests()[1].initialName, "taken");
+    EXPECT_EQ(script->GetRequests()[1].initialFolder, folder.string());
+    EXPECT_EQ(Boxes().size(), 1u);
+
+    // No, then cancelled: nothing chosen.
+    script->Push(Chosen({In("taken")}));
+    EXPECT_EQ(dialog->ShowSaveDialog(u"Programs|*.syx", u"syx", u"Save program"), E_FAIL);
+    EXPECT_EQ(dialog->GetFileName(), WString(In("other.syx").c_str()));
+}
+
+TEST_F(SaveOverFileTest, ANameIsTakenWholeOrRefusedWithABox)
+{
+    // A line feed is part of a name.
+    script->Push(Chosen({In("a\nb.syx")}));
+    ASSERT_EQ(dialog->ShowSaveDialog(u"Programs|*.syx", u"syx", u"Save program"), 0);
+    EXPECT_EQ(dialog->GetFileName(), WString(In("a\nb.syx").c_str()));
+    EXPECT_TRUE(Boxes().empty());
+    // A name that is not UTF-8 cannot be held as text: refused, never cut to "caf".
+    for (const bool save : {true, false})
+    {
+        SCOPED_TRACE(save ? "save" : "open");
+        script->Push(Chosen({In("caf\xE9.syx")}));
+        const int32_t result = save ? dialog->ShowSaveDialog(u"Programs|*.syx", u"syx", u"Save program")
+                                    : dialog->ShowOpenDialog(u"Programs|*.syx", u"syx", u"Open", false);
+        EXPECT_EQ(result, E_FAIL);
+        EXPECT_EQ(dialog->GetFileName(), WString(In("a\nb.syx").c_str()));
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_NE(Boxes().back().text.find("caf\xEF\xBF\xBD.syx"), std::string::npos) << Boxes().back().text;
+        EXPECT_EQ(Boxes().back().style & Platform::MessageBoxStyle::IconMask,
+                  Platform::MessageBoxStyle::IconError);
+    }
 }
 
 } // namespace

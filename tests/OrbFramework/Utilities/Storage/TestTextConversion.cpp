@@ -1,5 +1,6 @@
 #include "OrbFramework/Utilities/Storage/String.h"
 #include "OrbFramework/Utilities/Storage/TextConversion.h"
+#include "OrbFramework/Utilities/Storage/Utf8Text.h"
 
 #include "Support/StringPrinting.h"
 
@@ -207,5 +208,36 @@ TEST(TextConversion, ArbitraryBytesConvertSafely)
         EXPECT_EQ(wide.GetData()[wide.GetLength()], 0);
         const NString back = wide.ToUTF8();
         EXPECT_EQ(bytes.compare(0, back.GetLength(), back.GetData()), 0) << "what converted is a prefix";
+    }
+}
+
+// Bytes from outside become text whole: taken as they are, refused, or with each faulty byte replaced,
+// never cut at the first fault.
+TEST(TextFromUTF8, IsWholeOrRefusedOrReplacedNeverCut)
+{
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool whole;
+        std::u16string replaced;
+    } cases[] = {
+        {"plain", "caf\xC3\xA9 \xE2\x99\xAB.tvk", true, u"caf\u00E9 \u266B.tvk"},
+        {"line feed and backslash", "a\nb\\c", true, u"a\nb\\c"},
+        {"a pair", "\xF0\x9F\x8E\xB9x", true, u"\U0001F3B9x"},
+        {"empty", "", true, u""},
+        {"Latin-1 byte", "caf\xE9.tvk", false, u"caf\uFFFD.tvk"},
+        {"stray continuation bytes", "a\x80\xBFz", false, u"a\uFFFD\uFFFDz"},
+        {"cut sequence at the end", "ab\xE2\x99", false, u"ab\uFFFD\uFFFD"},
+        {"encoded surrogate", "\xED\xA0\x80.", false, u"\uFFFD\uFFFD\uFFFD."},
+        {"zero byte", std::string("a\0b", 3), false, u"a\uFFFDb"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WString text(u"old");
+        EXPECT_EQ(Orb::TextFromUTF8(c.bytes, text), c.whole);
+        EXPECT_EQ(Units(text), c.whole ? c.replaced : std::u16string());
+        EXPECT_EQ(Units(Orb::TextFromUTF8Replacing(c.bytes)), c.replaced);
     }
 }

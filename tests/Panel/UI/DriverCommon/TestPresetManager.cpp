@@ -128,6 +128,20 @@ TEST_F(PresetManagerTest, SavingTheDefaultProgramWritesTheExpectedFile)
     EXPECT_EQ(mFolder.Entries(), std::vector<std::string>{"defaults.tvk"}) << "no temporary file is left";
 }
 
+TEST_F(PresetManagerTest, AFileIsWrittenAndReadUnderTheNameAsChosen)
+{
+    // No character of a name is taken for anything else: a backslash stays in the name.
+    for (const char* name : {"a\\b.tvk", "caf\xC3\xA9 \xE2\x99\xAB.tvk", "line\nfeed.tvk", " lead.tvk"})
+    {
+        SCOPED_TRACE(name);
+        const auto path = mFolder / name;
+        ASSERT_EQ(mManager->WritePresetFile(WidePath(path)), 0);
+        EXPECT_EQ(mFolder.Entries(), std::vector<std::string>{name});
+        EXPECT_EQ(Load(path), 0);
+        std::filesystem::remove(path);
+    }
+}
+
 TEST_F(PresetManagerTest, LoadingAFileHandsTheEngineEveryValueInParameterOrder)
 {
     ChangeAllValues();

@@ -253,14 +253,17 @@ TEST_P(MissingChildTest, APanelWithoutAChildIsNotMade)
     AddPanelClasses(ui);
     ui.SetWindowSize(1000, 400);
     // Making the root control fails with the error of the panel that lacks its child.
+    std::string error = "the start did not fail";
     try
     {
-        EXPECT_FALSE(ui.Start(PanelsSkin(GetParam().panels), PanelStrings()));
+        if (!ui.Start(PanelsSkin(GetParam().panels), PanelStrings()))
+            error = "the start failed without an error";
     }
-    catch (const std::exception& error)
+    catch (const std::exception& thrown)
     {
-        EXPECT_THAT(error.what(), ::testing::HasSubstr(GetParam().error));
+        error = thrown.what();
     }
+    EXPECT_THAT(error, ::testing::HasSubstr(GetParam().error));
     EXPECT_FALSE(ui.Find("pad") || ui.Find("padBank1") || ui.Find("padCommType") ||
                  ui.Find("noteMidiNoteSelector"));
 }

@@ -9,11 +9,12 @@ using namespace Orb;
 
 namespace
 {
-const ParamField& Field(const ParamLayout& layout, const char16_t* child)
+// The field of the child; a missing one fails the case that asks for it (the caller stops there).
+const ParamField* Field(const ParamLayout& layout, const char16_t* child)
 {
     const ParamField* field = FindParamField(layout, child);
-    EXPECT_NE(field, nullptr);
-    return *field;
+    EXPECT_NE(field, nullptr) << "no such field";
+    return field;
 }
 
 struct ShownCase
@@ -135,8 +136,11 @@ TEST(ParamByteLayout, AnEditChangesOnlyItsOwnBytes)
     for (const StoreCase& c : cases)
     {
         SCOPED_TRACE(c.what);
+        const ParamField* field = Field(c.layout, c.child);
+        if (field == nullptr)
+            continue;
         ParamBytes value = c.kept;
-        StoreFieldValue(Field(c.layout, c.child), c.setting, value);
+        StoreFieldValue(*field, c.setting, value);
         EXPECT_EQ(value, c.sent);
     }
 }
@@ -183,7 +187,9 @@ TEST(ParamByteLayout, TheTwentySevenIdsAndTheirLengths)
 TEST(ParamByteLayout, ShortValuesAreNeitherReadNorWritten)
 {
     ParamBytes shortValue{7};
-    const ParamField& tempo = Field(TransportParamLayout(), u"tempoNumericUpDown");
+    const ParamField* field = Field(TransportParamLayout(), u"tempoNumericUpDown");
+    ASSERT_NE(field, nullptr);
+    const ParamField& tempo = *field;
     EXPECT_EQ(ShownFieldValue(tempo, shortValue), 30);
     StoreFieldValue(tempo, 200, shortValue);
     EXPECT_EQ(shortValue, ParamBytes{7});

@@ -8,6 +8,8 @@
 
 #include "OrbFramework/Application/LRootWindow.h"
 #include "OrbFramework/Controls/ComboBox/LComboBox.h"
+#include "OrbFramework/Controls/ComboMenu/LComboMenu.h"
+#include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Controls/MenuItem/LMenuListBoxItem.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
-#include <iostream>
 
 namespace OrbTest
 {
@@ -159,13 +160,6 @@ TEST(EditorWindows, TheFileMenuShowsItsShortcutsAndItsSubmenuArrows)
     EXPECT_GT(ShortcutPixels(ui, *open), 20);
     EXPECT_GT(ShortcutPixels(ui, *save), 20);
     EXPECT_EQ(ShortcutPixels(ui, *exit), 0);
-    {
-        auto l = open->GetHotKeyLabel();
-        auto p = l->GetRootPosition();
-        std::cerr << "DBG hk " << p.x << "," << p.y << " " << l->GetWidth() << "x" << l->GetHeight()
-                  << " vis " << l->IsVisible() << " look " << l->GetShownLookIndex() << " nlooks "
-                  << (l->GetLook(-1) ? 1 : 0) << " font " << (l->GetFont() ? 1 : 0) << "\n";
-    }
     // The two submenu heads end in an arrow; a command row does not.
     EXPECT_GT(ArrowPixels(ui, *send), 4);
     EXPECT_GT(ArrowPixels(ui, *get), 4);
@@ -277,6 +271,83 @@ TEST(EditorWindows, TheAboutBoxShowsProductVersionAndNotice)
     EXPECT_EQ(ui.Find("labelCopyright")->GetText(), WString(u"Copyright (C) Corvane. All rights reserved."));
     EXPECT_EQ(ui.Root()->GetWidth(), 500);
     EXPECT_EQ(ui.Root()->GetHeight(), 200);
+}
+
+// The pixels of a text box that stand out from its face (taken at its left edge, where no text is).
+int32_t StandingOut(UiFixture& ui, const LTextBox& box)
+{
+    const PointD origin = box.GetRootPosition();
+    return InkPixels(ui, box, int32_t(origin.x), int32_t(origin.y), int32_t(box.GetWidth()),
+                     int32_t(box.GetHeight()));
+}
+
+TEST(EditorWindows, ANumberFieldReachedWithTabShowsItsTextSelectedAndTypingReplacesIt)
+{
+    UiFixture ui;
+    ASSERT_TRUE(StartEditorWindow(ui));
+    const RCPtr<LTextBox> pc =
+        ui.FindAs<LTextBox>("viewDevice/padBank1/pad1/programChangeNumericUpDown/textBox");
+    const RCPtr<LTextBox> cc = ui.FindAs<LTextBox>("viewDevice/padBank1/pad1/ccNumericUpDown/textBox");
+    ASSERT_TRUE(pc && cc);
+    ui.Click(UiFixture::CenterInWindow(*cc));
+    ASSERT_TRUE(cc->HasFocus());
+    ui.Pump();
+    const int32_t unselected = StandingOut(ui, *cc);
+    const int32_t length = cc->GetTextLength();
+    ASSERT_GT(length, 0);
+    // From the field before it, Tab moves on (past its arrows) to this field.
+    ui.Click(UiFixture::CenterInWindow(*pc));
+    for (int i = 0; i < 4 && !cc->HasFocus(); ++i)
+        ui.Key("VKEY_TAB");
+    ASSERT_TRUE(cc->HasFocus());
+    EXPECT_EQ(cc->GetSelectionStart(), 0);
+    EXPECT_EQ(cc->GetSelectionLength(), length);
+    ui.Pump();
+    Snapshot(ui, "field-selected");
+    // The selection is drawn: it stands out from the field over the selected characters.
+    const RectD selection = cc->GetRangeRect(0, length - 1);
+    EXPECT_GT(StandingOut(ui, *cc) - unselected, int32_t(selection.width * selection.height / 2));
+    ui.Type(u"9");
+    EXPECT_EQ(cc->GetText(), WString(u"9"));
+}
+
+TEST(EditorWindows, EscapeClosesTheMenuAndTheFieldHasTheKeyboardAgain)
+{
+    UiFixture ui;
+    ASSERT_TRUE(StartEditorWindow(ui));
+    const RCPtr<LTextBox> cc = ui.FindAs<LTextBox>("viewDevice/padBank1/pad1/ccNumericUpDown/textBox");
+    ASSERT_TRUE(cc);
+    ui.Click(UiFixture::CenterInWindow(*cc));
+    ASSERT_TRUE(cc->HasFocus());
+    ui.Click(PointI(22, 12));
+    ui.Pump();
+    const RCPtr<LComboMenu> file = ui.FindAs<LComboMenu>("mainMenu/File");
+    ASSERT_TRUE(file && file->IsDropDownOpen());
+    ui.Key("VKEY_ESCAPE");
+    ui.Pump();
+    EXPECT_FALSE(file->IsDropDownOpen());
+    EXPECT_TRUE(cc->HasFocus());
+}
+
+TEST(EditorWindows, TheKnobPicturesHaveNoCapToTurn)
+{
+    UiFixture ui;
+    ASSERT_TRUE(StartEditorWindow(ui));
+    for (int i = 1; i <= 8; ++i)
+    {
+        const std::string knob = "viewDevice/knobBank1/knob" + std::to_string(i);
+        SCOPED_TRACE(knob);
+        const RCPtr<LControl> picture = ui.Find(knob + "/knobCap");
+        ASSERT_TRUE(picture);
+        // The middle shows the knob bank's face, as beside the picture: there is nothing to take hold of.
+        const PointI middle = UiFixture::CenterInWindow(*picture);
+        const PointD origin = picture->GetRootPosition();
+        EXPECT_EQ(ui.Pixel(middle.x, middle.y), ui.Pixel(int32_t(origin.x) - 4, middle.y));
+        // ... while the picture itself shows: its sweep from LO to HI.
+        EXPECT_GT(InkPixels(ui, *picture, int32_t(origin.x), int32_t(origin.y), int32_t(picture->GetWidth()),
+                            int32_t(picture->GetHeight()), 60),
+                  40);
+    }
 }
 
 } // namespace
