@@ -1,5 +1,7 @@
 #include "Platform/Kernel/SingleInstance.h"
 
+#include "Support/BoundedWait.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,8 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <linux/sockios.h>
 #include <mutex>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -87,6 +92,47 @@ bool SendRaw(const std::string& socketPath, uint32_t declaredLength, const std::
     close(descriptor);
     return answered;
 }
+
+// The 4-byte length that begins a hand-over.
+std::string Header(uint32_t length)
+{
+    return {char(length), char(length >> 8), char(length >> 16), char(length >> 24)};
+}
+
+// A peer connected to the listener that sends what the test says, when it says.
+class Peer
+{
+public:
+    explicit Peer(const std::string& socketPath) : mDescriptor(socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        if (connect(mDescriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ADD_FAILURE() << "no connection to " << socketPath;
+    }
+    ~Peer() { Close(); }
+    // False once the listener has dropped the connection.
+    bool Send(const std::string& bytes)
+    {
+        return send(mDescriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+    }
+    // The listener has read everything sent so far, or dropped the connection.
+    bool Drained() const
+    {
+        int queued = 0;
+        return ioctl(mDescriptor, SIOCOUTQ, &queued) == 0 && queued == 0;
+    }
+    void Close()
+    {
+        if (mDescriptor >= 0)
+            close(mDescriptor);
+        mDescriptor = -1;
+    }
+
+private:
+    int mDescriptor;
+};
 
 } // namespace
 
@@ -195,4 +241,67 @@ TEST(SingleInstanceConcurrency, OnlyTheSameUserIsHeard)
     EXPECT_TRUE(SendRaw(socketPath, 2, "me"));
     ASSERT_TRUE(received.WaitFor(1));
     EXPECT_EQ(received.Texts(), std::vector<std::string>{"me"});
+}
+
+// The editor's exit waits for StopListening: a peer in the middle of a hand-over does not hold it, however
+// long a hand-over may take.
+TEST(SingleInstanceConcurrency, StopListeningDropsAHandOverUnderWay)
+{
+    const struct
+    {
+        const char* what;
+        std::string sent;
+    } peers[] = {
+        {"a peer that sent the length only", Header(100)},
+        {"a peer that sent part of the text", Header(100) + "part"},
+    };
+    for (const auto& c : peers)
+    {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        Platform::SingleInstance first("Editor", folder.Path());
+        // Only the stop request can end the hand-over within the test's wait.
+        first.SetHandOverLimit(3600 * 1000);
+        ASSERT_TRUE(first.Listen([](std::string) {}));
+        Peer peer(first.GetSocketPath());
+        ASSERT_TRUE(peer.Send(c.sent));
+        ASSERT_TRUE(
+            OrbTest::WaitedUntil([&] { return peer.Drained(); }, "the listener reading the peer's bytes"));
+        std::future<void> stopped = std::async(std::launch::async, [&] { first.StopListening(); });
+        const bool returned = stopped.wait_for(std::chrono::milliseconds(OrbTest::kStepWaitMilliseconds)) ==
+                              std::future_status::ready;
+        // Lets a listener that did not stop go, so that the test ends.
+        peer.Close();
+        stopped.wait();
+        EXPECT_TRUE(returned) << "StopListening did not return within " << OrbTest::kStepWaitMilliseconds
+                              << " ms while the peer kept its hand-over open";
+    }
+}
+
+// A peer that sends its text a byte at a time, each as soon as the listener has read the one before,
+// is dropped when the hand-over's time is up, and the listener goes on serving.
+TEST(SingleInstanceConcurrency, AHandOverThatTricklesInIsDroppedWhenItsTimeIsUp)
+{
+    Folder folder;
+    Received received;
+    Platform::SingleInstance first("Editor", folder.Path());
+    // One millisecond: far less than the tens of thousands of round trips the whole text takes here.
+    first.SetHandOverLimit(1);
+    ASSERT_TRUE(first.Listen([&](std::string text) { received.Add(std::move(text)); }));
+    {
+        Peer peer(first.GetSocketPath());
+        bool dropped = !peer.Send(Header(Platform::SingleInstance::MaximumHandOverBytes));
+        for (uint32_t i = 0; i < Platform::SingleInstance::MaximumHandOverBytes && !dropped; ++i)
+        {
+            ASSERT_TRUE(
+                OrbTest::WaitedUntil([&] { return peer.Drained(); }, "the listener reading the last byte"));
+            dropped = !peer.Send("x");
+        }
+        EXPECT_TRUE(dropped) << "the listener read the whole trickled text";
+    }
+    first.SetHandOverLimit(Platform::SingleInstance::DefaultHandOverLimit);
+    Platform::SingleInstance later("Editor", folder.Path());
+    EXPECT_TRUE(later.HandOver("after", 2000));
+    ASSERT_TRUE(received.WaitFor(1));
+    EXPECT_EQ(received.Texts(), std::vector<std::string>{"after"});
 }
