@@ -243,39 +243,36 @@ TEST(SingleInstanceConcurrency, OnlyTheSameUserIsHeard)
     EXPECT_EQ(received.Texts(), std::vector<std::string>{"me"});
 }
 
-// The editor's exit waits for StopListening: a peer in the middle of a hand-over does not hold it, however
-// long a hand-over may take.
+// The editor's exit waits for StopListening: a peer that keeps a hand-over going, a byte each time the
+// listener has read the one before, does not hold it, however long a hand-over may take.
 TEST(SingleInstanceConcurrency, StopListeningDropsAHandOverUnderWay)
 {
-    const struct
+    Folder folder;
+    Received received;
+    Platform::SingleInstance first("Editor", folder.Path());
+    // Only the stop request can end the hand-over while the peer sends.
+    first.SetHandOverLimit(3600 * 1000);
+    ASSERT_TRUE(first.Listen([&](std::string text) { received.Add(std::move(text)); }));
+    Peer peer(first.GetSocketPath());
+    bool dropped = !peer.Send(Header(Platform::SingleInstance::MaximumHandOverBytes));
+    std::future<void> stopped;
+    for (uint32_t i = 0; i < Platform::SingleInstance::MaximumHandOverBytes && !dropped; ++i)
     {
-        const char* what;
-        std::string sent;
-    } peers[] = {
-        {"a peer that sent the length only", Header(100)},
-        {"a peer that sent part of the text", Header(100) + "part"},
-    };
-    for (const auto& c : peers)
-    {
-        SCOPED_TRACE(c.what);
-        Folder folder;
-        Platform::SingleInstance first("Editor", folder.Path());
-        // Only the stop request can end the hand-over within the test's wait.
-        first.SetHandOverLimit(3600 * 1000);
-        ASSERT_TRUE(first.Listen([](std::string) {}));
-        Peer peer(first.GetSocketPath());
-        ASSERT_TRUE(peer.Send(c.sent));
         ASSERT_TRUE(
-            OrbTest::WaitedUntil([&] { return peer.Drained(); }, "the listener reading the peer's bytes"));
-        std::future<void> stopped = std::async(std::launch::async, [&] { first.StopListening(); });
-        const bool returned = stopped.wait_for(std::chrono::milliseconds(OrbTest::kStepWaitMilliseconds)) ==
-                              std::future_status::ready;
-        // Lets a listener that did not stop go, so that the test ends.
-        peer.Close();
-        stopped.wait();
-        EXPECT_TRUE(returned) << "StopListening did not return within " << OrbTest::kStepWaitMilliseconds
-                              << " ms while the peer kept its hand-over open";
+            OrbTest::WaitedUntil([&] { return peer.Drained(); }, "the listener reading the last byte"));
+        // The listener is in the middle of the hand-over: the editor ends.
+        if (i == 16)
+            stopped = std::async(std::launch::async, [&] { first.StopListening(); });
+        dropped = !peer.Send("x");
     }
+    ASSERT_TRUE(stopped.valid());
+    EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(OrbTest::kStepWaitMilliseconds)),
+              std::future_status::ready)
+        << "StopListening did not return";
+    peer.Close();
+    stopped.wait();
+    EXPECT_TRUE(dropped) << "the listener read the whole text after it was asked to stop";
+    EXPECT_TRUE(received.Texts().empty());
 }
 
 // A peer that sends its text a byte at a time, each as soon as the listener has read the one before,
@@ -303,5 +300,7 @@ TEST(SingleInstanceConcurrency, AHandOverThatTricklesInIsDroppedWhenItsTimeIsUp)
     Platform::SingleInstance later("Editor", folder.Path());
     EXPECT_TRUE(later.HandOver("after", 2000));
     ASSERT_TRUE(received.WaitFor(1));
-    EXPECT_EQ(received.Texts(), std::vector<std::string>{"after"});
+    const std::vector<std::string> texts = received.Texts();
+    ASSERT_EQ(texts.size(), 1u) << "a trickled text was taken";
+    EXPECT_EQ(texts.front(), "after");
 }
