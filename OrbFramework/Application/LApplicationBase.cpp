@@ -407,17 +407,19 @@ void LDesktopApplication::RestorePlacement(OSWindow& window)
     const auto bytes = GetProfile().ReadBinary(section, Platform::WindowHost::PlacementValueName);
     if (!bytes)
         return;
-    // A value of another size, an unknown show state or an empty rectangle was not written by the
-    // main window: it is ignored.
+    // A value of another size, an unknown show state, an empty rectangle or one larger than any screen
+    // (the X protocol's coordinates end at 32767) was not written by the main window: it is ignored.
     constexpr uint32_t kLastShowCommand = 11;
+    constexpr int64_t kLargestScreenExtent = 32767;
     const auto placement = Platform::WindowPlacement::Decode(*bytes);
-    if (!placement || placement->showCommand > kLastShowCommand ||
-        placement->normalRight <= placement->normalLeft || placement->normalBottom <= placement->normalTop)
+    if (!placement || placement->showCommand > kLastShowCommand)
+        return;
+    const int64_t width = int64_t(placement->normalRight) - placement->normalLeft;
+    const int64_t height = int64_t(placement->normalBottom) - placement->normalTop;
+    if (width <= 0 || height <= 0 || width > kLargestScreenExtent || height > kLargestScreenExtent)
         return;
     Platform::WindowPlacement restored = *placement;
-    Platform::WindowRect frame{restored.normalLeft, restored.normalTop,
-                               restored.normalRight - restored.normalLeft,
-                               restored.normalBottom - restored.normalTop};
+    Platform::WindowRect frame{restored.normalLeft, restored.normalTop, int32_t(width), int32_t(height)};
     window.ConstrainSizingRect(frame, Platform::SizingEdge::BottomRight);
     // A placement saved on a larger or another display is brought back onto this one.
     const Platform::WindowRect work = window.GetNative().GetWorkArea();

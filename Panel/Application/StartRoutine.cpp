@@ -110,8 +110,19 @@ bool LFrameworkProcess::InitApplication()
         if (mInstance->IsFirst())
             return true;
         // The first instance raises its window even for an empty command line; while it is still
-        // starting, this one waits for it rather than running as a second editor.
-        if (mInstance->HandOver(mCommandLine, mOptions.handOverWaitMilliseconds))
+        // starting, this one waits for it rather than running as a second editor. A command line
+        // longer than a hand-over takes is not passed on (cut, it could name another file).
+        std::string handed = mCommandLine;
+        if (handed.size() > Platform::SingleInstance::MaximumHandOverBytes)
+        {
+            DebugOutput::Get().GetNarrowStream()
+                << "The command line (" << handed.size()
+                << " bytes) is longer than the running editor takes ("
+                << Platform::SingleInstance::MaximumHandOverBytes
+                << " bytes): its window comes to the front without it." << std::endl;
+            handed.clear();
+        }
+        if (mInstance->HandOver(handed, mOptions.handOverWaitMilliseconds))
             return false;
         if (mInstance->IsFirst())
             return true;

@@ -1,5 +1,6 @@
 #include "Platform/Kernel/SingleInstance.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -18,11 +19,10 @@ namespace Platform
 
 namespace
 {
-// A peer that stops sending in the middle of a hand-over is dropped after this long, so that it
-// cannot hold the listener.
-constexpr int kPeerTimeoutMilliseconds = 2000;
 // Between two attempts to reach a first instance that is still starting.
 constexpr int kRetryMilliseconds = 50;
+
+using Clock = std::chrono::steady_clock;
 
 bool IsPrivateFolderOfUser(const std::string& folder)
 {
@@ -33,14 +33,27 @@ bool IsPrivateFolderOfUser(const std::string& folder)
            (info.st_mode & 077) == 0;
 }
 
-// Reads or writes exactly count bytes; false on an error, the end of the stream or the peer's time-out.
-template <class Transfer> bool TransferAll(int descriptor, uint8_t* bytes, size_t count, Transfer transfer)
+// Reads or writes exactly count bytes before the deadline; false on an error, the end of the stream,
+// the deadline, or once the stop descriptor (when not -1) is signalled.
+template <class Transfer>
+bool TransferAll(int descriptor, uint8_t* bytes, size_t count, Transfer transfer, Clock::time_point deadline,
+                 int stop = -1)
 {
     while (count > 0)
     {
-        pollfd entry{descriptor, short(transfer.events), 0};
-        if (poll(&entry, 1, kPeerTimeoutMilliseconds) <= 0)
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
             return false;
+        // A negative descriptor is skipped by poll.
+        pollfd entries[2] = {{descriptor, short(transfer.events), 0}, {stop, POLLIN, 0}};
+        const int ready = poll(entries, 2, int(std::min<int64_t>(left, INT32_MAX)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0 || entries[1].revents != 0)
+            return false;
+        if (ready == 0)
+            continue;
         const ssize_t done = transfer(descriptor, bytes, count);
         if (done <= 0)
         {
@@ -189,20 +202,26 @@ void SingleInstance::Serve(int connection)
     socklen_t size = sizeof peer;
     if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid())
         return;
+    // The whole hand-over is done by then or dropped, so that no peer can hold the listener (one that
+    // sends a byte now and then included); a stop request ends it at once.
+    const std::chrono::milliseconds limit(mHandOverLimit.load());
+    const Clock::time_point deadline = Clock::now() + limit;
     uint8_t header[4];
-    if (!TransferAll(connection, header, sizeof header, Receive()))
+    if (!TransferAll(connection, header, sizeof header, Receive(), deadline, mStopDescriptor))
         return;
     const uint32_t length = uint32_t(header[0]) | uint32_t(header[1]) << 8 | uint32_t(header[2]) << 16 |
                             uint32_t(header[3]) << 24;
     if (length > MaximumHandOverBytes)
         return;
     std::string text(length, '\0');
-    if (!TransferAll(connection, reinterpret_cast<uint8_t*>(text.data()), length, Receive()))
+    if (!TransferAll(connection, reinterpret_cast<uint8_t*>(text.data()), length, Receive(), deadline,
+                     mStopDescriptor))
         return;
     if (mOnHandOver)
         mOnHandOver(std::move(text));
+    // The text is taken: the answer says so even when the handler took the rest of the time.
     uint8_t taken = 1;
-    TransferAll(connection, &taken, 1, Send());
+    TransferAll(connection, &taken, 1, Send(), Clock::now() + limit, mStopDescriptor);
 }
 
 int SingleInstance::ConnectOnce() const
@@ -238,10 +257,13 @@ bool SingleInstance::HandOver(std::string_view text, uint32_t waitMilliseconds)
                                  uint8_t(length >> 24)};
             std::string payload(text);
             uint8_t taken = 0;
-            const bool done =
-                TransferAll(descriptor, header, 4, Send()) &&
-                TransferAll(descriptor, reinterpret_cast<uint8_t*>(payload.data()), payload.size(), Send()) &&
-                TransferAll(descriptor, &taken, 1, Receive()) && taken == 1;
+            // The listener may finish one other peer's hand-over first.
+            const Clock::time_point exchangeEnd =
+                Clock::now() + std::chrono::milliseconds(2 * DefaultHandOverLimit);
+            const bool done = TransferAll(descriptor, header, 4, Send(), exchangeEnd) &&
+                              TransferAll(descriptor, reinterpret_cast<uint8_t*>(payload.data()),
+                                          payload.size(), Send(), exchangeEnd) &&
+                              TransferAll(descriptor, &taken, 1, Receive(), exchangeEnd) && taken == 1;
             close(descriptor);
             return done;
         }

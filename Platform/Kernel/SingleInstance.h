@@ -20,6 +20,8 @@ class SingleInstance
 public:
     // The longest hand-over taken; a longer one is refused unread.
     static constexpr uint32_t MaximumHandOverBytes = 32 * 1024;
+    // Milliseconds.
+    static constexpr uint32_t DefaultHandOverLimit = 2000;
 
     // Tries the lock "<folder>/<name>.lock"; an empty folder means the user's runtime folder
     // ($XDG_RUNTIME_DIR, else a private folder of the user under the temporary folder).
@@ -36,8 +38,12 @@ public:
     // own. False when the socket cannot be made.
     bool Listen(std::function<void(std::string text)> onHandOver);
 
-    // Stops taking hand-overs (waits for one under way) and removes the socket; the lock stays.
+    // Stops taking hand-overs (one under way is dropped) and removes the socket; the lock stays.
     void StopListening();
+
+    // The time a whole hand-over may take on the listener's side (DefaultHandOverLimit by default); a
+    // peer that has not sent everything by then is dropped. Counts for the hand-overs that begin later.
+    void SetHandOverLimit(uint32_t milliseconds) { mHandOverLimit = milliseconds; }
 
     // Later instance: hands the text over, waiting up to the given time for the first instance to
     // listen (it may still be starting). True once the first instance has taken it. When the wait
@@ -62,6 +68,7 @@ private:
     int mStopDescriptor = -1;
     bool mFirst = true;
     std::function<void(std::string)> mOnHandOver;
+    std::atomic<uint32_t> mHandOverLimit{DefaultHandOverLimit};
     std::thread mListener;
 };
 

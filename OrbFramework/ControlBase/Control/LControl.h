@@ -475,6 +475,9 @@ protected:
     void RenameLayoutReferences(const WString& oldName, const WString& newName);
     bool IsHidden() const;
     bool HasParentWithFocus() const;
+    // The subtree is leaving its window: a capture or focus held inside it goes, else the window would
+    // keep a detached holder and take no more pointer input (or keys) from then on.
+    void ReleaseInputHeldInside();
     void NotifyConditionChanges(uint32_t previous, uint32_t current);
     void StepKineticAxis(int32_t axis);
     void ForwardPendingPress();

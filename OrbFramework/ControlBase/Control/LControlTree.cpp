@@ -27,6 +27,15 @@ public:
 private:
     RCPtr<LControl> mControl;
 };
+
+// True when the control is the top control or lies below it.
+bool IsWithin(const LControl* control, const LControl* top)
+{
+    for (; control != nullptr; control = control->GetParent())
+        if (control == top)
+            return true;
+    return false;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -281,6 +290,7 @@ int32_t LControl::Close()
     SetClipToParent(true);
     if (mCapture)
         ReleaseMouseCapture();
+    ReleaseInputHeldInside();
     while (mIdleRequests > 0)
         ReleaseIdle();
     if (mParent)
@@ -382,6 +392,7 @@ int32_t LControl::RemoveChildDeferred(LControl* child)
     if (child->mCapture)
         child->ReleaseMouseCapture();
     child->SetVisible(false);
+    child->ReleaseInputHeldInside();
     const int32_t index = mDeferredRemovals.Append(RCPtr<LControl>(child));
     if (index < 0)
         return E_INVALIDARG;
@@ -405,6 +416,27 @@ int32_t LControl::FlushDeferredRemovals()
         return S_OK;
     ReleaseIdle();
     return S_OK;
+}
+
+void LControl::ReleaseInputHeldInside()
+{
+    const RCPtr<IRootWindowServices> root = GetRootWindow();
+    if (!root)
+        return;
+    if (const RCPtr<LControl> capture = root->GetCaptureControl(); capture && IsWithin(capture.Get(), this))
+    {
+        static_cast<UITarget*>(capture.Get())->ReleaseMouseCapture();
+        if (root->GetCaptureControl().Get() == capture.Get())
+            root->ClearCaptureControl();
+    }
+    if (const RCPtr<LControl> focus = root->GetFocusControl(); !focus || !IsWithin(focus.Get(), this))
+        return;
+    // Hiding the subtree has handed the focus to the parent when it could; a holder that refused to
+    // let go loses it all the same, and the window has no focus holder until the next request.
+    if (const RCPtr<LControl> top = GetRootControl())
+        static_cast<UITarget*>(top.Get())->KillFocus();
+    if (const RCPtr<LControl> still = root->GetFocusControl(); still && IsWithin(still.Get(), this))
+        root->ClearFocusControl();
 }
 
 int32_t LControl::OnChildRemoved(LControl*, int32_t)

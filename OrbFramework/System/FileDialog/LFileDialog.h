@@ -1,7 +1,8 @@
 // The open and save dialogs of the application. One object per editor view remembers the folder of
 // the last chosen file, where its next dialog starts. Each dialog is made from its own arguments only:
 // nothing of one dialog carries over to the next but that folder. While a dialog is open the
-// application keeps painting and pumping its notifications.
+// application's windows are painted, but input to them is dropped and no idle work runs: notifications
+// posted meanwhile wait in their queues and arrive once the dialog has closed.
 #pragma once
 
 #include "OrbFramework/Utilities/Storage/String.h"

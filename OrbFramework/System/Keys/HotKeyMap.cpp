@@ -26,8 +26,14 @@ int32_t HotKeyMap::LoadFromStringTable(const ConstRCPtr<LStringTable>& table, co
 
 int32_t HotKeyMap::Bind(const KeyCode& key, const WString& notificationName)
 {
-    if (key.IsNoKey() || !FindNotification(key).IsEmpty() || notificationName.IsEmpty())
+    if (key.IsNoKey() || notificationName.IsEmpty())
         return E_INVALIDARG;
+    // A character bound already with other Ctrl and Shift counts as bound: a key with both would match
+    // both bindings.
+    for (const auto& [id, keys] : mBindings)
+        for (uint32_t i = keys.GetCount(); i-- > 0;)
+            if (keys.GetAt(i).IsEqual(key))
+                return E_INVALIDARG;
     mBindings[InternNID(notificationName.GetData())].Append(key);
     return 0;
 }
@@ -38,7 +44,7 @@ WString HotKeyMap::FindNotification(const KeyCode& key) const
     {
         for (uint32_t i = keys.GetCount(); i-- > 0;)
         {
-            if (keys.GetAt(i).IsEqual(key))
+            if (keys.GetAt(i).MatchesKey(key))
                 return GetNIDName(id);
         }
     }

@@ -27,7 +27,8 @@ public:
     // Binds the key to the notification: 0; E_INVALIDARG when an equal key is bound already (the first
     // binding wins), for an empty name or for the "no key" code.
     int32_t Bind(const KeyCode& key, const WString& notificationName);
-    // The name of the notification an equal key is bound to; empty when none is.
+    // The name of the notification of the binding that matches the key (KeyCode::MatchesKey); empty when
+    // none does.
     WString FindNotification(const KeyCode& key) const;
     // A copy of the keys bound to the notification, in binding order; empty for an empty or unbound name.
     Array<KeyCode> GetKeyCodes(const WString& notificationName) const;

@@ -71,4 +71,11 @@ bool KeyCode::IsEqual(const KeyCode& other) const
     return mKeyWord == other.mKeyWord;
 }
 
+bool KeyCode::MatchesKey(const KeyCode& key) const
+{
+    if (!IsEqual(key))
+        return false;
+    return (mKeyWord & (CtrlBit | ShiftBit) & ~key.mKeyWord) == 0;
+}
+
 } // namespace Orb

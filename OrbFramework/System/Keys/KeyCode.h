@@ -62,6 +62,10 @@ public:
     // have exactly the same key word. The side set and the already-down byte take no part.
     bool IsEqual(const KeyCode& other) const;
     bool operator==(const KeyCode& other) const { return IsEqual(other); }
+    // This code as a binding, against a key that came in: a plain character binding takes its character
+    // whatever Ctrl and Shift come with it, but the Ctrl or Shift a character binding names must be held
+    // ("Ctrl+S" is not a typed "S"). Every other code must be equal.
+    bool MatchesKey(const KeyCode& key) const;
 
     // A pressed virtual key (not "no key").
     bool IsVirtualKey() const

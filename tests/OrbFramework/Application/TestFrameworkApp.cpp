@@ -274,6 +274,39 @@ TEST_F(FrameworkAppTest, MainWindowPlacementIsSavedAndRestoredInsideTheWorkArea)
     SetMainWindowClassName(WString());
 }
 
+// A stored placement whose edges no screen could hold is ignored whole; a plain one comes back as it was.
+TEST_F(FrameworkAppTest, AStoredPlacementLargerThanAnyScreenIsIgnored)
+{
+    struct Case
+    {
+        int32_t left, top, right, bottom;
+        bool restored;
+    };
+    const Case cases[] = {
+        {INT32_MIN, 0, INT32_MAX, 600, false}, {0, INT32_MIN, 800, INT32_MAX, false},
+        {-20000, 0, 20000, 600, false},        {0, 0, 32768, 600, false},
+        {INT32_MAX, 0, INT32_MIN, 600, false}, {100, 50, 900, 650, true},
+    };
+    SetMainWindowClassName(u"TestMainWindowClass");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.top) + " " + std::to_string(c.right) +
+                     " " + std::to_string(c.bottom));
+        Platform::WindowPlacement stored;
+        stored.normalLeft = c.left;
+        stored.normalTop = c.top;
+        stored.normalRight = c.right;
+        stored.normalBottom = c.bottom;
+        ASSERT_TRUE(parts.profile.WriteBinary("TestMainWindowClass", "WP", stored.Encode()));
+        app = RCPtr<TestApplication>(new TestApplication(parts, MakeFactory(""), nullptr));
+        ASSERT_EQ(app->CreateMainWindow(kRendererRaster), S_OK);
+        EXPECT_EQ(parts.windows.back().placement, c.restored ? stored : Platform::WindowPlacement{});
+        app->GetMainWindow()->DestroyWindow();
+        app.Reset();
+    }
+    SetMainWindowClassName(WString());
+}
+
 // ---- Control classes and creators ----
 
 struct CreationLog

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using namespace OrbTest;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -37,6 +39,47 @@ TEST_F(RootWindowTest, PressesGoToTheCaptureHolderRelativeToIt)
     log.clear();
     Press(main, 250, 20, 4); // over b, but a holds the pointer
     EXPECT_THAT(log, ElementsAre("a down 4 (240,10) dbl=0"));
+}
+
+// A container leaving the tree while a control inside it holds the pointer and the focus (which it
+// refuses to give up) takes both along: the window goes on taking clicks, and another control the focus.
+TEST_F(RootWindowTest, AContainerThatLeavesTakesTheCaptureAndTheFocusHeldInsideItAlong)
+{
+    for (const bool deferred : {false, true})
+    {
+        SCOPED_TRACE(deferred ? "RemoveChildDeferred and a pump" : "Close");
+        RCPtr<RoutedControl> box = MakeRouted(root.Get(), u"box", 10, 100, 200, 100, &log);
+        box->captureOnPress = false;
+        RCPtr<RoutedControl> inner = MakeRouted(box.Get(), u"inner", 0, 0, 50, 50, &log);
+        inner->SetFocus(true);
+        inner->releaseFocusAnswer = 0;
+        Press(main, 20, 110); // on inner: it takes the pointer
+        ASSERT_EQ(rootWindow->GetCaptureControl().Get(), inner.Get());
+        ASSERT_EQ(rootWindow->GetFocusControl().Get(), inner.Get());
+        if (deferred)
+        {
+            ASSERT_EQ(root->RemoveChildDeferred(box.Get()), S_OK);
+            app->OnIdle(true);
+        }
+        else
+        {
+            box->Close();
+        }
+        ASSERT_EQ(box->GetParent(), nullptr);
+        EXPECT_FALSE(rootWindow->GetCaptureControl());
+        EXPECT_FALSE(rootWindow->GetFocusControl());
+
+        log.clear();
+        for (int32_t click = 0; click < 4; ++click)
+        {
+            Press(main, 250, 20);
+            Release(main, 250, 20);
+        }
+        EXPECT_EQ(std::count(log.begin(), log.end(), "b down 1 (50,10) dbl=0"), 4);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "b up 1 (50,10) dbl=0"), 4);
+        EXPECT_EQ(b->SetFocus(true), S_OK);
+        EXPECT_EQ(rootWindow->GetFocusControl().Get(), b.Get());
+    }
 }
 
 TEST_F(RootWindowTest, ReleaseWithoutCaptureHolderReachesNoControl)

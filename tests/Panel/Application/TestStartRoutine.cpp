@@ -136,38 +136,52 @@ TEST_F(StartRoutineTest, QuietStartupFailuresEndWithOneWithoutAWindow)
 }
 
 // A second editor started while the first runs hands its command line over and ends with -1; the first
-// raises its window and passes the text on.
+// raises its window and passes the text on. A command line too long to hand over still brings the
+// first window forward.
 TEST_F(StartRoutineTest, SecondInstanceHandsOverAndEndsWithMinusOne)
 {
-    LFrameworkProcess::Options options = EditorTest::MakeStartOptions(parts, home);
-    int32_t secondResult = 0;
-    EditorTest::DesktopParts secondParts;
-    options.onRunning = [&](LApplication&)
+    const struct
     {
-        // While the first runs: the second process's whole run, then let the first go on until it has
-        // served the hand-over, and ask it to end.
-        parts.source.CallAt(
-            10,
-            [&]
-            {
-                LFrameworkProcess::Options second = EditorTest::MakeStartOptions(secondParts, home);
-                second.arguments = {"program.tvk", "-x"};
-                std::thread run([&] { secondResult = LFrameworkProcess(std::move(second)).Main(); });
-                run.join();
-            });
-        parts.source.CallAt(200,
-                            [&]
-                            {
-                                GetApplicationNotificationCenter()->Post(
-                                    ConstRCPtr<LNotification>(LNotification::Create(u"NID_APP_EXIT_REQ")));
-                            });
+        const char* what;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"a file and a switch", {"program.tvk", "-x"}},
+        {"an argument longer than a hand-over", {std::string(40 * 1024, 'x') + ".tvk"}},
     };
-    EXPECT_EQ(LFrameworkProcess(std::move(options)).Main(), 1);
-    EXPECT_EQ(secondResult, -1);
-    EXPECT_TRUE(secondParts.windows.empty());
-    EXPECT_TRUE(secondParts.messageBox.GetRequests().empty());
-    ASSERT_EQ(parts.windows.size(), 1u);
-    EXPECT_GE(parts.windows.front().raises, 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EditorTest::DesktopParts firstParts;
+        LFrameworkProcess::Options options = EditorTest::MakeStartOptions(firstParts, home);
+        int32_t secondResult = 0;
+        EditorTest::DesktopParts secondParts;
+        options.onRunning = [&](LApplication&)
+        {
+            // While the first runs: the second process's whole run, then let the first go on until it
+            // has served the hand-over, and ask it to end.
+            firstParts.source.CallAt(
+                10,
+                [&]
+                {
+                    LFrameworkProcess::Options second = EditorTest::MakeStartOptions(secondParts, home);
+                    second.arguments = c.arguments;
+                    std::thread run([&] { secondResult = LFrameworkProcess(std::move(second)).Main(); });
+                    run.join();
+                });
+            firstParts.source.CallAt(200,
+                                     [&]
+                                     {
+                                         GetApplicationNotificationCenter()->Post(ConstRCPtr<LNotification>(
+                                             LNotification::Create(u"NID_APP_EXIT_REQ")));
+                                     });
+        };
+        EXPECT_EQ(LFrameworkProcess(std::move(options)).Main(), 1);
+        EXPECT_EQ(secondResult, -1);
+        EXPECT_TRUE(secondParts.windows.empty());
+        EXPECT_TRUE(secondParts.messageBox.GetRequests().empty());
+        ASSERT_EQ(firstParts.windows.size(), 1u);
+        EXPECT_GE(firstParts.windows.front().raises, 1);
+    }
 }
 
 // The debug switch is read from the command line in any letter case; the port must be a number from 1

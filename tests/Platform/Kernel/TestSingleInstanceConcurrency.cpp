@@ -1,5 +1,7 @@
 #include "Platform/Kernel/SingleInstance.h"
 
+#include "Support/BoundedWait.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,8 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <linux/sockios.h>
 #include <mutex>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -87,6 +92,47 @@ bool SendRaw(const std::string& socketPath, uint32_t declaredLength, const std::
     close(descriptor);
     return answered;
 }
+
+// The 4-byte length that begins a hand-over.
+std::string Header(uint32_t length)
+{
+    return {char(length), char(length >> 8), char(length >> 16), char(length >> 24)};
+}
+
+// A peer connected to the listener that sends what the test says, when it says.
+class Peer
+{
+public:
+    explicit Peer(const std::string& socketPath) : mDescriptor(socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        if (connect(mDescriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ADD_FAILURE() << "no connection to " << socketPath;
+    }
+    ~Peer() { Close(); }
+    // False once the listener has dropped the connection.
+    bool Send(const std::string& bytes)
+    {
+        return send(mDescriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+    }
+    // The listener has read everything sent so far, or dropped the connection.
+    bool Drained() const
+    {
+        int queued = 0;
+        return ioctl(mDescriptor, SIOCOUTQ, &queued) == 0 && queued == 0;
+    }
+    void Close()
+    {
+        if (mDescriptor >= 0)
+            close(mDescriptor);
+        mDescriptor = -1;
+    }
+
+private:
+    int mDescriptor;
+};
 
 } // namespace
 
@@ -195,4 +241,66 @@ TEST(SingleInstanceConcurrency, OnlyTheSameUserIsHeard)
     EXPECT_TRUE(SendRaw(socketPath, 2, "me"));
     ASSERT_TRUE(received.WaitFor(1));
     EXPECT_EQ(received.Texts(), std::vector<std::string>{"me"});
+}
+
+// The editor's exit waits for StopListening: a peer that keeps a hand-over going, a byte each time the
+// listener has read the one before, does not hold it, however long a hand-over may take.
+TEST(SingleInstanceConcurrency, StopListeningDropsAHandOverUnderWay)
+{
+    Folder folder;
+    Received received;
+    Platform::SingleInstance first("Editor", folder.Path());
+    // Only the stop request can end the hand-over while the peer sends.
+    first.SetHandOverLimit(3600 * 1000);
+    ASSERT_TRUE(first.Listen([&](std::string text) { received.Add(std::move(text)); }));
+    Peer peer(first.GetSocketPath());
+    bool dropped = !peer.Send(Header(Platform::SingleInstance::MaximumHandOverBytes));
+    std::future<void> stopped;
+    for (uint32_t i = 0; i < Platform::SingleInstance::MaximumHandOverBytes && !dropped; ++i)
+    {
+        ASSERT_TRUE(
+            OrbTest::WaitedUntil([&] { return peer.Drained(); }, "the listener reading the last byte"));
+        // The listener is in the middle of the hand-over: the editor ends.
+        if (i == 16)
+            stopped = std::async(std::launch::async, [&] { first.StopListening(); });
+        dropped = !peer.Send("x");
+    }
+    ASSERT_TRUE(stopped.valid());
+    EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(OrbTest::kStepWaitMilliseconds)),
+              std::future_status::ready)
+        << "StopListening did not return";
+    peer.Close();
+    stopped.wait();
+    EXPECT_TRUE(dropped) << "the listener read the whole text after it was asked to stop";
+    EXPECT_TRUE(received.Texts().empty());
+}
+
+// A peer that sends its text a byte at a time, each as soon as the listener has read the one before,
+// is dropped when the hand-over's time is up, and the listener goes on serving.
+TEST(SingleInstanceConcurrency, AHandOverThatTricklesInIsDroppedWhenItsTimeIsUp)
+{
+    Folder folder;
+    Received received;
+    Platform::SingleInstance first("Editor", folder.Path());
+    // One millisecond: far less than the tens of thousands of round trips the whole text takes here.
+    first.SetHandOverLimit(1);
+    ASSERT_TRUE(first.Listen([&](std::string text) { received.Add(std::move(text)); }));
+    {
+        Peer peer(first.GetSocketPath());
+        bool dropped = !peer.Send(Header(Platform::SingleInstance::MaximumHandOverBytes));
+        for (uint32_t i = 0; i < Platform::SingleInstance::MaximumHandOverBytes && !dropped; ++i)
+        {
+            ASSERT_TRUE(
+                OrbTest::WaitedUntil([&] { return peer.Drained(); }, "the listener reading the last byte"));
+            dropped = !peer.Send("x");
+        }
+        EXPECT_TRUE(dropped) << "the listener read the whole trickled text";
+    }
+    first.SetHandOverLimit(Platform::SingleInstance::DefaultHandOverLimit);
+    Platform::SingleInstance later("Editor", folder.Path());
+    EXPECT_TRUE(later.HandOver("after", 2000));
+    ASSERT_TRUE(received.WaitFor(1));
+    const std::vector<std::string> texts = received.Texts();
+    ASSERT_EQ(texts.size(), 1u) << "a trickled text was taken";
+    EXPECT_EQ(texts.front(), "after");
 }

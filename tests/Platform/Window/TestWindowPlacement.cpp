@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace Platform;
 
@@ -55,6 +56,16 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(mFolder); }
     std::string Path() const { return (mFolder / "sub" / "Profile.ini").string(); }
+    void Write(const std::string& contents) const
+    {
+        std::filesystem::create_directories(mFolder / "sub");
+        std::ofstream(Path(), std::ios::binary) << contents;
+    }
+    std::string Contents() const
+    {
+        std::ifstream in(Path(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::filesystem::path mFolder;
 };
 
@@ -85,6 +96,62 @@ TEST_F(ProfileTest, MalformedValuesAndMissingFilesReadAsAbsent)
     EXPECT_FALSE(profile.ReadBinary("S", "odd").has_value());
     EXPECT_FALSE(profile.ReadBinary("S", "bad").has_value());
     EXPECT_EQ(profile.ReadBinary("S2", "ok"), std::vector<uint8_t>{10});
+}
+
+// A save changes its own line and nothing else: other sections, lines of any other form (even bytes that
+// are no text) and line ends stay as they were.
+TEST_F(ProfileTest, ASaveKeepsEveryLineItDoesNotChange)
+{
+    const std::string kept = "garbage \x01\xff\n; a comment\n";
+    Write(kept + "[Main]\nWP=00\nno equals\n\n[Other]\r\nX=09\r\n=00\n");
+    Profile profile(Path());
+    const uint8_t placement[] = {1, 2};
+    const uint8_t added[] = {3};
+    EXPECT_TRUE(profile.WriteBinary("Main", "WP", placement));
+    EXPECT_TRUE(profile.WriteBinary("Main", "New", added));
+    EXPECT_TRUE(profile.WriteBinary("Added", "Y", added));
+    EXPECT_EQ(Contents(),
+              kept + "[Main]\nWP=0102\nno equals\nNew=03\n\n[Other]\r\nX=09\r\n=00\n[Added]\nY=03\n");
+    EXPECT_EQ(profile.ReadBinary("Other", "X"), std::vector<uint8_t>{9});
+    EXPECT_EQ(profile.ReadBinary("Main", "WP"),
+              std::vector<uint8_t>(std::begin(placement), std::end(placement)));
+}
+
+// What it cannot read it does not take values from, and it does not write over it.
+TEST_F(ProfileTest, AFileItCannotReadIsNeitherReadNorRewritten)
+{
+    const struct
+    {
+        const char* what;
+        bool folder;
+    } cases[] = {{"a folder", true}, {"a file larger than a profile can be", false}};
+    const uint8_t value[] = {7};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(mFolder);
+        if (c.folder)
+        {
+            std::filesystem::create_directories(Path());
+        }
+        else
+        {
+            Write("[S]\nWP=01\n");
+            std::filesystem::resize_file(Path(), Profile::MaximumFileSize + 1);
+        }
+        Profile profile(Path());
+        EXPECT_FALSE(profile.ReadBinary("S", "WP").has_value());
+        EXPECT_FALSE(profile.WriteBinary("S", "WP", value));
+        if (c.folder)
+        {
+            EXPECT_TRUE(std::filesystem::is_directory(Path()));
+        }
+        else
+        {
+            EXPECT_EQ(std::filesystem::file_size(Path()), Profile::MaximumFileSize + 1);
+            EXPECT_EQ(Contents().substr(0, 10), "[S]\nWP=01\n");
+        }
+    }
 }
 
 TEST_F(ProfileTest, DefaultPathIsInTheUsersConfigurationFolder)

@@ -99,6 +99,8 @@ public:
     std::vector<std::string>* log = nullptr;
     int32_t wheelAnswer = 0;
     bool captureOnPress = true;
+    // The answer when the focus is to move away (a text box with a value it refuses answers 0).
+    int32_t releaseFocusAnswer = 1;
 
     int32_t OnMouseDown(const ConstRCPtr<LMouseButtonParam>& param) override;
     int32_t OnMouseUp(const ConstRCPtr<LMouseButtonParam>& param) override;
@@ -108,6 +110,7 @@ public:
     int32_t OnKeyDown(const ConstRCPtr<LKeyParam>& key) override;
     int32_t OnVerticalMouseWheel(const ConstRCPtr<LMouseWheelParam>& param) override;
     int32_t ShowToolTip(bool show) override;
+    int32_t CanReleaseFocus() override { return releaseFocusAnswer; }
     // Opaque everywhere, so that the pointer hits it.
     int32_t GetLookColorAt(uint32_t& color, const PointI&, int32_t) override
     {

@@ -1,9 +1,13 @@
 // The file dialog: what each dialog asks for (filters, title, start folder, proposed name, overwrite
 // prompt), that nothing of one dialog carries over to the next, the chosen path and its folder,
-// cancelling, no dialog program, and the windows painted while a dialog is open.
+// cancelling, no dialog program, and the windows painted (but notifications held) while a dialog is
+// open.
 #include "Support/UiFixture/UiFixture.h"
+#include "Support/UiFixture/UiNotificationRecorder.h"
 #include "Support/UiFixture/UiSkin.h"
 
+#include "OrbFramework/Notification/LNotification.h"
+#include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "OrbFramework/System/FileDialog/LFileDialog.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +283,29 @@ TEST_F(SaveOverFileTest, ANameIsTakenWholeOrRefusedWithABox)
         EXPECT_EQ(Boxes().back().style & Platform::MessageBoxStyle::IconMask,
                   Platform::MessageBoxStyle::IconError);
     }
+}
+
+// No idle work runs under the dialog: what is posted meanwhile arrives after it has closed.
+TEST(FileDialogInApplication, NotificationsPostedWhileTheDialogIsOpenArriveAfterItCloses)
+{
+    UiFixture ui;
+    ui.SetWindowSize(200, 100);
+    ASSERT_TRUE(ui.Start(kSkin));
+    const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter();
+    const RCPtr<UiNotificationRecorder> recorder(new UiNotificationRecorder);
+    recorder->Watch(center.Get(), u"NID_POSTED_UNDER_THE_DIALOG");
+
+    auto owned = std::make_unique<Platform::ScriptedFileDialog>();
+    owned->Push(FileDialogResult{FileDialogStatus::Cancelled, {}});
+    owned->SetWaitCallbacks(3);
+    owned->SetWhileOpen(
+        [&](const Platform::FileDialogRequest&)
+        { center->Post(ConstRCPtr<LNotification>(LNotification::Create(u"NID_POSTED_UNDER_THE_DIALOG"))); });
+    const RCPtr<LFileDialog> dialog = LFileDialog::Create(u"/tmp", std::move(owned));
+    dialog->ShowOpenDialog(u"", u"", u"Open", false);
+    EXPECT_EQ(recorder->Count("NID_POSTED_UNDER_THE_DIALOG"), 0u);
+    ui.Pump();
+    EXPECT_EQ(recorder->Count("NID_POSTED_UNDER_THE_DIALOG"), 1u);
 }
 
 } // namespace

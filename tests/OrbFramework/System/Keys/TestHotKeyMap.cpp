@@ -93,10 +93,48 @@ TEST(HotKeyMap, FirstBindingOfAKeyWins)
     EXPECT_EQ(map.Bind(Press('A', ModifierKeys::Ctrl), WString(u"NID_A")), E_INVALIDARG);
     EXPECT_EQ(map.Bind(Press('Q'), WString()), E_INVALIDARG);
     EXPECT_EQ(map.Bind(KeyCode::NoKey(), WString(u"NID_E")), E_INVALIDARG);
-    // A character key matches whatever Ctrl and Shift say, so it counts as bound already.
+    // A character bound with other Ctrl and Shift counts as bound already.
     EXPECT_EQ(map.Bind(KeyCode(u'q', ModifierKeys::Ctrl), WString(u"NID_Q")), 0);
     EXPECT_EQ(map.Bind(KeyCode(u'q', ModifierKeys::Shift), WString(u"NID_R")), E_INVALIDARG);
-    EXPECT_EQ(Utf8(map.FindNotification(KeyCode(u'q', 0))), "NID_Q");
+    EXPECT_EQ(Utf8(map.FindNotification(KeyCode(u'q', ModifierKeys::Ctrl))), "NID_Q");
+}
+
+TEST(HotKeyMap, ACharacterBindingFiresOnlyWithTheCtrlAndShiftItNames)
+{
+    struct Case
+    {
+        const char16_t* binding;
+        char16_t typed;
+        uint32_t modifiers;
+        bool fires;
+    };
+    constexpr uint32_t kCtrl = ModifierKeys::Ctrl;
+    constexpr uint32_t kShift = ModifierKeys::Shift;
+    const Case cases[] = {
+        {u"Ctrl+S", u'S', kShift, false}, // a typed capital S
+        {u"Ctrl+S", u'S', 0, false},      // the same under Caps Lock
+        {u"Ctrl+S", u'S', kCtrl, true},
+        {u"Ctrl+S", u'S', kCtrl | kShift, true},
+        {u"Shift+S", u'S', 0, false},
+        {u"Shift+S", u'S', kShift, true},
+        {u"Ctrl+Shift+S", u'S', kShift, false},
+        // A plain character fires whatever Ctrl and Shift come with it.
+        {u"S", u'S', 0, true},
+        {u"S", u'S', kShift, true},
+        {u"S", u'S', kCtrl, true},
+        {u"S", u's', 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Utf8(WString(c.binding)) + " against " + char(c.typed) + " " +
+                     std::to_string(c.modifiers));
+        RCPtr<LStringTable> table(new LStringTable);
+        table->SetString(u"GHK.NID_MENU_FILE_SAVE_PRESET_TO_FILE", WString(c.binding));
+        HotKeyMap map;
+        ASSERT_EQ(map.LoadFromStringTable(table, WString(u"GHK")), 0);
+        EXPECT_EQ(Utf8(map.FindNotification(KeyCode(c.typed, c.modifiers))),
+                  c.fires ? "NID_MENU_FILE_SAVE_PRESET_TO_FILE" : "");
+    }
 }
 
 TEST(HotKeyMap, KeysOfANotificationComeInBindingOrder)
