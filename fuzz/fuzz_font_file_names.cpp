@@ -1,6 +1,7 @@
 // The reader of font files' naming tables on arbitrary bytes. It never reads outside the file, and
 // every registration it returns names a family and a lower-case subfamily; a plain font file (not a
-// "ttcf" collection) registers only its one font, at position 0.
+// "ttcf" collection) registers only its one font, at position 0. What a file yields stays within the
+// reader's limits, however its names share or overlap their strings.
 #include "OrbFramework/Renderer/FontRenderer/FontFileNames.h"
 
 #include <cstdint>
@@ -38,8 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<Orb::FontFaceName> names;
     Orb::ReadFontFileNames(bytes, names);
     const bool collection = size >= 4 && std::memcmp(data, "ttcf", 4) == 0;
+    if (names.size() > Orb::kMostRegistrationsPerFile)
+        std::abort();
     for (const Orb::FontFaceName& name : names)
     {
+        if (name.family.GetLength() * 2 > Orb::kLongestFontNameBytes ||
+            name.subfamily.GetLength() * 2 > Orb::kLongestFontNameBytes)
+            std::abort();
         if (name.family.IsEmpty() || name.subfamily.IsEmpty() ||
             !(name.subfamily == name.subfamily.ToLower()))
             std::abort();

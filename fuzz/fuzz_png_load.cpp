@@ -8,7 +8,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Platform::ArgbImage image;
-    const Platform::PngDecodeResult result = Platform::DecodePng(std::span<const uint8_t>(data, size), image);
+    // Mutated chunks keep their old checksums: checked, nearly every input would stop there.
+    Platform::PngDecodeOptions options;
+    options.checkChecksums = false;
+    const Platform::PngDecodeResult result =
+        Platform::DecodePng(std::span<const uint8_t>(data, size), image, options);
     if (!result.ok)
     {
         if (result.error.empty() || !image.IsEmpty())

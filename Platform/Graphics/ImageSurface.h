@@ -27,10 +27,14 @@ struct PixelRect
     bool operator==(const PixelRect&) const = default;
 };
 
+// No image is wider or taller than this (the 2D library's limit).
+inline constexpr int32_t kLargestImageSide = 32767;
+
 class ImageSurface
 {
 public:
-    // A fully transparent image; sizes below 0 count as 0.
+    // A fully transparent image; sizes below 0 count as 0. A side above kLargestImageSide, or memory
+    // that cannot be had, throws std::bad_alloc.
     ImageSurface(int32_t width, int32_t height);
     ~ImageSurface();
     ImageSurface(const ImageSurface&) = delete;

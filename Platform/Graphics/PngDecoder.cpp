@@ -91,7 +91,7 @@ bool ReadImage(png_structp png, png_infop info, ReadContext& context)
 
 } // namespace
 
-PngDecodeResult DecodePng(std::span<const uint8_t> bytes, ArgbImage& image)
+PngDecodeResult DecodePng(std::span<const uint8_t> bytes, ArgbImage& image, const PngDecodeOptions& options)
 {
     PngDecodeResult result;
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
@@ -119,6 +119,13 @@ PngDecodeResult DecodePng(std::span<const uint8_t> bytes, ArgbImage& image)
     png_set_user_limits(png, kMaxPngDimension, kMaxPngDimension);
     // Ancillary chunks (text, profiles) are not needed; a hostile file must not make us hold them.
     png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+    if (!options.checkChecksums)
+    {
+        png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+    }
     result.ok = ReadImage(png, info, context);
     png_destroy_read_struct(&png, &info, nullptr);
     if (result.ok)

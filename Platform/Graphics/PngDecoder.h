@@ -23,7 +23,15 @@ struct PngDecodeResult
 inline constexpr uint32_t kMaxPngDimension = 16384;
 inline constexpr uint64_t kMaxPngPixels = uint64_t(8192) * 8192;
 
-PngDecodeResult DecodePng(std::span<const uint8_t> bytes, ArgbImage& image);
+struct PngDecodeOptions
+{
+    // Off only where damaged chunks should reach the decoding behind them (fuzzing): chunk CRCs and
+    // the compressed stream's checksum are then not checked.
+    bool checkChecksums = true;
+};
+
+PngDecodeResult DecodePng(std::span<const uint8_t> bytes, ArgbImage& image,
+                          const PngDecodeOptions& options = {});
 PngDecodeResult DecodePngFile(const std::string& path, ArgbImage& image);
 // Writes an image as an 8-bit RGBA PNG (for checks by eye and generated fixtures).
 PngDecodeResult EncodePngFile(const std::string& path, const ArgbImage& image);

@@ -1,6 +1,9 @@
 #include "OrbFramework/Renderer/FontRenderer/FontFileNames.h"
 
 #include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace Orb
 {
@@ -107,51 +110,114 @@ WString DecodeUTF16BigEndian(const std::vector<uint8_t>& bytes)
     return WString(units.c_str(), uint32_t(units.size()));
 }
 
-void ReadFont(BigEndianReader& reader, uint64_t fontOffset, int32_t faceIndex,
-              std::vector<FontFaceName>& names)
+// The names of one file: each stored string decoded once, and what the file may cost counted.
+class FileNames
+{
+public:
+    explicit FileNames(std::vector<FontFaceName>& names) : mNames(names) {}
+
+    static constexpr int32_t kUnreadable = -1;
+    static constexpr int32_t kSpent = -2;
+
+    // The decoded string (and its lower-case form) of count bytes at offset: its position in the
+    // file's strings, kUnreadable when it lies outside the file, kSpent when the file's name bytes
+    // are spent.
+    int32_t Decode(BigEndianReader& reader, bool macintosh, uint64_t offset, uint16_t count)
+    {
+        const Key key{macintosh, offset, count};
+        if (const auto known = mPositions.find(key); known != mPositions.end())
+            return known->second;
+        if (count > kMostFontNameBytesPerFile - mDecodedBytes)
+            return kSpent;
+        std::vector<uint8_t> bytes;
+        if (!reader.Bytes(offset, bytes, count))
+            return kUnreadable;
+        mDecodedBytes += count;
+        mStrings.push_back(macintosh ? DecodeMacRoman(bytes.data(), bytes.size())
+                                     : DecodeUTF16BigEndian(bytes));
+        mLowered.emplace_back();
+        const int32_t position = int32_t(mStrings.size() - 1);
+        mPositions.emplace(key, position);
+        return position;
+    }
+    const WString& Text(int32_t position) const { return mStrings[size_t(position)]; }
+    const WString& Lowered(int32_t position)
+    {
+        WString& lowered = mLowered[size_t(position)];
+        if (lowered.IsEmpty())
+            lowered = mStrings[size_t(position)].ToLower();
+        return lowered;
+    }
+
+    // Appends the registration unless the file made it before; false once the file has made as many
+    // as it may.
+    bool Register(int32_t family, int32_t subfamily, int32_t faceIndex)
+    {
+        if (!mRegistered.insert({family, subfamily, faceIndex}).second)
+            return true;
+        if (mRegistered.size() > kMostRegistrationsPerFile)
+            return false;
+        mNames.push_back(FontFaceName{Text(family), Lowered(subfamily), faceIndex});
+        return true;
+    }
+
+private:
+    using Key = std::tuple<bool, uint64_t, uint16_t>;
+
+    std::vector<FontFaceName>& mNames;
+    std::map<Key, int32_t> mPositions;
+    std::vector<WString> mStrings;
+    std::vector<WString> mLowered;
+    uint32_t mDecodedBytes = 0;
+    std::set<std::tuple<int32_t, int32_t, int32_t>> mRegistered;
+};
+
+// false when the file may yield no more names.
+bool ReadFont(BigEndianReader& reader, uint64_t fontOffset, int32_t faceIndex, FileNames& names)
 {
     uint32_t nameTable = 0;
     if (!FindNameTable(reader, fontOffset, nameTable))
-        return;
+        return true;
     uint16_t recordCount = 0;
     uint16_t stringOffset = 0;
     if (!reader.U16(uint64_t(nameTable) + 2, recordCount) ||
         !reader.U16(uint64_t(nameTable) + 4, stringOffset))
-        return;
-    WString family;
-    WString subfamily;
+        return true;
+    int32_t family = -1;
+    int32_t subfamily = -1;
     for (uint32_t i = 0; i < recordCount; ++i)
     {
         if (!reader.TakeRecord())
-            return;
+            return false;
         const uint64_t record = uint64_t(nameTable) + 6 + uint64_t(i) * 12;
         uint16_t platform = 0, language = 0, nameId = 0, length = 0, offset = 0;
         if (!reader.U16(record, platform) || !reader.U16(record + 4, language) ||
             !reader.U16(record + 6, nameId) || !reader.U16(record + 8, length) ||
             !reader.U16(record + 10, offset))
-            return;
+            return true;
         const bool macEnglish = platform == kPlatformMacintosh && language == kLanguageMacEnglish;
         const bool windowsEnglish = platform == kPlatformWindows && language == kLanguageWindowsUSEnglish;
-        if (!(macEnglish || windowsEnglish) || (nameId != kNameFamily && nameId != kNameSubfamily))
+        if (!(macEnglish || windowsEnglish) || (nameId != kNameFamily && nameId != kNameSubfamily) ||
+            length > kLongestFontNameBytes)
             continue;
-        std::vector<uint8_t> bytes;
-        if (!reader.Bytes(uint64_t(nameTable) + stringOffset + offset, bytes, length))
-            return;
-        const WString text =
-            macEnglish ? DecodeMacRoman(bytes.data(), bytes.size()) : DecodeUTF16BigEndian(bytes);
-        if (text.IsEmpty())
+        const int32_t text =
+            names.Decode(reader, macEnglish, uint64_t(nameTable) + stringOffset + offset, length);
+        if (text < 0)
+            return text != FileNames::kSpent; // a string outside the file ends this font only
+        if (names.Text(text).IsEmpty())
             continue;
-        if (nameId == kNameFamily && family.IsEmpty())
+        if (nameId == kNameFamily && family < 0)
             family = text;
-        else if (nameId == kNameSubfamily && subfamily.IsEmpty())
-            subfamily = text.ToLower();
-        if (!family.IsEmpty() && !subfamily.IsEmpty())
+        else if (nameId == kNameSubfamily && subfamily < 0)
+            subfamily = text;
+        if (family >= 0 && subfamily >= 0)
         {
-            names.push_back(FontFaceName{family, subfamily, faceIndex});
-            family.Empty();
-            subfamily.Empty();
+            if (!names.Register(family, subfamily, faceIndex))
+                return false;
+            family = subfamily = -1;
         }
     }
+    return true;
 }
 
 } // namespace
@@ -176,13 +242,14 @@ WString DecodeMacRoman(const uint8_t* bytes, size_t count)
 void ReadFontFileNames(IFontFileBytes& bytes, std::vector<FontFaceName>& names)
 {
     BigEndianReader reader(bytes);
+    FileNames fileNames(names);
     uint32_t tag = 0;
     uint32_t fontCount = 0;
     if (!reader.U32(0, tag))
         return;
     if (tag != kCollectionTag)
     {
-        ReadFont(reader, 0, 0, names);
+        ReadFont(reader, 0, 0, fileNames);
         return;
     }
     if (!reader.U32(8, fontCount))
@@ -191,9 +258,9 @@ void ReadFontFileNames(IFontFileBytes& bytes, std::vector<FontFaceName>& names)
     for (uint32_t i = 0; i < fontCount; ++i)
     {
         uint32_t fontOffset = 0;
-        if (!reader.TakeRecord() || !reader.U32(12 + uint64_t(i) * 4, fontOffset))
+        if (!reader.TakeRecord() || !reader.U32(12 + uint64_t(i) * 4, fontOffset) ||
+            !ReadFont(reader, fontOffset, int32_t(i), fileNames))
             return;
-        ReadFont(reader, fontOffset, int32_t(i), names);
     }
 }
 

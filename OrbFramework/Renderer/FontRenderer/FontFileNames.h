@@ -43,8 +43,20 @@ struct FontFaceName
     int32_t faceIndex = 0;
 };
 
+// What one file may cost, whatever it holds. Real family and style names are a few dozen characters
+// and a collection holds a few dozen fonts; a file of many long or overlapping names (the strings
+// of a naming table may overlap freely) must not take more.
+// A name stored in more bytes than this is no name and is skipped unread.
+inline constexpr uint32_t kLongestFontNameBytes = 512;
+// The stored bytes of the distinct names decoded from one file (each string is decoded once); once
+// they are spent, the file yields what was read before.
+inline constexpr uint32_t kMostFontNameBytesPerFile = 256 * 1024;
+// The registrations one file may append; the same registration is appended once.
+inline constexpr uint32_t kMostRegistrationsPerFile = 1024;
+
 // Reads every font of the file (one, or each font of a "ttcf" collection) and appends its
-// registrations in file order. A font may register more than once (one pair of names per platform).
+// registrations in file order, within the limits above. A font may register more than once (one
+// pair of names per platform).
 void ReadFontFileNames(IFontFileBytes& bytes, std::vector<FontFaceName>& names);
 
 // A Macintosh-platform name: bytes in Mac OS Roman.

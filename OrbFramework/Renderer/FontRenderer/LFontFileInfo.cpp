@@ -3,6 +3,7 @@
 #include "OrbFramework/Renderer/FontRenderer/FontFileInfoGlobals_p.h"
 #include "OrbFramework/Renderer/FontRenderer/FontFileNames.h"
 #include "OrbFramework/Renderer/FontRenderer/FontFolders.h"
+#include "OrbFramework/Utilities/Graphics/LFont.h"
 #include "OrbFramework/Utilities/Storage/File.h"
 #include "OrbFramework/objectbase/Exception.h"
 #include "OrbFramework/objectbase/OrbResult.h"
@@ -184,12 +185,15 @@ int32_t LFontFileInfo::GetFileID(const ConstRCPtr<LFont>& font)
             ORB_THROW_RUNTIME_ERROR();
         map.Insert(font, entry);
     }
-    entry->ResolveStyle(font->GetStyle());
-    return entry->GetIndex() * 4 + font->GetStyle();
+    const int32_t style = LFont::LimitStyle(font->GetStyle());
+    entry->ResolveStyle(style);
+    return entry->GetIndex() * 4 + style;
 }
 
-int32_t LFontFileInfo::GetFileID(const WString& face, int32_t style)
+int32_t LFontFileInfo::GetFileID(const WString& face, int32_t requestedStyle)
 {
+    // The id holds the style in two bits: anything more would name another family's file.
+    const int32_t style = LFont::LimitStyle(requestedStyle);
     RCPtr<LFontFileInfo> entry = FindFamilyOrDefault(face);
     if (!entry)
         ORB_THROW_RUNTIME_ERROR();

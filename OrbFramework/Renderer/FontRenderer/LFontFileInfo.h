@@ -54,7 +54,8 @@ public:
     // The face id of the font: entry index x 4 + style. A family missing from the table falls back to
     // the default face; when that is missing too, throws the runtime error of this function.
     static int32_t GetFileID(const ConstRCPtr<LFont>& font);
-    // The same for a face name and style, without the font map.
+    // The same for a face name and style, without the font map. A style outside 0..3 is limited as
+    // fonts limit theirs (LFont::LimitStyle).
     static int32_t GetFileID(const WString& face, int32_t style);
     // The path of a face id: empty for a negative id, an entry past the table or an empty slot.
     static WString GetFilePath(int32_t faceId);

@@ -62,10 +62,22 @@ public:
         uint32_t mGeneration;
     };
 
-    // The built path of one polyline (even-odd fill).
+    // What a path is built as from a polyline's points.
+    enum class PathShape
+    {
+        Segments,
+        Open,
+        Closed,
+        Filled,
+    };
+
+    // The built path of one polyline (even-odd fill), and what it was built as: the same points make
+    // another path for another drawing call.
     class LGraphicsPath : public virtual LRefCountedObject
     {
     public:
+        explicit LGraphicsPath(PathShape shape) : mShape(shape) {}
+        PathShape GetShape() const { return mShape; }
         Platform::VectorPath& GetPath() { return mPath; }
         // With a scale other than (1, 1) the points are scaled, the pen is not.
         void Draw(Platform::Canvas& canvas, uint32_t argb, float lineWidth,
@@ -73,6 +85,7 @@ public:
         void Fill(Platform::Canvas& canvas, uint32_t argb, const PointT<double>* scale) const;
 
     private:
+        PathShape mShape;
         Platform::VectorPath mPath;
     };
 
@@ -85,6 +98,10 @@ public:
     using MillisecondClock = uint32_t (*)();
 
     static constexpr uint32_t kPurgeIntervalMilliseconds = 300000;
+    // What the kept pictures of resized bitmaps may take in all: several window-sized backgrounds. The
+    // least recently drawn go first when a new one would pass it. A picture above a quarter of it is
+    // never kept: only the part the surface shows is made, each time it is drawn.
+    static constexpr int64_t kBitmapCacheBudgetBytes = int64_t(128) << 20;
 
     // clock: the application's millisecond clock; null means the platform's tick count.
     explicit LGDIRenderer(MillisecondClock clock = nullptr);
@@ -130,24 +147,26 @@ public:
     float GetTextScale() const { return mTextScale; }
     int32_t GetScreenDpi() const { return mScreenDpi; }
     BitmapCache& GetBitmapCache() { return mBitmapCache; }
+    // The bytes the kept pictures of resized bitmaps take.
+    int64_t GetBitmapCacheBytes() const;
+    int64_t GetBitmapCacheBudget() const { return mBitmapCacheBudget; }
+    // Takes effect with the next picture made.
+    void SetBitmapCacheBudget(int64_t bytes) { mBitmapCacheBudget = bytes; }
     PathCache& GetPathCache() { return mPathCache; }
     uint32_t GetLastPurgeTime() const { return mLastPurgeTime; }
 
 private:
-    enum class PathShape
-    {
-        Segments,
-        Open,
-        Closed,
-        Filled,
-    };
-
     // The platform face of an LFont at a size in points (the sans-serif family stands behind every
     // face). Made once per (face, size, style) and kept.
     const Platform::TextFont& GetTextFont(const LFont& font, float points);
     void DrawPath(PolylineT<float>& polyline, PathShape shape, const RGBAColor& color,
                   const PointT<float>& offset, const PointT<float>& scale, bool cache);
     void PurgeWhenDue();
+    // Releases the least recently drawn pictures until bytes more fit in the budget.
+    void MakeRoomInBitmapCache(int64_t bytes);
+    // Makes and draws, uncached, the part of the resized bitmap the active surface shows.
+    void DrawVisiblePartOfBitmap(const Platform::ImageSurface& sheet, const Platform::PixelRect& source,
+                                 const RectT<int32_t>& destination, int32_t resizeType);
 
     MillisecondClock mClock;
     float mTextScale = 1.0f;
@@ -155,6 +174,7 @@ private:
     // Fixed on this platform, so measured widths need no conversion.
     int32_t mScreenDpi = Platform::kScreenDpi;
     BitmapCache mBitmapCache;
+    int64_t mBitmapCacheBudget = kBitmapCacheBudgetBytes;
     PathCache mPathCache;
     uint32_t mLastPurgeTime = 0;
     // Keyed by the font's unique id (one per face, size and style) and the size drawn at.

@@ -115,11 +115,11 @@ void LGDIRenderer::DrawPath(PolylineT<float>& polyline, PathShape shape, const R
     RCPtr<LGraphicsPath>& entry = mPathCache.Lookup(PolylineT<float>::GetHandle(polyline), false);
     const bool changed = polyline.IsChanged();
     polyline.SetChanged(false);
-    if (changed)
+    if (changed || (entry && entry->GetShape() != shape))
         entry = nullptr;
     if (!entry)
     {
-        entry = RCPtr<LGraphicsPath>(new LGraphicsPath());
+        entry = RCPtr<LGraphicsPath>(new LGraphicsPath(shape));
         Platform::VectorPath& path = entry->GetPath();
         const ArrayBuffer<PointT<float>>& vertices = polyline.GetVertices();
         const uint32_t count = vertices.GetCount();
@@ -158,6 +158,69 @@ void LGDIRenderer::DrawPath(PolylineT<float>& polyline, PathShape shape, const R
         mPathCache.Lookup(PolylineT<float>::GetHandle(polyline), false) = nullptr;
 }
 
+namespace
+{
+
+int64_t PictureBytes(int64_t width, int64_t height)
+{
+    return width * height * 4;
+}
+
+} // namespace
+
+int64_t LGDIRenderer::GetBitmapCacheBytes() const
+{
+    int64_t bytes = 0;
+    for (int32_t i = 0; i < mBitmapCache.GetCapacity(); ++i)
+        if (const RCPtr<LCachedBitmap>& cached = mBitmapCache.GetEntry(i).object)
+            bytes += PictureBytes(cached->GetPicture().GetWidth(), cached->GetPicture().GetHeight());
+    return bytes;
+}
+
+void LGDIRenderer::MakeRoomInBitmapCache(int64_t bytes)
+{
+    int64_t kept = GetBitmapCacheBytes();
+    while (kept > 0 && kept + bytes > mBitmapCacheBudget)
+    {
+        int32_t oldest = -1;
+        for (int32_t i = 0; i < mBitmapCache.GetCapacity(); ++i)
+        {
+            const BitmapCache::Entry& entry = mBitmapCache.GetEntry(i);
+            if (entry.object &&
+                (oldest < 0 || int32_t(entry.lastUse - mBitmapCache.GetEntry(oldest).lastUse) < 0))
+                oldest = i;
+        }
+        const LCachedBitmap& released = *mBitmapCache.GetEntry(oldest).object;
+        kept -= PictureBytes(released.GetPicture().GetWidth(), released.GetPicture().GetHeight());
+        mBitmapCache.Remove(mBitmapCache.GetEntry(oldest).id);
+    }
+}
+
+void LGDIRenderer::DrawVisiblePartOfBitmap(const Platform::ImageSurface& sheet,
+                                           const Platform::PixelRect& source,
+                                           const RectT<int32_t>& destination, int32_t resizeType)
+{
+    Platform::Canvas& canvas = mActiveContext->GetGraphics();
+    const Platform::ImageSurface& surface = canvas.GetTarget();
+    // The destination's corner on the surface; its pixels from there that touch the surface.
+    const double left = destination.x + canvas.GetTranslationX();
+    const double top = destination.y + canvas.GetTranslationY();
+    const int64_t firstX = std::clamp<int64_t>(int64_t(std::floor(-left)), 0, destination.width);
+    const int64_t firstY = std::clamp<int64_t>(int64_t(std::floor(-top)), 0, destination.height);
+    const int64_t endX =
+        std::clamp<int64_t>(int64_t(std::ceil(surface.GetWidth() - left)), 0, destination.width);
+    const int64_t endY =
+        std::clamp<int64_t>(int64_t(std::ceil(surface.GetHeight() - top)), 0, destination.height);
+    if (endX <= firstX || endY <= firstY)
+        return;
+    const Platform::PixelRect window{int32_t(firstX), int32_t(firstY), int32_t(endX - firstX),
+                                     int32_t(endY - firstY)};
+    const std::shared_ptr<Platform::ImageSurface> part =
+        MakeResizedBitmapPicture(sheet, source, destination.width, destination.height, resizeType, window);
+    canvas.DrawImage(*part, part->GetBounds(), double(destination.x) + window.x,
+                     double(destination.y) + window.y);
+}
+
 void LGDIRenderer::DrawBitmap(const RCPtr<LBitmap>& bitmap, const RectT<int32_t>& destination,
                               int32_t resizeType)
 {
@@ -165,33 +228,44 @@ void LGDIRenderer::DrawBitmap(const RCPtr<LBitmap>& bitmap, const RectT<int32_t>
         ORB_THROW_RUNTIME_ERROR();
     if (!bitmap)
         return; // nothing to draw (the key needs a bitmap)
+    const RectT<int32_t>& area = bitmap->GetArea();
+    const bool sameSize = area.width == destination.width && area.height == destination.height;
+    if (!sameSize && (resizeType < kResizeStretch || resizeType > kResizeCenter))
+        ORB_THROW_INVALID_ARGUMENT("Invalid ResizeType passed to DrawBitmap.");
+    // An empty destination shows nothing, and one wider or taller than any surface cannot be shown.
+    if (destination.width <= 0 || destination.height <= 0 ||
+        destination.width > Platform::kLargestImageSide || destination.height > Platform::kLargestImageSide)
+        return;
+    const Platform::ArgbImage* pixels = bitmap->GetPixelImage();
+    auto makeSheet = [&]
+    {
+        if (pixels == nullptr)
+            return std::make_shared<Platform::ImageSurface>(0, 0);
+        // Only the bitmap's own area of the sheet is needed, premultiplied.
+        const Platform::PixelRect inside =
+            Platform::PixelRect{area.x, area.y, area.width, area.height}.Intersect(
+                {0, 0, pixels->GetWidth(), pixels->GetHeight()});
+        return Platform::ImageSurface::FromStraightPixels(
+            inside.IsEmpty() ? nullptr : pixels->GetRow(inside.y) + inside.x, inside.width, inside.height,
+            pixels->GetWidth());
+    };
+    const Platform::PixelRect source{0, 0, area.width, area.height};
+    const int64_t bytes = PictureBytes(destination.width, destination.height);
+    if (bytes > mBitmapCacheBudget / 4)
+    {
+        DrawVisiblePartOfBitmap(*makeSheet(), source, destination, resizeType);
+        return;
+    }
     const BitmapKey key{bitmap, destination.width, destination.height};
     RCPtr<LCachedBitmap>& entry = mBitmapCache.Lookup(key, false);
-    const Platform::ArgbImage* pixels = bitmap->GetPixelImage();
     const uint32_t generation = pixels != nullptr ? pixels->GetGeneration() : 0;
     if (entry && entry->GetGeneration() != generation)
         entry = nullptr;
     if (!entry)
     {
-        const RectT<int32_t>& area = bitmap->GetArea();
-        std::shared_ptr<Platform::ImageSurface> sheet;
-        Platform::PixelRect source{0, 0, area.width, area.height};
-        if (pixels != nullptr)
-        {
-            // Only the bitmap's own area of the sheet is needed, premultiplied.
-            const Platform::PixelRect inside =
-                Platform::PixelRect{area.x, area.y, area.width, area.height}.Intersect(
-                    {0, 0, pixels->GetWidth(), pixels->GetHeight()});
-            sheet = Platform::ImageSurface::FromStraightPixels(
-                inside.IsEmpty() ? nullptr : pixels->GetRow(inside.y) + inside.x, inside.width, inside.height,
-                pixels->GetWidth());
-        }
-        else
-            sheet = std::make_shared<Platform::ImageSurface>(0, 0);
         std::shared_ptr<Platform::ImageSurface> picture =
-            MakeResizedBitmapPicture(*sheet, source, destination.width, destination.height, resizeType);
-        if (!picture)
-            ORB_THROW_INVALID_ARGUMENT("Invalid ResizeType passed to DrawBitmap.");
+            MakeResizedBitmapPicture(*makeSheet(), source, destination.width, destination.height, resizeType);
+        MakeRoomInBitmapCache(bytes);
         entry = RCPtr<LCachedBitmap>(new LCachedBitmap(std::move(picture), generation));
     }
     const Platform::ImageSurface& picture = entry->GetPicture();

@@ -11,12 +11,21 @@
 namespace Orb
 {
 
-// The picture of the sheet's area in a width x height image (resizeType: BitmapResizeType), or null
-// for a resize type other than the three. An area of the destination's own size is copied as it is, whatever
-// the type.
-std::shared_ptr<Platform::ImageSurface> MakeResizedBitmapPicture(const Platform::ImageSurface& sheet,
-                                                                 const Platform::PixelRect& area,
-                                                                 int32_t width, int32_t height,
-                                                                 int32_t resizeType);
+// The part window of the sheet's area resized into a width x height image (resizeType:
+// BitmapResizeType), as an image of the window's size; null for a resize type other than the three.
+// The window is given in the coordinates of the whole width x height picture and cut to it. An area
+// of the destination's own size is copied as it is, whatever the type.
+std::shared_ptr<Platform::ImageSurface>
+MakeResizedBitmapPicture(const Platform::ImageSurface& sheet, const Platform::PixelRect& area, int32_t width,
+                         int32_t height, int32_t resizeType, const Platform::PixelRect& window);
+
+// The same for the whole picture.
+inline std::shared_ptr<Platform::ImageSurface> MakeResizedBitmapPicture(const Platform::ImageSurface& sheet,
+                                                                        const Platform::PixelRect& area,
+                                                                        int32_t width, int32_t height,
+                                                                        int32_t resizeType)
+{
+    return MakeResizedBitmapPicture(sheet, area, width, height, resizeType, {0, 0, width, height});
+}
 
 } // namespace Orb

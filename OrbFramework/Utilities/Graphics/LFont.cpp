@@ -32,8 +32,22 @@ LFont::LFont(const WString& face, float size, int32_t style)
 {
 }
 
-RCPtr<LFont> LFont::Get(const WString& face, float size, int32_t style)
+float LFont::LimitSize(float size)
 {
+    if (!(size > kSmallestSize))
+        return kSmallestSize;
+    return size < kLargestSize ? size : kLargestSize;
+}
+
+int32_t LFont::LimitStyle(int32_t style)
+{
+    return style < 0 ? kRegular : style & (kBold | kItalic);
+}
+
+RCPtr<LFont> LFont::Get(const WString& face, float requestedSize, int32_t requestedStyle)
+{
+    const float size = LimitSize(requestedSize);
+    const int32_t style = LimitStyle(requestedStyle);
     RCPtrArray<LFont>& list = FontList();
     for (uint32_t i = list.GetCount(); i > 0; --i)
     {

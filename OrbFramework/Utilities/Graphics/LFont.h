@@ -21,8 +21,19 @@ public:
         kItalic = 2,
     };
 
+    // Sizes are kept between these. Below the smallest the text engines' fixed-point sizes (1/64 pt)
+    // become 0. The largest is a line taller than any screen (1000 pt are 1333 px at 96 dpi), far
+    // below the sizes at which the engines' sizes or line heights times line counts overflow.
+    static constexpr float kSmallestSize = 1.0f / 64.0f;
+    static constexpr float kLargestSize = 1000.0f;
+    // The size a font of that size gets: within the range above; not a number gives the smallest.
+    static float LimitSize(float size);
+    // The style a font of that style gets: its bold and italic bits (0..3); a negative one is regular.
+    static int32_t LimitStyle(int32_t style);
+
     // The listed font of that face (compared without case), size and style, or a new listed one. The
-    // first request decides the letter case the face keeps.
+    // first request decides the letter case the face keeps. Size and style are limited as above first
+    // (they come from skins and system settings).
     static RCPtr<LFont> Get(const WString& face, float size, int32_t style);
     // How many fonts the list holds.
     static uint32_t GetListCount();

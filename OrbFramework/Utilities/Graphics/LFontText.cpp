@@ -270,7 +270,9 @@ int32_t LFontText::MeasureHeight(int32_t width)
     }
     else
         lines = mText.Split(GetLineSeparator()).GetCount();
-    return int32_t(lines) * mFont->GetHeight();
+    // Saturated: a huge text of tall lines must not wrap around to a small or negative height.
+    const int64_t height = int64_t(lines) * mFont->GetHeight();
+    return int32_t(std::clamp<int64_t>(height, INT32_MIN, INT32_MAX));
 }
 
 } // namespace Orb

@@ -5,6 +5,7 @@
 #include "OrbFramework/Renderer/Support/BareCairoScene.h"
 #include "OrbFramework/Renderer/Support/FrameworkScene.h"
 #include "OrbFramework/Renderer/Support/RenderScene.h"
+#include "OrbFramework/Utilities/Graphics/Bitmap.h"
 #include "OrbFramework/Utilities/Graphics/LFont.h"
 #include "Platform/Graphics/MemoryPresenter.h"
 
@@ -124,5 +125,25 @@ void BarePangoMeasureShortTexts(benchmark::State& state)
             benchmark::DoNotOptimize(scene.MeasureWidth(text));
 }
 BENCHMARK(BarePangoMeasureShortTexts)->Unit(benchmark::kMicrosecond);
+
+// One 64 x 64 bitmap stretched to 256 window-sized destinations, as layouts being resized ask for:
+// the time per round and the memory the kept pictures take afterwards (within the cache's budget).
+void RasterStretchToManySizes(benchmark::State& state)
+{
+    RCPtr<Orb::LGDIRenderer> renderer(new Orb::LGDIRenderer());
+    RCPtr<Orb::LRenderContextInfo> context;
+    renderer->InitRenderContextInfo({0, 0, RenderScene::kWidth, RenderScene::kHeight}, nullptr, 1, context);
+    const RCPtr<Orb::LBitmap> bitmap =
+        Orb::LBitmap::CreateFilledBitmap({64, 64}, Orb::RGBAColor(0.2f, 0.5f, 0.8f, 1));
+    for (auto _ : state)
+    {
+        renderer->RenderStart(context);
+        for (int32_t i = 0; i < 256; ++i)
+            renderer->DrawBitmap(bitmap, {0, 0, 1000 + i, 700 + i / 2}, Orb::kResizeStretch);
+        renderer->RenderFinish(context);
+    }
+    state.counters["kept_MiB"] = double(renderer->GetBitmapCacheBytes()) / (1 << 20);
+}
+BENCHMARK(RasterStretchToManySizes)->Unit(benchmark::kMillisecond);
 
 } // namespace

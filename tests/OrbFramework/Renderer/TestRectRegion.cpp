@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 #include <set>
 #include <vector>
 
@@ -194,32 +196,213 @@ TEST(RectRegion, NormalizeMergesAndBands)
     }
 }
 
-TEST(RectRegion, NormalizeKeepsTheAreaOfRandomRegions)
+namespace
+{
+
+// A pixel grid standing for a region: kField x kField pixels from (-kMargin, -kMargin), so that
+// offsets may move a region of the 64 x 64 field out of it for a while.
+constexpr int kMargin = 16;
+constexpr int kField = 64 + 2 * kMargin;
+
+struct Grid
+{
+    std::vector<uint8_t> cells = std::vector<uint8_t>(kField * kField, 0);
+
+    uint8_t& At(int x, int y) { return cells[size_t((y + kMargin) * kField + x + kMargin)]; }
+    uint8_t At(int x, int y) const { return cells[size_t((y + kMargin) * kField + x + kMargin)]; }
+    // Every pixel of the edges (left, top, right, bottom) set to the value; an empty rectangle none.
+    void Set(const RectI& edges, uint8_t value)
+    {
+        for (int y = edges.y; y < edges.height; ++y)
+            for (int x = edges.x; x < edges.width; ++x)
+                At(x, y) = value;
+    }
+    bool Any(const RectI& edges) const
+    {
+        for (int y = std::max(edges.y, -kMargin); y < std::min(edges.height, kField - kMargin); ++y)
+            for (int x = std::max(edges.x, -kMargin); x < std::min(edges.width, kField - kMargin); ++x)
+                if (At(x, y) != 0)
+                    return true;
+        return false;
+    }
+    Grid Combined(const Grid& other, uint8_t (*rule)(uint8_t, uint8_t)) const
+    {
+        Grid result;
+        for (size_t i = 0; i < cells.size(); ++i)
+            result.cells[i] = rule(cells[i], other.cells[i]);
+        return result;
+    }
+    bool operator==(const Grid&) const = default;
+};
+
+// The pixels of a node list; overlap tells whether any pixel is covered twice.
+Grid GridOf(const RectRegion::Node* head, bool* overlap = nullptr)
+{
+    Grid grid;
+    for (const RectRegion::Node* node = head; node != nullptr; node = node->next)
+        for (int y = node->top; y < node->bottom; ++y)
+            for (int x = node->left; x < node->right; ++x)
+                if (grid.At(x, y)++ != 0 && overlap != nullptr)
+                    *overlap = true;
+    for (uint8_t& cell : grid.cells)
+        cell = cell != 0;
+    return grid;
+}
+
+// The region agrees with the grid: the same pixels, no pixel twice (unless appended regions may
+// overlap), no empty node, and the same answers to every query about the probe rectangle.
+::testing::AssertionResult Agrees(const RectRegion& region, const Grid& grid, bool mayOverlap,
+                                  const RectI& probe)
+{
+    bool overlap = false;
+    if (!(GridOf(region.GetHead(), &overlap) == grid))
+        return ::testing::AssertionFailure() << "other pixels";
+    if (overlap && !mayOverlap)
+        return ::testing::AssertionFailure() << "a pixel covered twice";
+    int32_t count = 0;
+    for (const RectRegion::Node* node = region.GetHead(); node != nullptr; node = node->next, ++count)
+        if (node->left >= node->right || node->top >= node->bottom)
+            return ::testing::AssertionFailure() << "an empty node";
+    if (count != region.GetCount())
+        return ::testing::AssertionFailure() << "count " << region.GetCount() << ", nodes " << count;
+    const bool empty = !grid.Any({-kMargin, -kMargin, kField, kField});
+    if (region.IsEmpty() != empty)
+        return ::testing::AssertionFailure() << "emptiness";
+    int32_t l = 1, t = 1, r = 1, b = 1;
+    RectI bounds(0, 0, 0, 0);
+    if (!empty)
+    {
+        bounds = {kField, kField, -kField, -kField};
+        for (int y = -kMargin; y < kField - kMargin; ++y)
+            for (int x = -kMargin; x < kField - kMargin; ++x)
+                if (grid.At(x, y) != 0)
+                    bounds = {std::min(bounds.x, x), std::min(bounds.y, y), std::max(bounds.width, x + 1),
+                              std::max(bounds.height, y + 1)};
+    }
+    if (region.GetBounds(l, t, r, b) == empty || RectI(l, t, r, b) != bounds)
+        return ::testing::AssertionFailure() << "bounds";
+    if (region.IntersectsRect(probe.x, probe.y, probe.width, probe.height) != grid.Any(probe))
+        return ::testing::AssertionFailure() << "intersection with " << probe.x << "," << probe.y;
+    if (region.IntersectsRectAt(
+            Orb::RectD(probe.x - 3, probe.y + 2, probe.width - probe.x, probe.height - probe.y), {3, -2}) !=
+        grid.Any(probe))
+        return ::testing::AssertionFailure()
+               << "intersection at an offset with " << probe.x << "," << probe.y;
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// Random rounds of every operation, each checked against the same operation on a pixel grid.
+TEST(RectRegion, EveryOperationAgreesWithAPixelGridOnRandomRegions)
 {
     std::mt19937 random(1234);
     std::uniform_int_distribution<int> coordinate(0, 63);
+    std::uniform_int_distribution<int> operation(0, 7);
+    std::uniform_int_distribution<int> shift(-kMargin, kMargin);
+    // Edges (left, top, right, bottom), now and then empty or inverted.
+    auto edges = [&]
+    {
+        const int a = coordinate(random), b = coordinate(random), c = coordinate(random),
+                  d = coordinate(random);
+        return coordinate(random) < 4 ? RectI(a, c, b, d)
+                                      : RectI(std::min(a, b), std::min(c, d), std::max(a, b), std::max(c, d));
+    };
+    // A rectangle to ask about, never empty (an empty one counts as meeting a rectangle it lies in).
+    auto probe = [&]
+    {
+        const int a = coordinate(random), b = coordinate(random), c = coordinate(random),
+                  d = coordinate(random);
+        return RectI(std::min(a, b), std::min(c, d), std::max(a, b) + 1, std::max(c, d) + 1);
+    };
+    auto randomRegion = [&](RectRegion& other, Grid& grid)
+    {
+        for (int i = coordinate(random) % 4; i >= 0; --i)
+        {
+            const RectI e = edges();
+            other.AddRect(e.x, e.y, e.width, e.height);
+            grid.Set(e, 1);
+        }
+    };
+    const auto keep = [](uint8_t a, uint8_t b) -> uint8_t { return a && !b; };
+    const auto both = [](uint8_t a, uint8_t b) -> uint8_t { return a && b; };
+    const auto either = [](uint8_t a, uint8_t b) -> uint8_t { return a || b; };
     for (int round = 0; round < 200; ++round)
     {
         RectRegion region;
-        for (int i = 0; i < 12; ++i)
+        Grid grid;
+        bool mayOverlap = false;
+        for (int step = 0; step < 16; ++step)
         {
-            const int a = coordinate(random), b = coordinate(random), c = coordinate(random),
-                      d = coordinate(random);
-            if (i % 4 == 3)
-                region.SubtractRect(std::min(a, b), std::min(c, d), std::max(a, b), std::max(c, d));
-            else
-                region.AddRect(std::min(a, b), std::min(c, d), std::max(a, b), std::max(c, d));
-        }
-        const Coverage before = Cover(region);
-        ASSERT_FALSE(before.overlap) << "round " << round;
-        region.Normalize();
-        const Coverage after = Cover(region);
-        ASSERT_FALSE(after.overlap) << "round " << round;
-        ASSERT_TRUE(after == before) << "round " << round;
-        for (const RectRegion::Node* node = region.GetHead(); node != nullptr; node = node->next)
-        {
-            ASSERT_LT(node->left, node->right);
-            ASSERT_LT(node->top, node->bottom);
+            const int op = operation(random);
+            SCOPED_TRACE(::testing::Message()
+                         << "round " << round << ", step " << step << ", operation " << op);
+            RectRegion other;
+            Grid otherGrid;
+            RectRegion::Node* collected = nullptr;
+            const bool collect = coordinate(random) % 2 == 0;
+            Grid removed;
+            switch (op)
+            {
+            case 0:
+            case 1:
+            {
+                const RectI e = edges();
+                region.AddRect(e.x, e.y, e.width, e.height);
+                grid.Set(e, 1);
+                break;
+            }
+            case 2:
+            {
+                const RectI e = edges();
+                region.SubtractRect(e.x, e.y, e.width, e.height, collect ? &collected : nullptr);
+                otherGrid.Set(e, 1);
+                removed = grid.Combined(otherGrid, both);
+                grid = grid.Combined(otherGrid, keep);
+                break;
+            }
+            case 3:
+                randomRegion(other, otherGrid);
+                region.SubtractRegion(other, collect ? &collected : nullptr);
+                removed = grid.Combined(otherGrid, both);
+                grid = grid.Combined(otherGrid, keep);
+                break;
+            case 4:
+                randomRegion(other, otherGrid);
+                region.Intersect(other);
+                grid = grid.Combined(otherGrid, both);
+                break;
+            case 5:
+                randomRegion(other, otherGrid);
+                region.Append(other);
+                grid = grid.Combined(otherGrid, either);
+                mayOverlap = true;
+                break;
+            case 6:
+            {
+                const int dx = shift(random), dy = shift(random);
+                region.Offset(dx, dy);
+                Grid moved;
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 64; ++x)
+                        moved.At(x + dx, y + dy) = grid.At(x, y);
+                ASSERT_TRUE(Agrees(region, moved, mayOverlap, probe()));
+                region.Offset(-dx, -dy);
+                break;
+            }
+            case 7:
+                region.Normalize();
+                break;
+            }
+            if (collect && (op == 2 || op == 3))
+            {
+                bool overlap = false;
+                EXPECT_TRUE(GridOf(collected, &overlap) == removed) << "the removed pieces";
+                EXPECT_TRUE(mayOverlap || !overlap) << "the removed pieces overlap";
+                for (RectRegion::Node* node = collected; node != nullptr;)
+                    RectRegion::FreeNode(std::exchange(node, node->next));
+            }
+            ASSERT_TRUE(Agrees(region, grid, mayOverlap, probe()));
         }
     }
 }

@@ -116,6 +116,31 @@ TEST(PngDecoder, BadInputFailsWithATextAndLeavesTheImage)
     }
 }
 
+// A chunk whose checksum does not match is refused, unless checksums are turned off (fuzzing): then
+// the chunk is decoded as it stands.
+TEST(PngDecoder, ChecksumsAreCheckedUnlessTurnedOff)
+{
+    const std::vector<uint8_t> sheet = Fixture("SHEET_PNG");
+    Platform::ArgbImage intact;
+    ASSERT_TRUE(Platform::DecodePng(sheet, intact).ok);
+    std::vector<uint8_t> badCrc = sheet;
+    badCrc[29] ^= 0x5A; // the header chunk's checksum
+    Platform::PngDecodeOptions unchecked;
+    unchecked.checkChecksums = false;
+    for (const auto& [options, decodes] :
+         {std::pair{Platform::PngDecodeOptions{}, false}, std::pair{unchecked, true}})
+    {
+        Platform::ArgbImage image;
+        EXPECT_EQ(Platform::DecodePng(badCrc, image, options).ok, decodes);
+        if (!decodes)
+            continue;
+        ASSERT_EQ(image.GetWidth(), intact.GetWidth());
+        for (int y = 0; y < intact.GetHeight(); ++y)
+            for (int x = 0; x < intact.GetWidth(); ++x)
+                EXPECT_EQ(image.GetPixel(x, y), intact.GetPixel(x, y)) << x << "," << y;
+    }
+}
+
 TEST(PngDecoder, FilesRoundTripAndMissingFilesFail)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orb-png-test";

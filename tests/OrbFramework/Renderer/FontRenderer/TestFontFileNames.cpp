@@ -129,3 +129,61 @@ TEST(FontFileNames, NameTagInAnyCase)
     file[12 + 16 + 3] = 'E';
     EXPECT_EQ(Read(file).size(), 1u);
 }
+
+namespace
+{
+
+// A record of the name id that names count bytes at offset of the table's strings.
+NameRecord SharedName(uint16_t nameId, int32_t offset, uint16_t count)
+{
+    NameRecord record = WindowsName(nameId, u"");
+    record.sharedOffset = offset;
+    record.sharedLength = count;
+    return record;
+}
+
+// A font whose first record stores a long text that every further record (ids 1 and 2 by turns)
+// names a part of, from offset(i) on.
+Bytes FontOfSharedNames(uint32_t records, uint16_t count, int32_t (*offset)(uint32_t))
+{
+    std::vector<NameRecord> names{WindowsName(4, std::u16string(32767, u'n'))};
+    for (uint32_t i = 0; i < records; ++i)
+        names.push_back(SharedName(uint16_t(1 + i % 2), offset(i), count));
+    return BuildFont(names);
+}
+
+} // namespace
+
+// Names in a naming table may share and overlap their strings: a small file must not cost as much
+// as its names would take one by one.
+TEST(FontFileNames, WhatOneFileKeepsIsBounded)
+{
+    const struct
+    {
+        const char* what;
+        Bytes file;
+        size_t registrations;
+    } cases[] = {
+        {"names longer than any real name", FontOfSharedNames(2000, 65534, [](uint32_t) { return 0; }), 0},
+        {"one string named again and again",
+         FontOfSharedNames(2000, kLongestFontNameBytes, [](uint32_t) { return 0; }), 1},
+        {"overlapping strings", FontOfSharedNames(4000, 500, [](uint32_t i) { return int32_t(i * 2); }),
+         kMostFontNameBytesPerFile / 1000},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<FontFaceName> names = Read(c.file);
+        EXPECT_EQ(names.size(), c.registrations) << c.what;
+        size_t units = 0;
+        for (const FontFaceName& name : names)
+            units += name.family.GetLength() + name.subfamily.GetLength();
+        EXPECT_LE(units * 2, kMostFontNameBytesPerFile) << c.what;
+    }
+
+    // A collection of many fonts stops at the registrations one file may make.
+    std::vector<std::vector<NameRecord>> fonts;
+    for (int i = 0; i < 1500; ++i)
+        fonts.push_back(
+            {WindowsName(1, u"Many"), WindowsName(2, u"Face " + std::u16string(1, char16_t(u'A' + i % 26)))});
+    EXPECT_EQ(Read(BuildCollection(fonts)).size(), kMostRegistrationsPerFile);
+}

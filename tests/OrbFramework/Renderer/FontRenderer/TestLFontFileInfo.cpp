@@ -102,6 +102,24 @@ TEST_F(FontFileTableTest, StylesFallBackAndFillTheirSlot)
     }
 }
 
+// Only 0..3 are styles: a larger or negative one keeps to its own family's files (bold and italic
+// bits only, as fonts keep them), never the next family's.
+TEST_F(FontFileTableTest, StylesOutsideTheFourStayInTheirFamily)
+{
+    const std::string mono = Add("Mono.ttf", Font(u"Mono", u"Regular"));
+    const std::string monoBold = Add("MonoBold.ttf", Font(u"Mono", u"Bold"));
+    Add("Sans.ttf", Font(u"Sans", u"Regular"));
+    Scan();
+    ASSERT_EQ(Text(LFontFileInfo::GetFamily(0)->GetFamilyName()), "Mono");
+    const std::pair<int32_t, std::string> cases[] = {{4, mono}, {5, monoBold}, {-1, mono}, {-3, mono}};
+    for (const auto& [style, path] : cases)
+    {
+        const int32_t id = LFontFileInfo::GetFileID(WString(u"Mono"), style);
+        EXPECT_EQ(id / 4, 0) << style;
+        EXPECT_EQ(Text(LFontFileInfo::GetFilePath(id)), path) << style;
+    }
+}
+
 // A bold face inside a collection is opened at its own position, not as the collection's first font.
 TEST_F(FontFileTableTest, CollectionFacesKeepTheirIndex)
 {

@@ -4,6 +4,7 @@
 #include "OrbFramework/objectbase/Exception.h"
 #include "Platform/Graphics/Canvas.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace
@@ -154,6 +155,107 @@ TEST_F(LGDIRendererDrawingTest, ATintedSheetIsResizedAgain)
     EXPECT_EQ(kBlue, Picture().GetPixel(0, 0));
 }
 
+TEST_F(LGDIRendererDrawingTest, DestinationsNoSurfaceCanHaveDrawNothing)
+{
+    auto bitmap = MakeBitmap(4, 4, Coordinates);
+    const RectT<int32_t> destinations[] = {{0, 0, 32768, 10},
+                                           {0, 0, 10, 40000},
+                                           {-5, -5, 2147483647, 2147483647},
+                                           {0, 0, 0, 10},
+                                           {0, 0, 10, -3}};
+    for (const RectT<int32_t>& destination : destinations)
+        for (int32_t type : {Orb::kResizeStretch, Orb::kResizeTile, Orb::kResizeCenter})
+        {
+            mRenderer->DrawBitmap(bitmap, destination, type);
+            EXPECT_EQ(0u, Picture().GetPixel(0, 0)) << destination.width << "x" << destination.height;
+            EXPECT_EQ(0, mRenderer->GetBitmapCacheBytes()) << destination.width << "x" << destination.height;
+        }
+}
+
+// Which of the bitmaps have a kept picture.
+std::vector<bool> KeptPictures(Orb::LGDIRenderer& renderer, const std::vector<RCPtr<Orb::LBitmap>>& bitmaps)
+{
+    std::vector<bool> kept(bitmaps.size(), false);
+    for (int32_t i = 0; i < renderer.GetBitmapCache().GetCapacity(); ++i)
+    {
+        const auto& entry = renderer.GetBitmapCache().GetEntry(i);
+        for (size_t k = 0; k < bitmaps.size(); ++k)
+            kept[k] = kept[k] || (entry.object && entry.id.bitmap.Get() == bitmaps[k].Get());
+    }
+    return kept;
+}
+
+TEST_F(LGDIRendererDrawingTest, KeptPicturesStayWithinTheBudgetTheLeastRecentlyDrawnGoingFirst)
+{
+    constexpr int64_t kPicture = 10 * 10 * 4;
+    mRenderer->SetBitmapCacheBudget(4 * kPicture);
+    std::vector<RCPtr<Orb::LBitmap>> bitmaps;
+    for (uint32_t k = 0; k < 6; ++k)
+        bitmaps.push_back(MakeBitmap(5, 5, [k](int, int) { return 0xFF000000u | k; }));
+    for (size_t k = 0; k < bitmaps.size(); ++k)
+    {
+        mRenderer->DrawBitmap(bitmaps[k], {0, 0, 10, 10}, Orb::kResizeStretch);
+        EXPECT_EQ(0xFF000000u | k, Picture().GetPixel(9, 9));
+        EXPECT_EQ(std::min<int64_t>(k + 1, 4) * kPicture, mRenderer->GetBitmapCacheBytes());
+    }
+    EXPECT_EQ((std::vector<bool>{false, false, true, true, true, true}), KeptPictures(*mRenderer, bitmaps));
+    mRenderer->DrawBitmap(bitmaps[2], {0, 0, 10, 10}, Orb::kResizeStretch);
+    mRenderer->DrawBitmap(bitmaps[0], {0, 0, 10, 10}, Orb::kResizeStretch);
+    EXPECT_EQ((std::vector<bool>{true, false, true, false, true, true}), KeptPictures(*mRenderer, bitmaps));
+    EXPECT_EQ(4 * kPicture, mRenderer->GetBitmapCacheBytes());
+}
+
+// Every channel within 1: the 2D library's bilinear filter steps in fixed point from the picture's own
+// corner, so a stretched part may round a channel the other way.
+bool WithinOne(uint32_t a, uint32_t b)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1)
+            return false;
+    return true;
+}
+
+// A picture too large to keep is made for the part the surface shows: the same pixels, nothing kept.
+TEST_F(LGDIRendererDrawingTest, APictureTooLargeToKeepShowsTheSamePixels)
+{
+    const struct
+    {
+        RectT<int32_t> destination;
+        PointT<double> translation;
+    } placements[] = {
+        {{-30, -20, 100, 90}, {0, 0}}, {{0, 0, 100, 90}, {-30, -20}}, {{15, 25, 90, 60}, {3, 2}}};
+    const RCPtr<Orb::LBitmap> bitmaps[] = {MakeBitmap(12, 12, Coordinates), MakeBitmap(40, 36, Coordinates)};
+    auto draw = [&](const RCPtr<Orb::LBitmap>& bitmap, const RectT<int32_t>& destination,
+                    PointT<double> translation, int32_t type)
+    {
+        mRenderer->FillRect({0, 0, 40, 40}, RGBAColor(), false);
+        mRenderer->PushStateTranslate(translation);
+        mRenderer->DrawBitmap(bitmap, destination, type);
+        mRenderer->PopState();
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                pixels.push_back(Picture().GetPixel(x, y));
+        return pixels;
+    };
+    for (const auto& bitmap : bitmaps)
+        for (const auto& [destination, translation] : placements)
+            for (int32_t type : {Orb::kResizeStretch, Orb::kResizeTile, Orb::kResizeCenter})
+            {
+                mRenderer->SetBitmapCacheBudget(Orb::LGDIRenderer::kBitmapCacheBudgetBytes);
+                const std::vector<uint32_t> whole = draw(bitmap, destination, translation, type);
+                mRenderer->GetBitmapCache().Remove({bitmap, destination.width, destination.height});
+                mRenderer->SetBitmapCacheBudget(4 * 1024);
+                const std::vector<uint32_t> cut = draw(bitmap, destination, translation, type);
+                for (size_t i = 0; i < cut.size(); ++i)
+                    ASSERT_TRUE(WithinOne(whole[i], cut[i]))
+                        << std::hex << whole[i] << " " << cut[i] << std::dec << " at " << i % 40 << ","
+                        << i / 40 << ": " << bitmap->GetArea().width << " type " << type << " at "
+                        << destination.x << "," << destination.y << " moved " << translation.x;
+                EXPECT_EQ(0, mRenderer->GetBitmapCacheBytes());
+            }
+}
+
 TEST_F(LGDIRendererDrawingTest, StretchesSubBitmapsWithoutTheirNeighboursAgainstTheReference)
 {
     // A sheet of four 4 x 4 cells; the red-blue cell is stretched, its green neighbours must not bleed in.
@@ -261,6 +363,39 @@ TEST_F(LGDIRendererDrawingTest, APolylinesPathIsRebuiltOnlyWhenChangedOrNotCache
     EXPECT_EQ(kRed, Picture().GetPixel(2, 10)); // rebuilt after the change
     drawAndMove(false, 20);
     EXPECT_EQ(kRed, Picture().GetPixel(2, 15)); // not cached: rebuilt on every call
+}
+
+// The same points drawn cached by one call and then by another: the second call draws its own shape,
+// exactly as it does on points never drawn before.
+TEST_F(LGDIRendererDrawingTest, ACachedPathIsRebuiltForAnotherKindOfCall)
+{
+    using Draw = void (Orb::LRenderer::*)(Orb::PolylineT<float>&, const RGBAColor&, const PointT<float>&,
+                                          const PointT<float>&, bool);
+    const std::pair<const char*, Draw> calls[] = {
+        {"segments", &Orb::LRenderer::DrawLineSegments},
+        {"polyline", &Orb::LRenderer::DrawPolyline},
+        {"polygon", &Orb::LRenderer::DrawPolygon},
+        {"filled polygon", &Orb::LRenderer::FillPolygon},
+    };
+    Orb::PolylineT<float> square;
+    for (PointT<float> vertex :
+         {PointT<float>(2, 2), PointT<float>(12, 2), PointT<float>(12, 12), PointT<float>(2, 12)})
+        square.AddVertex(vertex);
+    auto drawn = [&](Orb::PolylineT<float>& points, Draw call)
+    {
+        mRenderer->FillRect({0, 0, 40, 40}, RGBAColor(), false);
+        ((*mRenderer).*call)(points, RGBAColor::FromARGB(kRed), {0, 0}, {1, 1}, true);
+        return Rows(Picture(), kLegend);
+    };
+    for (const auto& [firstName, first] : calls)
+        for (const auto& [secondName, second] : calls)
+        {
+            Orb::PolylineT<float> fresh = square;
+            const std::vector<std::string> expected = drawn(fresh, second);
+            Orb::PolylineT<float> reused = square;
+            drawn(reused, first);
+            EXPECT_EQ(expected, drawn(reused, second)) << firstName << ", then " << secondName;
+        }
 }
 
 TEST_F(LGDIRendererDrawingTest, DrawingFollowsNestedClipsAndTranslations)

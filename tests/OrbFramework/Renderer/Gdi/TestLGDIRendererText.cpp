@@ -32,6 +32,8 @@ TEST_F(LGDIRendererTextTest, LineMetricsOfKnownAndMissingFacesAlike)
         {u"Arial", 20, 2, 31, -25, 6},
         {u"Tahoma Not Installed", 9, 0, 14, -11, 3},
         {u"", 9.75f, 0, 15, -12, 3},
+        // Sizes the text engine cannot take measure as the largest font size.
+        {u"Arial", 2e6f, 0, 1534, -1208, 283},
     };
     for (const Case& c : cases)
     {

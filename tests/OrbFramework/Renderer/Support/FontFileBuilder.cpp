@@ -55,6 +55,12 @@ Bytes BuildNameTable(const std::vector<NameRecord>& names)
         Put16(table, name.encoding);
         Put16(table, name.language);
         Put16(table, name.nameId);
+        if (name.sharedOffset >= 0)
+        {
+            Put16(table, name.sharedLength);
+            Put16(table, uint32_t(name.sharedOffset));
+            continue;
+        }
         Put16(table, uint32_t(name.text.size()));
         Put16(table, uint32_t(strings.size()));
         strings.insert(strings.end(), name.text.begin(), name.text.end());

@@ -19,6 +19,10 @@ struct NameRecord
     uint16_t language = 0x0409;
     uint16_t nameId = 1;
     Bytes text; // as stored in the file
+    // When 0 or more: the record stores no text of its own but names sharedLength bytes at this
+    // offset of the table's strings (records may share or overlap their strings).
+    int32_t sharedOffset = -1;
+    uint16_t sharedLength = 0;
 };
 
 // A Windows-platform (3, US English) record of UTF-16 text stored big-endian.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using Orb::LFont;
 using Orb::RCPtr;
 
@@ -57,4 +59,32 @@ TEST(LFont, MetricsAreMeasuredOnceWhenARendererIsThere)
     EXPECT_EQ(renderer->metricsCalls, 1);
     renderer->lineHeight = 99;
     EXPECT_EQ(font->GetHeight(), 15) << "measured once for the life of the font";
+}
+
+// Sizes and styles from skins and system settings are kept to what the text engines can draw.
+TEST(LFont, SizesAndStylesAreLimited)
+{
+    const struct
+    {
+        float size;
+        float kept;
+    } sizes[] = {{9.75f, 9.75f},
+                 {1.0f, 1.0f},
+                 {LFont::kLargestSize, LFont::kLargestSize},
+                 {1.6e6f, LFont::kLargestSize},
+                 {3.5e7f, LFont::kLargestSize},
+                 {std::numeric_limits<float>::infinity(), LFont::kLargestSize},
+                 {1e-9f, LFont::kSmallestSize},
+                 {0.0f, LFont::kSmallestSize},
+                 {-4.0f, LFont::kSmallestSize},
+                 {std::numeric_limits<float>::quiet_NaN(), LFont::kSmallestSize}};
+    for (const auto& c : sizes)
+        EXPECT_EQ(LFont::Get(u"LimitedFace", c.size, 0)->GetSize(), c.kept) << c.size;
+    EXPECT_EQ(LFont::Get(u"LimitedFace", 2e6f, 0).Get(), LFont::Get(u"LimitedFace", 1000.0f, 0).Get());
+
+    // Only the bold and italic bits make a style: 4 and up are not other families' faces.
+    const std::pair<int32_t, int32_t> styles[] = {{0, 0},  {3, 3},  {4, 0},        {5, 1},
+                                                  {14, 2}, {-1, 0}, {INT32_MIN, 0}};
+    for (const auto& [style, kept] : styles)
+        EXPECT_EQ(LFont::Get(u"LimitedFace", 9.0f, style)->GetStyle(), kept) << style;
 }

@@ -170,6 +170,16 @@ TEST_F(FontTextTest, MeasuresWithoutTouchingTheLayout)
     EXPECT_EQ(words->GetLineCount(), 1u);
 }
 
+TEST_F(FontTextTest, TheHeightOfManyTallLinesSaturates)
+{
+    renderer->lineHeight = 1 << 20;
+    const RCPtr<LFontText> text(new LFontText(Orb::WString(std::u16string(4096, u'\n').c_str()),
+                                              LFont::Get(u"TallLineFace", 9.0f, 0)));
+    EXPECT_EQ(text->MeasureHeight(100), INT32_MAX);
+    text->SetWrap(true);
+    EXPECT_EQ(text->MeasureHeight(100), INT32_MAX);
+}
+
 TEST(LFontTextWithoutRenderer, StaysStale)
 {
     const RCPtr<LFontText> text(new LFontText(u"abc def", LFont::Get(u"StaleFace", 9.0f, 0)));
