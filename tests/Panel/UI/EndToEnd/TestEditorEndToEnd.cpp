@@ -242,18 +242,27 @@ TEST_F(EditorEndToEnd, TheFileMenusTransfersReachTheirSlots)
 
 TEST_F(EditorEndToEnd, AboutUserGuideAndExitFromTheMenus)
 {
-    // The guide lies beside the executables; Help hands it to the desktop's viewer, and a viewer that
-    // fails to show it brings the box that says so.
+    // The guide lies beside the executables; Help hands it to the desktop's viewer.
+    const std::u16string guide = Text(UserGuidePath(ui.App().GetFolder(0)));
     StandInViewer viewer;
     viewer.Install(0);
     ClickMenu(HelpMenu(), {"Open User Guide"});
-    EXPECT_EQ(viewer.TakeArguments(),
-              UserGuidePath(ui.App().GetFolder(0)).ToUTF8().GetData() + std::string("\n"));
+    device->WaitForUserGuide();
+    EXPECT_EQ(viewer.TakeArguments(), UserGuidePath(ui.App().GetFolder(0)).ToUTF8().GetData() + std::string("\n"));
     EXPECT_EQ(BoxCount(), 0u);
-    viewer.Install(3);
+    // The window does not wait for a viewer that runs on; one that fails in the end brings the box that
+    // says so and where the guide is.
+    viewer.Install(3, true);
     ClickMenu(HelpMenu(), {"Open User Guide"});
+    ui.Pump();
+    EXPECT_EQ(BoxCount(), 0u) << "the window waited for the viewer";
+    viewer.Release();
+    device->WaitForUserGuide();
+    ASSERT_EQ(BoxCount(), 1u);
     EXPECT_EQ(LastBoxCaption(), TextOf(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_CAPTION"));
-    EXPECT_EQ(app.MessageBoxes().back().text, TextOf(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_TEXT"));
+    EXPECT_EQ(app.MessageBoxes().back().text,
+              TextOf(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_TEXT") + u"\n\n" +
+                  TextOf(u"LABEL_OPEN_USERGUIDE_FILE_LOCATION_MSGBOX_TEXT") + u"\n" + guide);
 
     // The about box is a modal window over the main one; its close box ends it.
     std::string shown;
