@@ -309,7 +309,8 @@ int32_t EventLoop::ShowMessageBox(MessageBoxService& service, const MessageBoxRe
     // The box blocks as a dialog of another program does: what was clicked or typed on the owner
     // meanwhile is dropped before the owner takes input again.
     int32_t result = 0;
-    RunDialogOver(request.ownerWindowId, [&](const std::function<void()>&) { result = service.Show(request); });
+    RunDialogOver(request.ownerWindowId,
+                  [&](const std::function<void()>&) { result = service.Show(request); });
     return result;
 }
 

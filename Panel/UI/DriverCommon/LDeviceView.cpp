@@ -362,9 +362,10 @@ void LDeviceView::CheckUserGuideViewers(bool wait)
 
 void LDeviceView::ShowUserGuideFailure(const WString& guide)
 {
-    const std::u16string text = std::u16string(GetAppString(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_TEXT").GetData()) +
-                                u"\n\n" + GetAppString(u"LABEL_OPEN_USERGUIDE_FILE_LOCATION_MSGBOX_TEXT").GetData() +
-                                u"\n" + guide.GetData();
+    const WString failed = GetAppString(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_TEXT");
+    const WString where = GetAppString(u"LABEL_OPEN_USERGUIDE_FILE_LOCATION_MSGBOX_TEXT");
+    const std::u16string text =
+        std::u16string(failed.GetData()) + u"\n\n" + where.GetData() + u"\n" + guide.GetData();
     AppMessageBox(WString(text.c_str()), GetAppString(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_CAPTION"),
                   AppMessageBoxStyleOk);
 }

@@ -54,15 +54,15 @@ TEST(EditorProcess, WithoutADisplayTheStartFails)
         EditorTest::EditorProcess editor;
         editor.videoDriver = "";
         // The exit code is the editor's own, not the leak checker's.
-        editor.environmentChanges = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", c.display, "ASAN_OPTIONS=detect_leaks=0"};
+        editor.environmentChanges = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", c.display,
+                                     "ASAN_OPTIONS=detect_leaks=0"};
         editor.errorFile = (home.Root() / "errors.txt").string();
         ASSERT_TRUE(editor.Start({}));
         ASSERT_FALSE(editor.WaitForFirstFrame(kStartMilliseconds)) << "it showed a frame no one can see";
         EXPECT_EQ(editor.Wait(), 255);
         std::stringstream errors;
         errors << std::ifstream(editor.errorFile).rdbuf();
-        EXPECT_NE(errors.str().find("The application encountered problems during startup and will now close."),
-                  std::string::npos)
-            << errors.str();
+        const char startupError[] = "The application encountered problems during startup and will now close.";
+        EXPECT_NE(errors.str().find(startupError), std::string::npos) << errors.str();
     }
 }

@@ -52,7 +52,8 @@ TEST_F(FakeViewer, TheViewerIsNotWaitedFor)
         ASSERT_TRUE(opening.Start(WString(Guide("guide.pdf").string().c_str())));
         EXPECT_EQ(opening.Poll(), DocumentViewer::Outcome::Running);
         viewer.Release();
-        EXPECT_EQ(opening.Wait(), status == 0 ? DocumentViewer::Outcome::Opened : DocumentViewer::Outcome::Failed);
+        const auto expected = status == 0 ? DocumentViewer::Outcome::Opened : DocumentViewer::Outcome::Failed;
+        EXPECT_EQ(opening.Wait(), expected);
         EXPECT_EQ(opening.Poll(), opening.Wait()) << "the outcome stays once known";
     }
 }

@@ -44,10 +44,10 @@ public:
         const std::filesystem::path release = mFolder / "release";
         if (held && !std::filesystem::exists(release))
             ::mkfifo(release.c_str(), 0600);
+        const std::string wait = "timeout 30 sh -c 'read line < \"$0\"' '" + release.string() + "'\n";
         std::ofstream(viewer) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
                               << (mFolder / "arguments").string() << "'\n"
-                              << (held ? "timeout 30 sh -c 'read line < \"$0\"' '" + release.string() + "'\n" : "")
-                              << "exit " << status << "\n";
+                              << (held ? wait : "") << "exit " << status << "\n";
         std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
     }
     // Lets a held viewer end.
