@@ -7,7 +7,6 @@
 #include "DeviceControl/GeneratedCode/Engine/Inc/RootModuleInterface.h"
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
 #include "OrbFramework/System/FileDialog/LFileDialog.h"
-#include "Panel/UI/Commands/UserGuide.h"
 
 #include <map>
 #include <memory>
@@ -18,6 +17,7 @@ namespace Orb
 
 class LMidiManager;
 class LPresetManager;
+class DocumentViewer;
 
 class LDeviceView : public LControlClass<LDeviceView, LControl>, public IDevice
 {
