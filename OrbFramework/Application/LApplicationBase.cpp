@@ -84,8 +84,12 @@ LDesktopApplication::LDesktopApplication(const RCPtr<LControlFactory>& factory,
     {
         // Real windows draw with the raster renderer.
         LGDIRenderer::RegisterRendererKind();
-        mServices.makeWindow = [](const WindowOptions& options) -> std::unique_ptr<Platform::NativeWindow>
+        mServices.makeWindow =
+            [video = mVideo.get()](const WindowOptions& options) -> std::unique_ptr<Platform::NativeWindow>
         {
+            // SDL would start its video again with any driver, also one that shows nothing.
+            if (video == nullptr || !video->IsReady())
+                return nullptr;
             Platform::SdlNativeWindow::Options sdl;
             sdl.title = options.title;
             sdl.clientRect = {options.clientRect.x, options.clientRect.y, options.clientRect.width,

@@ -6,14 +6,16 @@
 #include "OrbFramework/System/Debug/DebugOutput.h"
 #include "OrbFramework/objectbase/Exception.h"
 #include "Panel/Application/Version.h"
+#include "Platform/Kernel/InheritedPipe.h"
 #include "Platform/Kernel/SingleInstance.h"
 #include "Platform/Kernel/UserLocale.h"
 #include "Platform/Window/Sdl/SdlMessageBox.h"
 
 #include <cstdlib>
 #include <exception>
-#include <unistd.h>
 #include <ostream>
+#include <unistd.h>
+#include <utility>
 
 namespace Orb
 {
@@ -188,16 +190,15 @@ int32_t LFrameworkProcess::Run()
     main->Show(kShow);
     if (mInstance)
         mInstance->Listen([raw = app.Get()](std::string text) { raw->QueueHandOver(std::move(text)); });
-    // ORB_FIRST_FRAME_FD: a descriptor that gets one byte once the main window's first frame is shown
-    // (start-up measurements and the process tests wait for it), then is closed.
-    if (const char* probe = std::getenv("ORB_FIRST_FRAME_FD"); probe != nullptr && *probe != '\0')
-        if (const int descriptor = std::atoi(probe); descriptor > 2)
-            app->SetFirstFrameAction(
-                [descriptor]
-                {
-                    [[maybe_unused]] const ssize_t written = ::write(descriptor, "1", 1);
-                    ::close(descriptor);
-                });
+    // The first-frame report (taken at the start of Main) gets one byte once the main window's first
+    // frame is shown, then is closed: it is the inherited pipe, never a descriptor of the program's own.
+    if (mFirstFrameReport >= 0)
+        app->SetFirstFrameAction(
+            [descriptor = std::exchange(mFirstFrameReport, -1)]
+            {
+                [[maybe_unused]] const ssize_t written = ::write(descriptor, "1", 1);
+                ::close(descriptor);
+            });
     if (mOptions.onRunning)
         mOptions.onRunning(*app);
     app->Run();
@@ -206,6 +207,9 @@ int32_t LFrameworkProcess::Run()
 
 int32_t LFrameworkProcess::Main()
 {
+    // Before anything of the program's own is opened, so that the number can name only what the
+    // starting program handed down.
+    mFirstFrameReport = Platform::TakeInheritedPipe("ORB_FIRST_FRAME_FD");
     mLanguage = uint16_t(mOptions.language == -1 ? Platform::GetUserLanguageId() : mOptions.language);
     int32_t result = -1;
     if (InitApplication())
@@ -231,6 +235,8 @@ int32_t LFrameworkProcess::Main()
     }
     mFrameworkStrings.Reset();
     mFactory.Reset();
+    if (mFirstFrameReport >= 0)
+        ::close(std::exchange(mFirstFrameReport, -1));
     return result;
 }
 

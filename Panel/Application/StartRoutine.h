@@ -73,6 +73,8 @@ private:
     RCPtr<LControlFactory> mFactory;
     RCPtr<LStringTable> mFrameworkStrings;
     std::unique_ptr<Platform::SingleInstance> mInstance;
+    // The pipe that ORB_FIRST_FRAME_FD names, when it names one; -1 otherwise.
+    int mFirstFrameReport = -1;
 };
 
 } // namespace Orb

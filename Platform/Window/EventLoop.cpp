@@ -306,15 +306,11 @@ bool EventLoop::RunModalLoop(WindowHost& window)
 
 int32_t EventLoop::ShowMessageBox(MessageBoxService& service, const MessageBoxRequest& request)
 {
-    WindowHost* owner = FindWindow(request.ownerWindowId);
-    const bool disableOwner = owner && owner->IsEnabled();
-    if (disableOwner)
-        owner->SetEnabled(false);
-    ++mIdleBlocked;
-    const int32_t result = service.Show(request);
-    --mIdleBlocked;
-    if (WindowHost* stillThere = FindWindow(request.ownerWindowId); disableOwner && stillThere)
-        stillThere->SetEnabled(true);
+    // The box blocks as a dialog of another program does: what was clicked or typed on the owner
+    // meanwhile is dropped before the owner takes input again.
+    int32_t result = 0;
+    RunDialogOver(request.ownerWindowId,
+                  [&](const std::function<void()>&) { result = service.Show(request); });
     return result;
 }
 

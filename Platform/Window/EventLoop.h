@@ -63,7 +63,8 @@ public:
     // because of a quit message (which is posted again for the outer loop).
     bool RunModalLoop(WindowHost& window);
 
-    // Shows a box and waits for its answer; the owner is disabled meanwhile and no idle work runs.
+    // Shows a box and waits for its answer; the owner is disabled meanwhile and no idle work runs. As
+    // with RunDialogOver, input that reached the owner while the box was open is dropped.
     int32_t ShowMessageBox(MessageBoxService& service, const MessageBoxRequest& request);
 
     // A dialog of another program shown over a window (the file dialogs): the owner is disabled and no

@@ -502,6 +502,11 @@ protected:
     int32_t PaintDockedRun(LRenderer& renderer, const RectRegion& region, RCPtrArray<LControl>& floating,
                            const RectD& origin, const RectD& clip, int32_t dockedAxes, uint32_t& index);
     static RectD LayoutRoundRect(const RectD& rect);
+    // The end of a key's way up: the window's hot keys, then the application's. 0 when a binding took
+    // the key, 1 when none binds it. A bound command first validates the window's focused field, as a
+    // click elsewhere does (edit requests excepted: they work on the field as it is); a field that
+    // refuses its text keeps it, and the command does not run.
+    static int32_t OfferToHotKeys(const RCPtr<IRootWindowServices>& root, const LKeyParam& key);
     // Every look, from the last to the first, gets the control's text.
     void PassTextToLooks();
     int32_t ApplyMinMaxAgainstControl(int32_t axis, bool maximum, PointD& position, PointD& size,

@@ -18,19 +18,39 @@ KeyCode KeyOf(const LKeyParam& key)
     return KeyCode::FromFields(key.GetKeyWord(), key.GetSideSet(), key.GetAlreadyDown());
 }
 
-// The window's hot keys, then, when they do not bind the key (or there is no window), the
-// application's.
-void OfferToHotKeys(const RCPtr<IRootWindowServices>& root, const LKeyParam& key)
+// The requests that work on the focused field itself.
+bool IsEditRequest(const WString& notification)
 {
-    const KeyCode code = KeyOf(key);
-    if (root)
-        if (const RCPtr<LGlobalHotKeyManager> keys = root->GetHotKeyManager(); keys && keys->OnKey(code) != 1)
-            return;
-    if (IFrameworkApp* app = GetFrameworkApp())
-        if (const RCPtr<LGlobalHotKeyManager> keys = app->GetHotKeyManager())
-            keys->OnKey(code);
+    for (const char16_t* edit :
+         {u"NID_EDIT_CUT_REQ", u"NID_EDIT_COPY_REQ", u"NID_EDIT_PASTE_REQ", u"NID_EDIT_DELETE_REQ"})
+        if (notification == WString(edit))
+            return true;
+    return false;
 }
 } // namespace
+
+int32_t LControl::OfferToHotKeys(const RCPtr<IRootWindowServices>& root, const LKeyParam& key)
+{
+    const KeyCode code = KeyOf(key);
+    IFrameworkApp* app = GetFrameworkApp();
+    const RCPtr<LGlobalHotKeyManager> managers[] = {root ? root->GetHotKeyManager() : nullptr,
+                                                    app ? app->GetHotKeyManager() : nullptr};
+    for (const RCPtr<LGlobalHotKeyManager>& keys : managers)
+    {
+        if (!keys)
+            continue;
+        const WString bound = keys->GetBindings().FindNotification(code);
+        if (bound.IsEmpty())
+            continue;
+        if (!IsEditRequest(bound))
+            if (const RCPtr<LControl> focus = root ? root->GetFocusControl() : nullptr;
+                focus && !focus->CanReleaseFocus())
+                return 0;
+        if (const int32_t taken = keys->OnKey(code); taken != 1)
+            return taken;
+    }
+    return 1;
+}
 
 int32_t LControl::OnKeyDown(const ConstRCPtr<LKeyParam>& key)
 {

@@ -82,15 +82,7 @@ int32_t LPanel::OnKey(const ConstRCPtr<LKeyParam>& key)
         return mParent->OnKey(key);
     }
     // The end of every key's way up: the window's hot keys, then the application's.
-    const KeyCode code = KeyCode::FromFields(key->GetKeyWord(), key->GetSideSet(), key->GetAlreadyDown());
-    if (const RCPtr<IRootWindowServices> root = GetRootWindow())
-        if (const RCPtr<LGlobalHotKeyManager> keys = root->GetHotKeyManager())
-            if (const int32_t bound = keys->OnKey(code); bound != 1)
-                return bound;
-    if (IFrameworkApp* app = GetFrameworkApp())
-        if (const RCPtr<LGlobalHotKeyManager> keys = app->GetHotKeyManager())
-            return keys->OnKey(code);
-    return 1;
+    return OfferToHotKeys(GetRootWindow(), *key);
 }
 
 int32_t LPanel::OnTabKey(const ConstRCPtr<LKeyParam>& key)

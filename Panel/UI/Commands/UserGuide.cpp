@@ -1,5 +1,6 @@
 #include "Panel/UI/Commands/UserGuide.h"
 
+#include <cerrno>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,25 +19,52 @@ WString UserGuidePath(const WString& executableFolder)
     return WString(path.c_str());
 }
 
-bool OpenDocument(const WString& path)
+bool DocumentViewer::Start(const WString& path)
 {
+    mChild = -1;
+    mOutcome = Outcome::Failed;
     const std::string file = path.ToUTF8().GetData();
     struct stat info
     {
     };
     if (file.empty() || stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    // A grandchild runs the viewer, so that nothing is left to reap once it ends.
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(file.c_str()), nullptr};
     pid_t child = 0;
     if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0)
         return false;
+    mChild = child;
+    mOutcome = Outcome::Running;
+    return true;
+}
+
+DocumentViewer::Outcome DocumentViewer::Reap(bool block)
+{
+    if (mChild <= 0)
+        return mOutcome;
     int status = 0;
+    pid_t reaped = 0;
+    while ((reaped = waitpid(mChild, &status, block ? 0 : WNOHANG)) < 0 && errno == EINTR)
+    {
+    }
+    if (reaped == 0)
+        return mOutcome;
     // xdg-open hands the file to the viewer and ends; its exit status says whether that worked.
-    if (waitpid(child, &status, 0) != child)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    mOutcome = reaped == mChild && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Outcome::Opened
+                                                                                   : Outcome::Failed;
+    mChild = -1;
+    return mOutcome;
+}
+
+DocumentViewer::Outcome DocumentViewer::Poll()
+{
+    return Reap(false);
+}
+
+DocumentViewer::Outcome DocumentViewer::Wait()
+{
+    return Reap(true);
 }
 
 } // namespace Orb

@@ -333,11 +333,54 @@ int32_t LDeviceView::ShowAbout()
 int32_t LDeviceView::OpenUserGuide()
 {
     LFrameworkApp* app = GetApplication();
-    if (OpenDocument(UserGuidePath(app != nullptr ? app->GetFolder(0) : WString())))
-        return S_OK;
-    AppMessageBox(GetAppString(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_TEXT"),
-                  GetAppString(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_CAPTION"), AppMessageBoxStyleOk);
-    return E_FAIL;
+    const WString guide = UserGuidePath(app != nullptr ? app->GetFolder(0) : WString());
+    auto viewer = std::make_unique<DocumentViewer>();
+    if (!viewer->Start(guide))
+    {
+        ShowUserGuideFailure(guide);
+        return E_FAIL;
+    }
+    if (mGuideViewers.empty())
+        RequestIdle();
+    mGuideViewers.push_back({guide, std::move(viewer)});
+    return S_OK;
+}
+
+int32_t LDeviceView::OnTick()
+{
+    CheckUserGuideViewers(false);
+    return LControl::OnTick();
+}
+
+void LDeviceView::CheckUserGuideViewers(bool wait)
+{
+    const RCPtr<LControl> hold(this);
+    for (size_t i = 0; i < mGuideViewers.size();)
+    {
+        const DocumentViewer::Outcome outcome =
+            wait ? mGuideViewers[i].viewer->Wait() : mGuideViewers[i].viewer->Poll();
+        if (outcome == DocumentViewer::Outcome::Running)
+        {
+            ++i;
+            continue;
+        }
+        const WString guide = mGuideViewers[i].guide;
+        mGuideViewers.erase(mGuideViewers.begin() + static_cast<ptrdiff_t>(i));
+        if (mGuideViewers.empty())
+            ReleaseIdle();
+        if (outcome == DocumentViewer::Outcome::Failed)
+            ShowUserGuideFailure(guide);
+    }
+}
+
+void LDeviceView::ShowUserGuideFailure(const WString& guide)
+{
+    const WString failed = GetAppString(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_TEXT");
+    const WString where = GetAppString(u"LABEL_OPEN_USERGUIDE_FILE_LOCATION_MSGBOX_TEXT");
+    const std::u16string text =
+        std::u16string(failed.GetData()) + u"\n\n" + where.GetData() + u"\n" + guide.GetData();
+    AppMessageBox(WString(text.c_str()), GetAppString(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_CAPTION"),
+                  AppMessageBoxStyleOk);
 }
 
 } // namespace Orb

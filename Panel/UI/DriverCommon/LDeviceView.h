@@ -10,12 +10,15 @@
 #include "Panel/UI/DriverCommon/LStatusView.h"
 
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace Orb
 {
 
 class LMidiManager;
 class LPresetManager;
+class DocumentViewer;
 
 class LDeviceView : public LControlClass<LDeviceView, LControl>, public IDevice
 {
@@ -43,7 +46,12 @@ public:
     int32_t LoadPresetFromFile();
     int32_t SavePresetToFile();
     int32_t ShowAbout();
+    // Hands the guide to the desktop's viewer without waiting for it; a hand-over that fails, at once
+    // or later (seen at an idle pass), brings the box that says where the guide is.
     int32_t OpenUserGuide();
+    // Waits for the hand-overs still running and shows the box of a failed one (the tests).
+    void WaitForUserGuide() { CheckUserGuideViewers(true); }
+    int32_t OnTick() override;
 
     // The dialog the program files use; tests give it a scripted back end.
     void SetFileDialog(const RCPtr<LFileDialog>& dialog) { mFileDialog = dialog; }
@@ -67,6 +75,8 @@ private:
     int32_t OnCommand(const RCPtr<LNotificationDistributor>& sender,
                       const RCPtr<LNotification>& notification);
     template <class T> RCPtr<T> Child(const char16_t* name);
+    void CheckUserGuideViewers(bool wait);
+    void ShowUserGuideFailure(const WString& guide);
 
     std::map<const LNotificationDistributor*, int32_t> mButtonCommands; // button -> command code
     RCPtr<LStatusView> mStatusView;
@@ -74,6 +84,12 @@ private:
     RCPtr<LPresetManager> mPresetManager;
     RCPtr<LMidiManager> mMidiManager;
     bool mRunningCommand = false;
+    struct GuideViewer
+    {
+        WString guide;
+        std::unique_ptr<DocumentViewer> viewer;
+    };
+    std::vector<GuideViewer> mGuideViewers;
 };
 
 } // namespace Orb

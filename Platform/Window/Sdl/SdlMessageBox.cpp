@@ -1,5 +1,7 @@
 #include "Platform/Window/Sdl/SdlMessageBox.h"
 
+#include "Platform/Window/Sdl/SdlVideo.h"
+
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -10,7 +12,17 @@ namespace Platform
 
 SdlMessageBox::SdlMessageBox()
     : mCalls{[](uint32_t windowId) { return SDL_GetWindowFromID(windowId); },
-             [](const SDL_MessageBoxData& data, int& chosen) { return SDL_ShowMessageBox(&data, &chosen); }}
+             [](const SDL_MessageBoxData& data, int& chosen)
+             {
+                 // A box needs a display: without one SDL's last resort, a dialog program that cannot
+                 // open a window either, would have its failure read as an answer.
+                 if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+                 {
+                     const SdlVideo video;
+                     return video.IsReady() ? SDL_ShowMessageBox(&data, &chosen) : -1;
+                 }
+                 return SDL_ShowMessageBox(&data, &chosen);
+             }}
 {
 }
 

@@ -4,10 +4,28 @@
 #include "Platform/Window/SdlWindowPresenter.h"
 #include "Platform/Window/VirtualKeys.h"
 
+#include "Platform/Window/Sdl/SdlX11Errors.h"
+
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+#include <utility>
 
 namespace Platform
 {
+
+namespace
+{
+// The X window under an SDL window; 0 on another video driver.
+unsigned long X11WindowOf(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    return info.info.x11.window;
+}
+} // namespace
 
 std::unique_ptr<SdlNativeWindow> SdlNativeWindow::Create(const Options& options)
 {
@@ -23,6 +41,9 @@ std::unique_ptr<SdlNativeWindow> SdlNativeWindow::Create(const Options& options)
     if (!window)
         return nullptr;
     std::unique_ptr<SdlNativeWindow> native(new SdlNativeWindow(window));
+    native->mX11Window = X11WindowOf(window);
+    if (native->mX11Window != 0)
+        NoteX11WindowOpened(native->mX11Window);
     // What the raster renderer draws for this window is shown through the window's framebuffer.
     if (!options.openGl)
     {
@@ -218,6 +239,8 @@ void SdlNativeWindow::Destroy()
         return;
     RegisterPresenter(mWindow, nullptr);
     mPresenter.reset();
+    if (mX11Window != 0)
+        NoteX11WindowClosed(std::exchange(mX11Window, 0));
     SDL_DestroyWindow(mWindow);
     mWindow = nullptr;
 }

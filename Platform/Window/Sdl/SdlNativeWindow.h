@@ -60,6 +60,8 @@ private:
 
     SDL_Window* mWindow;
     uint32_t mId;
+    // The X window under it (0 on other video drivers).
+    unsigned long mX11Window = 0;
     std::shared_ptr<SdlWindowPresenter> mPresenter;
 };
 

@@ -1,6 +1,11 @@
 #include "Platform/Window/Sdl/SdlVideo.h"
 
+#include "Platform/Window/Sdl/SdlX11Errors.h"
+
 #include <SDL2/SDL.h>
+
+#include <cstring>
+#include <string>
 
 namespace Platform
 {
@@ -13,9 +18,40 @@ SdlVideo::SdlVideo()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    const bool running = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     mReady = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (mReady)
-        SDL_StartTextInput();
+    if (!mReady)
+        return;
+    // Without a display SDL falls back to a driver that shows nothing: a program nobody sees would
+    // run on. Such a driver is used only when SDL_VIDEODRIVER names it (the tests), or when the video
+    // already runs on it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!running && ShowsNothing(driver) && !IsNamedByTheUser(driver))
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_SetError("no display to show windows on (set DISPLAY or WAYLAND_DISPLAY)");
+        mReady = false;
+        return;
+    }
+    InstallX11ErrorHandlers();
+    SDL_StartTextInput();
+}
+
+bool SdlVideo::ShowsNothing(const char* driver)
+{
+    return driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+            std::strcmp(driver, "evdev") == 0);
+}
+
+bool SdlVideo::IsNamedByTheUser(const char* driver)
+{
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked == nullptr || driver == nullptr)
+        return false;
+    // A list separated by commas, as SDL reads it.
+    const std::string list = std::string(",") + asked + ",";
+    return list.find(std::string(",") + driver + ",") != std::string::npos;
 }
 
 SdlVideo::~SdlVideo()

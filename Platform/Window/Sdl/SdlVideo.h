@@ -8,7 +8,8 @@ namespace Platform
 class SdlVideo
 {
 public:
-    // Starts SDL video (the driver SDL_VIDEODRIVER names, else SDL's choice); false when it cannot.
+    // Starts SDL video (the driver SDL_VIDEODRIVER names, else SDL's choice); not ready when it cannot,
+    // and when SDL, not SDL_VIDEODRIVER, chose a driver that shows nothing (no display there).
     SdlVideo();
     ~SdlVideo();
     SdlVideo(const SdlVideo&) = delete;
@@ -19,6 +20,10 @@ public:
     static const char* GetError();
 
 private:
+    // The drivers that show no window on any screen.
+    static bool ShowsNothing(const char* driver);
+    static bool IsNamedByTheUser(const char* driver);
+
     bool mReady = false;
 };
 

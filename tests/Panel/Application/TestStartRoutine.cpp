@@ -10,6 +10,9 @@
 
 #include <ios>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <thread>
 
@@ -182,6 +185,42 @@ TEST_F(StartRoutineTest, SecondInstanceHandsOverAndEndsWithMinusOne)
         ASSERT_EQ(firstParts.windows.size(), 1u);
         EXPECT_GE(firstParts.windows.front().raises, 1);
     }
+}
+
+// ORB_FIRST_FRAME_FD gets its byte once the main window shows only when it names a pipe handed down; a
+// number that names a descriptor of the program's own (its single-instance lock, its display
+// connection) is left open and untouched.
+TEST_F(StartRoutineTest, TheFirstFrameIsReportedOnlyToAnInheritedPipe)
+{
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::filesystem::path ownPath = home.Root() / "own descriptor";
+    const int own = ::open(ownPath.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(own, 0);
+    for (const int descriptor : {ends[1], own})
+    {
+        const bool pipe = descriptor == ends[1];
+        SCOPED_TRACE(pipe ? "a pipe" : "a file of the program's own");
+        ::setenv("ORB_FIRST_FRAME_FD", std::to_string(descriptor).c_str(), 1);
+        EditorTest::DesktopParts fresh;
+        EXPECT_EQ(LFrameworkProcess(EditorTest::MakeStartOptions(fresh, home)).Main(), 1);
+        EXPECT_EQ(std::getenv("ORB_FIRST_FRAME_FD"), nullptr);
+        if (pipe)
+        {
+            // The report, then the end: the pipe was closed after it.
+            char bytes[2] = {0, 0};
+            EXPECT_EQ(::read(ends[0], bytes, 2), 1);
+            EXPECT_EQ(bytes[0], '1');
+            EXPECT_EQ(::read(ends[0], bytes, 2), 0);
+        }
+        else
+        {
+            EXPECT_NE(::fcntl(own, F_GETFD), -1) << "the program closed its own descriptor";
+            EXPECT_EQ(std::filesystem::file_size(ownPath), 0u);
+        }
+    }
+    ::close(ends[0]);
+    ::close(own);
 }
 
 // The debug switch is read from the command line in any letter case; the port must be a number from 1

@@ -225,6 +225,34 @@ TEST_F(EventLoopTest, NoIdleWorkRunsWhileAMessageBoxIsOpenAndItsOwnerIsDisabled)
     EXPECT_EQ(idleCalls, idleWhenShown + "I");
 }
 
+// Clicks and keys made on the owner while the box is open are dropped, not run once it has gone;
+// a window the box does not cover still gets its input, and a quit waits for the loop.
+TEST_F(EventLoopTest, InputUnderAMessageBoxIsDroppedOnceItCloses)
+{
+    RecordIdle(false);
+    Window& w = AddWindow();
+    Window& other = AddWindow();
+    ScriptedMessageBox box(MessageBoxResult::Ok);
+    box.SetWhileOpen(
+        [&](const MessageBoxRequest&)
+        {
+            for (int round = 0; round < 2; ++round)
+            {
+                source.Post(MakeButtonMessage(HostMessageKind::ButtonDown, w.id, 1, {5, 5}));
+                source.Post(MakeButtonMessage(HostMessageKind::ButtonUp, w.id, 1, {5, 5}));
+            }
+            source.Post(MakeKeyMessage(HostMessageKind::KeyDown, w.id, 'S', false));
+            source.Post(MakeMoveMessage(other.id, {3, 3}));
+            loop.PostQuit(7);
+        });
+    EXPECT_EQ(loop.ShowMessageBox(box, {w.id, "text", "caption", MessageBoxStyle::Ok}), MessageBoxResult::Ok);
+    EXPECT_TRUE(w.host->IsEnabled());
+    EXPECT_EQ(loop.Run(), 7);
+    EXPECT_THAT(w.client.calls, ::testing::IsEmpty());
+    EXPECT_THAT(other.client.calls, ElementsAre("Move mods=0x0 at 3,3"));
+    EXPECT_EQ(idleCalls, "");
+}
+
 // A dialog of another program over a window: while it is open and once it ends, what arrived is
 // handled without running idle work; input to the disabled owner is dropped, its paint is done, and a
 // quit waits for the loop.

@@ -26,17 +26,30 @@ bool EditorProcess::Start(const std::vector<std::string>& arguments, bool report
     if (reportFirstFrame && pipe2(pipeEnds, O_CLOEXEC) != 0)
         return false;
     std::vector<std::string> environment;
+    const auto changed = [this](const std::string& entry)
+    {
+        const std::string name = entry.substr(0, entry.find('=')) + "=";
+        for (const std::string& change : environmentChanges)
+            if (change.substr(0, change.find('=')) + "=" == name)
+                return true;
+        return false;
+    };
     for (char** entry = environ; *entry != nullptr; ++entry)
     {
         const std::string text(*entry);
         if ((videoDriver.empty() || text.rfind("SDL_VIDEODRIVER=", 0) != 0) &&
-            text.rfind("ORB_FIRST_FRAME_FD=", 0) != 0)
+            text.rfind("ORB_FIRST_FRAME_FD=", 0) != 0 && !changed(text))
             environment.push_back(text);
     }
     if (!videoDriver.empty())
         environment.push_back("SDL_VIDEODRIVER=" + videoDriver);
+    for (const std::string& change : environmentChanges)
+        if (change.find('=') != std::string::npos)
+            environment.push_back(change);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (reportFirstFrame)
     {
         // The write end reaches the child as descriptor 9, without the close-on-exec mark.

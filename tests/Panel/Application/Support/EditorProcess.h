@@ -19,6 +19,10 @@ public:
     // environment's own, for a real display).
     std::string executable = ExecutablePath();
     std::string videoDriver = "offscreen";
+    // Variables set ("NAME=value") or removed ("NAME") in its environment besides the above.
+    std::vector<std::string> environmentChanges;
+    // Where its standard error goes; empty: the test's own.
+    std::string errorFile;
 
     // Starts it with the arguments; false when it cannot be started. The environment is the test's
     // own (point it at a private home first) plus the offscreen driver and the frame report.

@@ -14,7 +14,7 @@
 namespace
 {
 
-using Orb::OpenDocument;
+using Orb::DocumentViewer;
 using Orb::WString;
 
 class FakeViewer : public ::testing::Test
@@ -34,21 +34,43 @@ TEST_F(FakeViewer, TheGuideIsTheViewersOneArgumentEvenWithBlanksAndShellCharacte
 {
     viewer.Install(0);
     const std::filesystem::path guide = Guide("User Guide; touch x $(id) `id` - v1.0.pdf");
-    EXPECT_TRUE(OpenDocument(WString(guide.string().c_str())));
+    DocumentViewer opening;
+    ASSERT_TRUE(opening.Start(WString(guide.string().c_str())));
+    EXPECT_EQ(opening.Wait(), DocumentViewer::Outcome::Opened);
     EXPECT_EQ(viewer.TakeArguments(), guide.string() + "\n");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "x"));
+}
+
+// The hand-over is not waited for: it runs on while the viewer does, and how it ended is known after.
+TEST_F(FakeViewer, TheViewerIsNotWaitedFor)
+{
+    for (const int status : {0, 4})
+    {
+        SCOPED_TRACE(status);
+        viewer.Install(status, true);
+        DocumentViewer opening;
+        ASSERT_TRUE(opening.Start(WString(Guide("guide.pdf").string().c_str())));
+        EXPECT_EQ(opening.Poll(), DocumentViewer::Outcome::Running);
+        viewer.Release();
+        const auto expected = status == 0 ? DocumentViewer::Outcome::Opened : DocumentViewer::Outcome::Failed;
+        EXPECT_EQ(opening.Wait(), expected);
+        EXPECT_EQ(opening.Poll(), opening.Wait()) << "the outcome stays once known";
+    }
 }
 
 TEST_F(FakeViewer, AMissingGuideOrAFailingViewerIsAFailure)
 {
     viewer.Install(4);
-    EXPECT_FALSE(OpenDocument(WString(Guide("guide.pdf").string().c_str())));
+    DocumentViewer opening;
+    ASSERT_TRUE(opening.Start(WString(Guide("guide.pdf").string().c_str())));
+    EXPECT_EQ(opening.Wait(), DocumentViewer::Outcome::Failed);
     viewer.TakeArguments();
     viewer.Install(0);
-    EXPECT_FALSE(OpenDocument(WString((viewer.Folder() / "missing.pdf").string().c_str())));
-    EXPECT_FALSE(OpenDocument(WString(viewer.Folder().string().c_str()))) << "a folder is no document";
+    EXPECT_FALSE(opening.Start(WString((viewer.Folder() / "missing.pdf").string().c_str())));
+    EXPECT_FALSE(opening.Start(WString(viewer.Folder().string().c_str()))) << "a folder is no document";
+    EXPECT_FALSE(opening.Start(WString()));
+    EXPECT_EQ(opening.Poll(), DocumentViewer::Outcome::Failed);
     EXPECT_EQ(viewer.TakeArguments(), "") << "the viewer never ran for these";
-    EXPECT_FALSE(OpenDocument(WString()));
 }
 
 // The build writes the guide beside the executables, where the editor looks for it: a PDF of more

@@ -6,6 +6,7 @@
 #include "Panel/UI/Commands/UserGuide.h"
 
 #include "OrbFramework/Application/LRootWindow.h"
+#include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "OrbFramework/System/Keys/LGlobalHotKeyManager.h"
 #include "Platform/Window/HostMessage.h"
@@ -133,6 +134,50 @@ TEST_F(EditorEndToEnd, SaveThenOpenThroughTheFileMenuAndItsKeysBringsTheProgramB
     EXPECT_EQ(dialogs->GetRequests().size(), 3u);
 }
 
+// A command started by its key takes the value typed into the focused field (no Enter), as one
+// started from the menu does: Ctrl+S saves what the window shows, and a program that Ctrl+O opens
+// replaces the typed value even where the file holds the value the field had before.
+TEST_F(EditorEndToEnd, AKeysCommandTakesTheValueTypedIntoTheFocusedField)
+{
+    const std::string note = "viewDevice/padBank1/pad1/noteMidiNoteSelector/numericUpDown";
+    const auto typeNote = [&](const std::u16string& text)
+    {
+        ui.Click(note + "/textBox");
+        ui.FindAs<LTextBox>(note + "/textBox")->SetSelectionRange(0, -1);
+        ui.Type(text);
+    };
+    const auto open = [&](const std::filesystem::path& file, bool byKey)
+    {
+        dialogs->Push(Chosen(file));
+        if (byKey)
+            ui.Key("Ctrl+VKEY_O");
+        else
+            ClickMenu(FileMenu(), {"Open Program"});
+        ui.Pump();
+        ui.Pump();
+    };
+    controller->StoreProgram(2, ToProgram(DistinctProgram()));
+    ui.Click("viewDevice/programBankPanel/getProgram2");
+    ui.Pump();
+    ASSERT_EQ(int(EngineValue(3)[0]), 36);
+
+    typeNote(u"99");
+    dialogs->Push(Chosen(folder / "typed.tvk"));
+    ui.Key("Ctrl+VKEY_S");
+    ui.Pump();
+    ui.Click("viewDevice/programBankPanel/getProgram2");
+    ui.Pump();
+    ASSERT_EQ(int(EngineValue(3)[0]), 36);
+    open(folder / "typed.tvk", false);
+    EXPECT_EQ(int(EngineValue(3)[0]), 99) << "the file holds what the window showed";
+
+    typeNote(u"50");
+    open(folder / "typed.tvk", true);
+    EXPECT_EQ(Text(ui.Find(note + "/textBox")->GetText()), u"99");
+    ui.Click("viewDevice/padBank1/pad2/ccNumericUpDown/textBox");
+    EXPECT_EQ(int(EngineValue(3)[0]), 99) << "the opened program's note stays";
+}
+
 // Every failure shows its box and leaves the editor's program, the controller's slots and the
 // remembered folder as they were.
 TEST_F(EditorEndToEnd, FailuresShowTheirBoxAndChangeNothing)
@@ -242,18 +287,28 @@ TEST_F(EditorEndToEnd, TheFileMenusTransfersReachTheirSlots)
 
 TEST_F(EditorEndToEnd, AboutUserGuideAndExitFromTheMenus)
 {
-    // The guide lies beside the executables; Help hands it to the desktop's viewer, and a viewer that
-    // fails to show it brings the box that says so.
+    // The guide lies beside the executables; Help hands it to the desktop's viewer.
+    const std::u16string guide = Text(UserGuidePath(ui.App().GetFolder(0)));
     StandInViewer viewer;
     viewer.Install(0);
     ClickMenu(HelpMenu(), {"Open User Guide"});
+    device->WaitForUserGuide();
     EXPECT_EQ(viewer.TakeArguments(),
               UserGuidePath(ui.App().GetFolder(0)).ToUTF8().GetData() + std::string("\n"));
     EXPECT_EQ(BoxCount(), 0u);
-    viewer.Install(3);
+    // The window does not wait for a viewer that runs on; one that fails in the end brings the box that
+    // says so and where the guide is.
+    viewer.Install(3, true);
     ClickMenu(HelpMenu(), {"Open User Guide"});
+    ui.Pump();
+    EXPECT_EQ(BoxCount(), 0u) << "the window waited for the viewer";
+    viewer.Release();
+    device->WaitForUserGuide();
+    ASSERT_EQ(BoxCount(), 1u);
     EXPECT_EQ(LastBoxCaption(), TextOf(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_CAPTION"));
-    EXPECT_EQ(app.MessageBoxes().back().text, TextOf(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_TEXT"));
+    EXPECT_EQ(app.MessageBoxes().back().text,
+              TextOf(u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_TEXT") + u"\n\n" +
+                  TextOf(u"LABEL_OPEN_USERGUIDE_FILE_LOCATION_MSGBOX_TEXT") + u"\n" + guide);
 
     // The about box is a modal window over the main one; its close box ends it.
     std::string shown;
