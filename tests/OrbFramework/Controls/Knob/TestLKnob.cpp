@@ -67,7 +67,8 @@ const std::string kSkin = WithLookLists(
                      CreateParam("FINE_ADJUST_MULTIPLIER", "-3")) +
             Knob("overlay", 200, 150, 40, "Test.Knob") +
             Knob("tiny", 100, 250, 40, "Fixture.Button",
-                 CreateParam("LINEAR_GESTURE_FULL_RANGE", "128") + CreateParam("FINE_ADJUST_MULTIPLIER", "1e-320"),
+                 CreateParam("LINEAR_GESTURE_FULL_RANGE", "128") +
+                     CreateParam("FINE_ADJUST_MULTIPLIER", "1e-320"),
                  "Test.FineKnob"))),
     kOverlayLooks);
 
