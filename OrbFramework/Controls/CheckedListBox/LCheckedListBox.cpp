@@ -35,6 +35,11 @@ LCheckedListBox::SItem& LCheckedListBox::GetCheckedItem(uint32_t index)
     return mCheckedItems[index];
 }
 
+const LCheckedListBox::SItem& LCheckedListBox::GetCheckedItem(uint32_t index) const
+{
+    return mCheckedItems[index];
+}
+
 void LCheckedListBox::InsertItemRecord(uint32_t index)
 {
     mCheckedItems.insert(mCheckedItems.begin() + std::min<size_t>(index, mCheckedItems.size()), SItem());
@@ -60,21 +65,23 @@ int32_t LCheckedListBox::SetItemCount(uint32_t count)
 
 int32_t LCheckedListBox::RecountChecked()
 {
-    mCheckedCount = int32_t(std::count_if(mCheckedItems.begin(), mCheckedItems.end(),
-                                          [](const SItem& item) { return item.checked == 1; }));
+    int32_t checked = 0;
+    for (uint32_t i = 0; i < GetItemCount(); ++i)
+        checked += GetCheckedItem(i).checked == 1 ? 1 : 0;
+    mCheckedCount = checked;
     return S_OK;
 }
 
 bool LCheckedListBox::IsItemChecked(uint32_t index) const
 {
-    return index < mCheckedItems.size() && mCheckedItems[index].checked != 0;
+    return index < GetItemCount() && GetCheckedItem(index).checked != 0;
 }
 
 int32_t LCheckedListBox::SetItemChecked(uint32_t index, bool checked)
 {
-    if (index >= mCheckedItems.size() || (mCheckedItems[index].checked != 0) == checked)
+    if (index >= GetItemCount() || (GetCheckedItem(index).checked != 0) == checked)
         return S_OK;
-    mCheckedItems[index].checked = checked ? 1 : 0;
+    GetCheckedItem(index).checked = checked ? 1 : 0;
     mCheckedCount += checked ? 1 : -1;
     int32_t row = -1;
     UpdateRow(index, row);
@@ -83,11 +90,11 @@ int32_t LCheckedListBox::SetItemChecked(uint32_t index, bool checked)
 
 RCPtr<LBitmap> LCheckedListBox::GetItemIcon(uint32_t index) const
 {
-    if (index >= mCheckedItems.size())
+    if (index >= GetItemCount())
         return nullptr;
     if (!mIcons.empty())
         return mIcons[index % mIcons.size()];
-    return mCheckedItems[index].icon;
+    return GetCheckedItem(index).icon;
 }
 
 RCPtr<LCheckedListBoxItem> LCheckedListBox::GetCheckedRow(uint32_t rowIndex) const
@@ -176,7 +183,7 @@ int32_t LCheckedListBox::UpdateRow(uint32_t itemIndex, int32_t& rowIndex)
             row->SetCheckBoxVisible(false);
             return;
         }
-        row->SetCheckBoxChecked(mCheckedItems[itemIndex].checked != 0);
+        row->SetCheckBoxChecked(GetCheckedItem(itemIndex).checked != 0);
         row->SetCheckBoxIcon(GetItemIcon(itemIndex));
         row->SetCheckBoxVisible(true);
     };
@@ -207,7 +214,7 @@ int32_t LCheckedListBox::OnCheckBox(const RCPtr<LNotificationDistributor>& sende
     const double value = box->GetNormalizedValue();
     const ConstRCPtr<LIndexedDataWithValueParam> param(new LIndexedDataWithValueParam(nullptr, index, value));
     const bool on = value >= 0.5;
-    mCheckedItems[size_t(index)].checked = on ? 1 : 0;
+    GetCheckedItem(uint32_t(index)).checked = on ? 1 : 0;
     if (!clicked)
         mCheckedCount += on ? 1 : -1;
     SelectItems(index, index, !mMultiSelect);

@@ -30,8 +30,9 @@ public:
     // ---- Own virtual operations ----
     virtual int32_t SetAutoCheck(bool autoCheck);
     virtual int32_t RecountChecked();
-    // Valid indices only.
+    // Valid indices only. A derived list with larger records overrides these with the record operations.
     virtual SItem& GetCheckedItem(uint32_t index);
+    virtual const SItem& GetCheckedItem(uint32_t index) const;
 
     // False at or past the count.
     bool IsItemChecked(uint32_t index) const;

@@ -68,8 +68,10 @@ int32_t LKnob::Initialize()
     mGestureMode = (mStartAngle != 0.0 || mEndAngle != 0.0) ? 1 : 0;
     mStartAngle = NormalizeAngle(mStartAngle);
     mEndAngle = NormalizeAngle(mEndAngle);
-    // Zero, negative or endless multipliers would stall or reverse the fine gesture.
-    if (!std::isfinite(mFineAdjustMultiplier) || mFineAdjustMultiplier <= 0.0)
+    // Zero, negative or endless multipliers would stall or reverse the fine gesture, and one so small
+    // that the fine steps over the widest range would be endless turns the value into NaN.
+    if (!std::isfinite(mFineAdjustMultiplier) || mFineAdjustMultiplier <= 0.0 ||
+        !std::isfinite(double(INT32_MAX) / mFineAdjustMultiplier))
         mFineAdjustMultiplier = kDefaultFineAdjust;
     // A negative range counts as none, and is computed from the frames.
     if (mLinearFullRange < 0)

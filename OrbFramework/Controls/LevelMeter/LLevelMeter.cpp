@@ -93,7 +93,8 @@ int32_t LLevelMeter::SetLevels(double level, double peak, int32_t clipCounter)
     {
         const double extent = axis == 1 ? GetHeight() : GetWidth();
         const double e = std::round(extent * (axis == 1 ? 1.0 - level : level));
-        if (!(e >= 1.0))
+        // An endless or undefined level shows no bar, as it shows no peak.
+        if (!(e >= 1.0) || !std::isfinite(e))
         {
             mActiveOverlay->SetVisible(false);
         }

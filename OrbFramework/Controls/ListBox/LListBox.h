@@ -66,7 +66,7 @@ public:
     virtual int32_t GetRowIndexOfItem(uint32_t itemIndex) const;
     // The row's width with the item's text; 0 without rows or past the end.
     virtual int32_t GetItemWidth(uint32_t index);
-    // Shown items times the row height.
+    // Shown items times the row height, at most INT32_MAX.
     virtual int32_t GetItemsHeight() const;
     virtual bool IsItemSelectable(uint32_t index) const;
     // Valid indices only.
@@ -166,6 +166,9 @@ public:
 
 protected:
     ~LListBox() override;
+
+    // A height in 0..INT32_MAX.
+    static int32_t SaturatedHeight(int64_t height);
 
     // The settings of the class; nothing changes them after construction but a derived list.
     bool mMultiSelect = false;

@@ -83,7 +83,13 @@ bool LListBox::IsItemSelectable(uint32_t) const
 
 int32_t LListBox::GetItemsHeight() const
 {
-    return int32_t(CountShown(0, GetItemCount())) * mRowHeight;
+    return SaturatedHeight(int64_t(CountShown(0, GetItemCount())) * mRowHeight);
+}
+
+int32_t LListBox::SaturatedHeight(int64_t height)
+{
+    // A long list of a tall row template reaches the largest height and stays there.
+    return int32_t(std::clamp<int64_t>(height, 0, INT32_MAX));
 }
 
 int32_t LListBox::GetItemWidth(uint32_t index)
@@ -138,7 +144,8 @@ int32_t LListBox::InsertItem(uint32_t index, const ConstRCPtr<LTaggableObject>& 
     const int32_t width = GetItemWidth(index);
     if (width > mWidestItemWidth)
         SetWidestItemWidth(width);
-    if (mPopupMode)
+    // A batch measures the height once at its end: counting every item per item would be quadratic.
+    if (mPopupMode && !mBatchUpdate)
         SetClientHeight(GetItemsHeight());
     if (mSorted)
         SortItems();
@@ -164,7 +171,7 @@ int32_t LListBox::DeleteItem(uint32_t index)
     RefreshRowsFrom(index);
     if (width == mWidestItemWidth)
         UpdateWidestItemWidth();
-    if (mPopupMode)
+    if (mPopupMode && !mBatchUpdate)
         SetClientHeight(GetItemsHeight());
     if (count > 0)
         EnsureItemVisible(std::min(mTopIndex, count - 1));

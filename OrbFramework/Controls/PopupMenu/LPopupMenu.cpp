@@ -226,8 +226,9 @@ int32_t LPopupMenu::MeasureItemWidth(uint32_t index)
 
 int32_t LPopupMenu::GetItemsHeight() const
 {
-    const int32_t count = int32_t(GetItemCount());
-    return mSeparatorCount * mSeparatorRowHeight + (count - mSeparatorCount) * GetRowHeight();
+    const int64_t separators = mSeparatorCount;
+    return SaturatedHeight(separators * mSeparatorRowHeight +
+                           (int64_t(GetItemCount()) - separators) * GetRowHeight());
 }
 
 bool LPopupMenu::IsItemSelectable(uint32_t index) const
@@ -237,6 +238,11 @@ bool LPopupMenu::IsItemSelectable(uint32_t index) const
 }
 
 void LPopupMenu::SwapItems(uint32_t, uint32_t) {}
+
+int32_t LPopupMenu::SortItemRange(uint32_t, uint32_t)
+{
+    return E_NOTIMPL;
+}
 
 int32_t LPopupMenu::AddRow()
 {

@@ -82,8 +82,9 @@ public:
     int32_t UpdateRow(uint32_t itemIndex, int32_t& rowIndex) override;
     int32_t GetItemsHeight() const override;
     bool IsItemSelectable(uint32_t index) const override;
-    // Menu items are never reordered.
+    // Menu items are never reordered: sorting answers E_NOTIMPL and moves neither caret nor anchor.
     void SwapItems(uint32_t a, uint32_t b) override;
+    int32_t SortItemRange(uint32_t start, uint32_t count) override;
 
 protected:
     ~LPopupMenu() override = default;

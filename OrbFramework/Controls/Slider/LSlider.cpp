@@ -392,7 +392,9 @@ int32_t LSlider::Initialize()
     OnEndResize();
     SetValueRange(0.0, 127.0, 0);
     SetDragThreshold(0);
-    return S_OK;
+    // Without both markers there is no track: the slider still takes keys and the wheel, but its skin
+    // is wrong and says so.
+    return mStart && mEnd ? S_OK : E_FAIL;
 }
 
 int32_t LSlider::AddChildFromDescriptor(LControl* child, const RCPtr<LControlDescriptor>& descriptor)

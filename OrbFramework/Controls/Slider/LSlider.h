@@ -4,7 +4,8 @@
 // drag, a click or hold on the track (a tenth of the range per step toward the pointer), the wheel and
 // the arrow keys. Drags are announced with "NID_VALUE_CHANGE_CAPTURE" (true, then false) and arrow
 // presses with "NID_VALUE_CHANGE_KEY_DOWN" and "NID_VALUE_CHANGE_KEY_UP", so that an owner can group the
-// changes in between. A track of no length (markers in one place) moves by keys and wheel only.
+// changes in between. A track of no length (markers in one place) moves by keys and wheel only; a skin
+// without both markers fails Initialize with E_FAIL (the slider then moves by keys and wheel only).
 #pragma once
 
 #include "OrbFramework/Controls/Button/LButton.h"

@@ -12,34 +12,59 @@ LTreeView::LTreeView(LControl* parent, const WString& name)
 {
 }
 
-void LTreeView::SyncParents() const
+uint32_t LTreeView::GetItemCount() const
 {
-    // Items made by the list's own operations before a record hook ran start at the top level.
-    if (mParents.size() != GetItemCount())
-        mParents.resize(GetItemCount(), -1);
+    return uint32_t(mTreeItems.size());
+}
+
+LTreeView::SItem& LTreeView::GetTreeItem(uint32_t index)
+{
+    return mTreeItems[index];
+}
+
+const LTreeView::SItem& LTreeView::GetTreeItem(uint32_t index) const
+{
+    return mTreeItems[index];
+}
+
+LListBox::SItem& LTreeView::GetItem(uint32_t index)
+{
+    return GetTreeItem(index);
+}
+
+const LListBox::SItem& LTreeView::GetItem(uint32_t index) const
+{
+    return GetTreeItem(index);
+}
+
+LCheckedListBox::SItem& LTreeView::GetCheckedItem(uint32_t index)
+{
+    return GetTreeItem(index);
+}
+
+const LCheckedListBox::SItem& LTreeView::GetCheckedItem(uint32_t index) const
+{
+    return GetTreeItem(index);
 }
 
 int32_t LTreeView::ValidParent(uint32_t index) const
 {
-    SyncParents();
-    if (index >= mParents.size())
+    if (index >= GetItemCount())
         return -1;
-    const int32_t parent = mParents[index];
+    const int32_t parent = GetTreeItem(index).parentIndex;
     return parent >= 0 && uint32_t(parent) < index ? parent : -1;
 }
 
 int32_t LTreeView::GetParentIndex(uint32_t index) const
 {
-    SyncParents();
-    return index < mParents.size() ? mParents[index] : -1;
+    return index < GetItemCount() ? GetTreeItem(index).parentIndex : -1;
 }
 
 int32_t LTreeView::SetParentIndex(uint32_t index, int32_t parent)
 {
-    SyncParents();
-    if (index >= mParents.size() || parent < -1 || (parent >= 0 && uint32_t(parent) >= index))
+    if (index >= GetItemCount() || parent < -1 || (parent >= 0 && uint32_t(parent) >= index))
         return E_INVALIDARG;
-    mParents[index] = parent;
+    GetTreeItem(index).parentIndex = parent;
     return S_OK;
 }
 
@@ -57,11 +82,29 @@ int32_t LTreeView::GetDescendantCount(uint32_t index) const
     const uint32_t count = GetItemCount();
     if (index >= count)
         return 0;
+    // The levels of the run after the item, each from its parent's when the parent lies in the run (one
+    // step); only a record whose parent lies before the item needs a walk, and in depth-first order that
+    // is the record that ends the run.
     const int32_t level = GetItemLevel(index);
+    std::vector<int32_t> levels{level};
     uint32_t next = index + 1;
-    while (next < count && GetItemLevel(next) > level)
-        ++next;
+    for (; next < count; ++next)
+    {
+        const int32_t parent = ValidParent(next);
+        const int32_t nextLevel =
+            parent >= int32_t(index) ? levels[uint32_t(parent) - index] + 1 : GetItemLevel(next);
+        if (nextLevel <= level)
+            break;
+        levels.push_back(nextLevel);
+    }
     return int32_t(next - index - 1);
+}
+
+bool LTreeView::HasDescendants(uint32_t index) const
+{
+    if (index + 1 >= GetItemCount())
+        return false;
+    return ValidParent(index + 1) == int32_t(index) || GetItemLevel(index + 1) > GetItemLevel(index);
 }
 
 bool LTreeView::IsAncestor(uint32_t a, uint32_t b) const
@@ -77,14 +120,24 @@ bool LTreeView::IsAncestor(uint32_t a, uint32_t b) const
 void LTreeView::UpdateDescendantVisibility(uint32_t index)
 {
     const uint32_t count = GetItemCount();
+    if (index >= count)
+        return;
+    bool ancestorsChecked = true;
+    for (int32_t parent = ValidParent(index); parent >= 0 && ancestorsChecked;
+         parent = ValidParent(uint32_t(parent)))
+        ancestorsChecked = IsItemChecked(uint32_t(parent));
+    // opens[k]: the record index + k and all its ancestors are checked, so its children show. A record
+    // belongs to the subtree while its parent does (the records before it in the run all do); a parent
+    // before the item ends the subtree, as its chain can no longer meet the item.
+    std::vector<bool> opens{ancestorsChecked && IsItemChecked(index)};
     for (uint32_t i = index + 1; i < count; ++i)
     {
-        if (!IsAncestor(index, i))
+        const int32_t parent = ValidParent(i);
+        if (parent < int32_t(index))
             break;
-        bool shown = true;
-        for (int32_t parent = ValidParent(i); parent >= 0 && shown; parent = ValidParent(uint32_t(parent)))
-            shown = IsItemChecked(uint32_t(parent));
+        const bool shown = opens[uint32_t(parent) - index];
         GetItem(i).hidden = !shown;
+        opens.push_back(shown && IsItemChecked(i));
     }
 }
 
@@ -125,8 +178,9 @@ int32_t LTreeView::SetItemParent(uint32_t index, int32_t parent)
     {
         if (uint32_t(parent) > index || IsAncestor(index, uint32_t(parent)))
             return int32_t(index);
+        // In order, a record lies in the parent's subtree exactly when its own parent does.
         for (uint32_t between = uint32_t(parent) + 1; between < index; ++between)
-            if (!IsAncestor(uint32_t(parent), between))
+            if (ValidParent(between) < parent)
                 return int32_t(index);
     }
     else if (index + 1 < count && GetItemLevel(index + 1) > GetItemLevel(index) &&
@@ -135,8 +189,7 @@ int32_t LTreeView::SetItemParent(uint32_t index, int32_t parent)
         return int32_t(index);
     }
     const RCPtr<LControl> hold(this);
-    SyncParents();
-    mParents[index] = parent;
+    GetTreeItem(index).parentIndex = parent;
     if (parent >= 0)
     {
         if (GetDescendantCount(uint32_t(parent)) > 0)
@@ -161,27 +214,24 @@ bool LTreeView::SortItems()
 
 void LTreeView::InsertItemRecord(uint32_t index)
 {
-    SyncParents();
-    LCheckedListBox::InsertItemRecord(index);
-    const uint32_t at = std::min<uint32_t>(index, uint32_t(mParents.size()));
-    // Parents at or after the new record moved one on.
-    for (int32_t& parent : mParents)
-        if (parent >= int32_t(at))
+    const uint32_t at = std::min<uint32_t>(index, GetItemCount());
+    mTreeItems.insert(mTreeItems.begin() + at, SItem());
+    // Parents at or after the new record moved one on; only later records can name one.
+    for (uint32_t i = at + 1; i < GetItemCount(); ++i)
+        if (int32_t& parent = GetTreeItem(i).parentIndex; parent >= int32_t(at))
             ++parent;
-    mParents.insert(mParents.begin() + at, -1);
 }
 
 void LTreeView::RemoveItemRecord(uint32_t index)
 {
-    SyncParents();
-    LCheckedListBox::RemoveItemRecord(index);
-    if (index >= mParents.size())
+    if (index >= GetItemCount())
         return;
-    const int32_t removedParent = mParents[index];
-    mParents.erase(mParents.begin() + index);
+    const int32_t removedParent = GetTreeItem(index).parentIndex;
+    mTreeItems.erase(mTreeItems.begin() + index);
     // Children of the removed item go to its parent; later parents move one back.
-    for (int32_t& parent : mParents)
+    for (uint32_t i = index; i < GetItemCount(); ++i)
     {
+        int32_t& parent = GetTreeItem(i).parentIndex;
         if (parent == int32_t(index))
             parent = removedParent;
         else if (parent > int32_t(index))
@@ -191,18 +241,14 @@ void LTreeView::RemoveItemRecord(uint32_t index)
 
 void LTreeView::SwapItems(uint32_t a, uint32_t b)
 {
-    SyncParents();
-    LCheckedListBox::SwapItems(a, b);
-    if (a >= mParents.size() || b >= mParents.size())
-        return;
-    std::swap(mParents[a], mParents[b]);
-    // Every other record keeps pointing at the same item.
-    for (int32_t& parent : mParents)
+    // Whole records, the parent included; every other record keeps pointing at the same item.
+    std::swap(GetTreeItem(a), GetTreeItem(b));
+    for (SItem& item : mTreeItems)
     {
-        if (parent == int32_t(a))
-            parent = int32_t(b);
-        else if (parent == int32_t(b))
-            parent = int32_t(a);
+        if (item.parentIndex == int32_t(a))
+            item.parentIndex = int32_t(b);
+        else if (item.parentIndex == int32_t(b))
+            item.parentIndex = int32_t(a);
     }
 }
 
@@ -214,7 +260,7 @@ int32_t LTreeView::UpdateRow(uint32_t itemIndex, int32_t& rowIndex)
         if (const RCPtr<LTreeViewItem> row = GetTreeRow(uint32_t(rowIndex)))
         {
             if (const RCPtr<LButton> box = row->GetCheckBox())
-                box->SetEnabled(GetDescendantCount(itemIndex) != 0);
+                box->SetEnabled(HasDescendants(itemIndex));
             row->SetIndent(GetItemLevel(itemIndex));
         }
     mUpdatingRow = false;

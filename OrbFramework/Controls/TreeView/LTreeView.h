@@ -3,6 +3,7 @@
 // its item's depth, and a row's check box expands the item: descendants are shown only while all their
 // ancestors are checked. Inserting and removing items keeps every parent index pointing at the same
 // item, and every walk up a parent chain ends within the number of items, whatever the indices hold.
+// The walks over the records take one step per record (or per ancestor), whatever the depth.
 #pragma once
 
 #include "OrbFramework/Controls/CheckedListBox/LCheckedListBox.h"
@@ -16,7 +17,17 @@ namespace Orb
 class LTreeView : public LControlClass<LTreeView, LCheckedListBox>
 {
 public:
+    // A checked list's record with the index of its parent record (-1 at the top level).
+    struct SItem : LCheckedListBox::SItem
+    {
+        int32_t parentIndex = -1;
+    };
+
     LTreeView(LControl* parent, const WString& name);
+
+    // The record at the index; valid indices only (callers check against the count).
+    virtual SItem& GetTreeItem(uint32_t index);
+    virtual const SItem& GetTreeItem(uint32_t index) const;
 
     // ---- Tree operations ----
     // -1 for a top-level item and past the end.
@@ -43,6 +54,11 @@ public:
     bool SortItems() override;
     int32_t AddRow() override;
     int32_t UpdateRow(uint32_t itemIndex, int32_t& rowIndex) override;
+    uint32_t GetItemCount() const override;
+    LListBox::SItem& GetItem(uint32_t index) override;
+    const LListBox::SItem& GetItem(uint32_t index) const override;
+    LCheckedListBox::SItem& GetCheckedItem(uint32_t index) override;
+    const LCheckedListBox::SItem& GetCheckedItem(uint32_t index) const override;
     void SwapItems(uint32_t a, uint32_t b) override;
     void InsertItemRecord(uint32_t index) override;
     void RemoveItemRecord(uint32_t index) override;
@@ -61,9 +77,11 @@ private:
     void WireRow(uint32_t rowIndex);
     // The parent as stored, or -1 when it is not an earlier record (a chain can only go back).
     int32_t ValidParent(uint32_t index) const;
-    void SyncParents() const;
+    // Whether the record right after the item lies deeper than it, in at most two walks.
+    bool HasDescendants(uint32_t index) const;
 
-    mutable std::vector<int32_t> mParents;
+    // The records in display order; they replace the checked list's.
+    std::vector<SItem> mTreeItems;
     bool mUpdatingRow = false;
 };
 

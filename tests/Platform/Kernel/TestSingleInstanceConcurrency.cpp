@@ -12,6 +12,8 @@
 #include <future>
 #include <linux/sockios.h>
 #include <mutex>
+#include <poll.h>
+#include <csignal>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -224,19 +226,34 @@ TEST(SingleInstanceConcurrency, OnlyTheSameUserIsHeard)
     const std::string socketPath = first.GetSocketPath();
     // Open the socket itself to everyone, so that the check of the peer's user is what refuses.
     ASSERT_EQ(chmod(socketPath.c_str(), 0666), 0);
+    // The child tells what it saw through a pipe, not through its exit status: a tool that runs the
+    // test (valgrind reports the forked copy's memory as lost) may replace that status with its own.
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
     const pid_t child = fork();
     if (child == 0)
     {
+        close(report[0]);
         // Another user, who can reach the socket's folder.
         chmod(folder.Path().c_str(), 0755);
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(2);
-        _exit(SendRaw(socketPath, 5, "other") ? 1 : 0);
+        char seen = 'u';
+        if (setgid(65534) == 0 && setuid(65534) == 0)
+            seen = SendRaw(socketPath, 5, "other") ? 'a' : 'r';
+        (void)!write(report[1], &seen, 1);
+        _exit(0);
     }
+    close(report[1]);
+    pollfd entry{report[0], POLLIN, 0};
+    char seen = 0;
+    const bool reported = poll(&entry, 1, 30000) == 1 && read(report[0], &seen, 1) == 1;
+    if (!reported)
+        kill(child, SIGKILL);
+    close(report[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's hand-over was answered";
+    ASSERT_TRUE(reported) << "waiting 30 s for the other user's process to report its hand-over";
+    ASSERT_NE(seen, 'u') << "the child could not become another user";
+    EXPECT_EQ(seen, 'r') << "the other user's hand-over was answered";
     // The same user is still heard afterwards.
     EXPECT_TRUE(SendRaw(socketPath, 2, "me"));
     ASSERT_TRUE(received.WaitFor(1));

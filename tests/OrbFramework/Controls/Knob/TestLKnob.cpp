@@ -65,7 +65,11 @@ const std::string kSkin = WithLookLists(
                  CreateParam("RADIAL_GESTURE_START_ANGLE", "1e17") +
                      CreateParam("RADIAL_GESTURE_END_ANGLE", "-1e17") +
                      CreateParam("FINE_ADJUST_MULTIPLIER", "-3")) +
-            Knob("overlay", 200, 150, 40, "Test.Knob"))),
+            Knob("overlay", 200, 150, 40, "Test.Knob") +
+            Knob("tiny", 100, 250, 40, "Fixture.Button",
+                 CreateParam("LINEAR_GESTURE_FULL_RANGE", "128") +
+                     CreateParam("FINE_ADJUST_MULTIPLIER", "1e-320"),
+                 "Test.FineKnob"))),
     kOverlayLooks);
 
 class KnobTest : public UiTest
@@ -140,6 +144,8 @@ TEST_F(KnobTest, CreateParamsChooseTheGestureAndTheFramesTheFullRange)
         {"neg", 1, 270, 90, 14, 0, 0.25},
         {"huge", 1, 280, 80, 14, 0, 0.25},
         {"overlay", 0, 0, 0, 4, 128, 0.25},
+        // So small that the fine steps would be endless: the default.
+        {"tiny", 0, 0, 0, 14, 128, 0.25},
     };
     for (const Case& c : cases)
     {
@@ -193,12 +199,15 @@ TEST_F(KnobTest, ALinearDragOverTheFullRangeTurnsItAllTheWay)
 
 TEST_F(KnobTest, WithCtrlHeldTheSameDragMovesAQuarterAsFarInFinerSteps)
 {
-    const RCPtr<LKnob> knob = KnobAt("fine");
-    const PointI centre = ui.CenterOf("fine");
-    ui.Drag(centre, PointI(centre.x + 127, centre.y));
-    const double value = knob->GetNormalizedValue();
-    EXPECT_NEAR(value, 0.25, 1.0 / 511.0);
-    EXPECT_DOUBLE_EQ(value * 511.0, std::round(value * 511.0)) << "steps of 1/511";
+    for (const char* name : {"fine", "tiny"})
+    {
+        const RCPtr<LKnob> knob = KnobAt(name);
+        const PointI centre = ui.CenterOf(name);
+        ui.Drag(centre, PointI(centre.x + 127, centre.y));
+        const double value = knob->GetNormalizedValue();
+        EXPECT_NEAR(value, 0.25, 1.0 / 511.0) << name;
+        EXPECT_DOUBLE_EQ(value * 511.0, std::round(value * 511.0)) << name << ": steps of 1/511";
+    }
 }
 
 TEST_F(KnobTest, TheRadialGestureSetsTheValueFromThePointersAngle)

@@ -8,6 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <limits>
+
 namespace OrbTest
 {
 namespace
@@ -61,10 +64,12 @@ TEST_F(LevelMeterTest, TheBarCoversTheLevelsShareOfTheLongAxis)
         double width;
         double height;
     };
+    const double inf = std::numeric_limits<double>::infinity();
     // Vertically the overlay covers what lies above the level.
     for (const Case& c : {Case{"vertical", 0.25, true, 20, 75}, Case{"horizontal", 0.25, true, 25, 20},
                           Case{"horizontal", 0.004, false, 0, 0}, Case{"vertical", 0.996, false, 0, 0},
-                          Case{"horizontal", 1.0, true, 100, 20}})
+                          Case{"horizontal", 1.0, true, 100, 20}, Case{"horizontal", inf, false, 0, 0},
+                          Case{"vertical", -inf, false, 0, 0}, Case{"horizontal", std::nan(""), false, 0, 0}})
     {
         const RCPtr<LLevelMeter> meter = Meter(c.meter);
         ASSERT_TRUE(meter);

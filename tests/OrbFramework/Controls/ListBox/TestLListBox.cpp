@@ -33,6 +33,19 @@ public:
     }
 };
 
+// A list that counts how often it measures the height of its items (a walk over every item).
+class CountingList : public LListBox
+{
+public:
+    CountingList(LControl* parent, const WString& name) : LListBox(parent, name) {}
+    int32_t GetItemsHeight() const override
+    {
+        ++heightWalks;
+        return LListBox::GetItemsHeight();
+    }
+    mutable int heightWalks = 0;
+};
+
 // A row of the skin's own, as wide as the list's client part.
 std::string FixedRow(const std::string& name, int y)
 {
@@ -51,7 +64,9 @@ const std::string kSkin = UiSkinDocument(
     ListWithTemplate("Framework.ListBox", "flat", 180, 130, 150, 60, 0) +
     ListBox("Framework.listboxNoScroll", "fixed", 350, 130, 150, 60, "Fixture.Panel",
             FixedRow("item1", 0) + FixedRow("item2", 20) + FixedRow("item4", 40)) +
-    ListBox("Framework.Button", "focusHolder", 10, 200, 60, 30, "Fixture.Button") + "</SubControl>");
+    ListBox("Framework.Button", "focusHolder", 10, 200, 60, 30, "Fixture.Button") +
+    ListWithTemplate("Test.CountingList", "counting", 10, 120, 60, 40, 20) +
+    ListWithTemplate("Framework.ListBox", "tall", 80, 120, 60, 40, 100000000) + "</SubControl>");
 
 const std::string kStrings =
     UiStringsDocument(UiStringTable("Fixture.Panel|list", {{"ITEM.00", "Alpha"},
@@ -70,6 +85,7 @@ protected:
     {
         ui.AddClass(u"Test.ExtendedList", &CreateFrameworkControl<MultiList<1>>);
         ui.AddClass(u"Test.ToggleList", &CreateFrameworkControl<MultiList<2>>);
+        ui.AddClass(u"Test.CountingList", &CreateFrameworkControl<CountingList>);
         ui.SetWindowSize(520, 260);
         ASSERT_TRUE(ui.Start(kSkin, kStrings));
         list = ui.FindAs<LListBox>("list");
@@ -400,6 +416,44 @@ TEST_F(ListBoxTest, ALongListShowsItsBarAndTheRowsOfItsScrolledItems)
     EXPECT_EQ(list->GetItemAtPoint(PointI(140, 90)), -1);
     // The bar's value follows the offset in whole rows: 8 of the 35 rows it can scroll.
     EXPECT_NEAR(list->GetVerticalBar()->GetNormalizedValue(), 8.0 / 35.0, 1e-9);
+}
+
+// A batch measures the height of the items once at its end, in popup mode too (the drop-down list of a
+// combo box), so filling a list is linear in its items.
+TEST_F(ListBoxTest, FillingTheItemsInABatchMeasuresTheirHeightOnce)
+{
+    const auto counting = ui.FindAs<CountingList>("counting");
+    ASSERT_TRUE(counting);
+    for (const bool popup : {false, true})
+    {
+        counting->SetPopupMode(popup);
+        std::vector<int> walks;
+        for (const uint32_t count : {10u, 1000u})
+        {
+            counting->SetItemCount(0);
+            counting->heightWalks = 0;
+            ASSERT_EQ(counting->SetItemCount(count), int32_t(count));
+            walks.push_back(counting->heightWalks);
+        }
+        EXPECT_EQ(walks[0], walks[1]) << (popup ? "popup" : "plain") << ": walks grow with the items";
+    }
+}
+
+// A tall row template times a long list: the height reaches the largest one and stays there.
+TEST_F(ListBoxTest, TheHeightOfTallItemsStopsAtTheLargestHeight)
+{
+    const auto tall = ui.FindAs<LListBox>("tall");
+    ASSERT_TRUE(tall);
+    ASSERT_EQ(tall->GetRowHeight(), 100000000);
+    for (const bool popup : {false, true})
+    {
+        tall->SetPopupMode(popup);
+        for (const auto& [count, height] : {std::pair{21u, 2100000000}, {22u, INT32_MAX}, {3000u, INT32_MAX}})
+        {
+            tall->SetItemCount(count);
+            EXPECT_EQ(tall->GetItemsHeight(), height) << count << (popup ? " popup" : " plain");
+        }
+    }
 }
 
 } // namespace

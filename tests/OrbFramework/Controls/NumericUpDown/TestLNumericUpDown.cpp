@@ -4,6 +4,7 @@
 #include "Support/UiFixture/UiSkin.h"
 #include "Support/UiFixture/UiStandIns.h"
 
+#include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/Control/LValueParam.h"
 #include "OrbFramework/Controls/NumericUpDown/LNumericUpDown.h"
 
@@ -18,6 +19,15 @@ namespace
 
 using namespace Orb;
 
+// A field that keeps what its Initialize answered.
+class RecordingField : public LNumericUpDown
+{
+public:
+    RecordingField(LControl* parent, const WString& name) : LNumericUpDown(parent, name) {}
+    int32_t Initialize() override { return initialized = LNumericUpDown::Initialize(); }
+    int32_t initialized = 1;
+};
+
 // A field as the editor's skins make it, with the unbound zero-size slider inside.
 std::string Field(const std::string& name, int y, bool complete = true)
 {
@@ -28,7 +38,7 @@ std::string Field(const std::string& name, int y, bool complete = true)
     parts += UiSubControl("Framework.Slider", "slider1", 0, 0, 0, 0, "Fixture.Channel",
                           UiSubControl("Framework.Button", "thumbStart", 0, 0, 0, 0, "Fixture.Button") +
                               UiSubControl("Framework.Button", "thumbEnd", 0, 0, 0, 0, "Fixture.Button"));
-    return UiSubControl("Framework.NumericUpDown", name, 10, y, 100, 24, "Fixture.Panel", parts);
+    return UiSubControl("Test.NumericUpDown", name, 10, y, 100, 24, "Fixture.Panel", parts);
 }
 
 const std::string kSkin = UiSkinDocument(
@@ -52,6 +62,7 @@ protected:
             LClipboard::Create(std::make_unique<Platform::Clipboard>(std::move(store)));
         clipboard->Initialize();
         SetClipboard(clipboard);
+        ui.AddClass(u"Test.NumericUpDown", &CreateFrameworkControl<RecordingField>);
         ASSERT_TRUE(ui.Start(kSkin));
         clipboardStore = InstallMemoryClipboard();
         note = ui.FindAs<LNumericUpDown>("note");
@@ -222,9 +233,11 @@ TEST_F(NumericUpDownTest, RangesAreCheckedAndKeepTheNormalizedValue)
 
 TEST_F(NumericUpDownTest, AFieldWithoutItsButtonsStillHoldsAndShowsItsValue)
 {
-    const RCPtr<LNumericUpDown> partial = ui.FindAs<LNumericUpDown>("partial");
+    const RCPtr<RecordingField> partial = ui.FindAs<RecordingField>("partial");
     ASSERT_TRUE(partial);
     EXPECT_FALSE(partial->GetUpButton());
+    EXPECT_EQ(partial->initialized, E_FAIL) << "a skin without the buttons";
+    EXPECT_EQ(ui.FindAs<RecordingField>("note")->initialized, S_OK) << "a complete skin";
     partial->SetValueRange(0, 10, 0);
     partial->SetFieldValue(4);
     EXPECT_EQ(Shown("partial"), u"4");

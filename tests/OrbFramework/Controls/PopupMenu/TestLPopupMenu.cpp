@@ -11,6 +11,7 @@
 #include "OrbFramework/Controls/MenuItem/LMenuListBoxItem.h"
 #include "OrbFramework/Controls/PopupMenu/LMenuActivationParam.h"
 #include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
+#include "OrbFramework/objectbase/LWrapperStringable.h"
 
 #include <gmock/gmock.h>
 
@@ -203,6 +204,57 @@ TEST_F(PopupMenuTest, EscapeClosesEveryLevelAndAClickChoosesOnce)
     EXPECT_EQ(TargetAt("pad")->received, std::vector<std::string>{"NID_COPY"});
     ui.Pump();
     EXPECT_FALSE(Menu("pad"));
+}
+
+// A popup whose row template is a hundred million units high, as a skin could give it.
+class TallPopupMenuTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        std::string popup = PopupMenuSubControl("tallMenu", 140, false);
+        const std::string rowHeight = "YSizeAbs=\"" + std::to_string(kMenuRowHeight) + "\"";
+        for (size_t at = popup.find(rowHeight); at != std::string::npos; at = popup.find(rowHeight, at))
+            popup.replace(at, rowHeight.size(), "YSizeAbs=\"100000000\"");
+        ui.SetWindowSize(200, 100);
+        ASSERT_TRUE(ui.Start(MenuSkinDocument(
+            "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"200\" YSizeAbs=\"100\">"
+            "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
+            popup + "</SubControl>")));
+        menu = ui.FindAs<LPopupMenu>("tallMenu");
+        ASSERT_TRUE(menu);
+        ASSERT_EQ(menu->GetRowHeight(), 100000000);
+    }
+
+    RCPtr<LPopupMenu> menu;
+};
+
+TEST_F(TallPopupMenuTest, TheHeightOfItsItemsStopsAtTheLargestHeight)
+{
+    for (const auto& [count, height] : {std::pair{21u, 2100000000}, {22u, INT32_MAX}, {3000u, INT32_MAX}})
+    {
+        menu->SetItemCount(count);
+        EXPECT_EQ(menu->GetItemsHeight(), height) << count;
+    }
+}
+
+// Menu items keep their order: a sort moves no item, so the caret and the anchor stay on theirs.
+TEST_F(TallPopupMenuTest, SortingMovesNeitherItemsNorCaretNorAnchor)
+{
+    menu->SetItemCount(3);
+    for (uint32_t i = 0; i < 3; ++i)
+        menu->SetItemData(i, LWrapperStringable<WString>::Create(WString::Format(u"%c", char16_t(u'c' - i))));
+    menu->SelectItems(0, 2, true);
+    const int32_t anchor = menu->GetAnchorIndex();
+    const int32_t caret = menu->GetCaretIndex();
+    ASSERT_GE(caret, 0);
+    EXPECT_EQ(menu->SortItemRange(0, 3), E_NOTIMPL);
+    EXPECT_EQ(menu->GetAnchorIndex(), anchor);
+    EXPECT_EQ(menu->GetCaretIndex(), caret);
+    EXPECT_FALSE(menu->SortItems());
+    EXPECT_EQ(menu->GetAnchorIndex(), anchor);
+    EXPECT_EQ(menu->GetCaretIndex(), caret);
+    EXPECT_EQ(menu->GetItemText(0), WString(u"c"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cfenv>
 #include <cmath>
 
 namespace OrbTest
@@ -264,6 +265,30 @@ TEST_F(ScrollbarTest, AChannelShorterThanTheThumbNeverYieldsAnUndefinedValue)
         EXPECT_TRUE(std::isfinite(entry.value)) << entry.value;
     EXPECT_TRUE(std::isfinite(bar->GetNormalizedValue()));
     EXPECT_EQ(bar->GetThumb()->GetY(), 0.0);
+
+    // A thumb exactly as long as its channel leaves a track of 0: while a drag holds the thumb at the
+    // end of the old track, the thumb grows to fill the channel, and the next move takes the value from
+    // a track of no length. The value control would turn a NaN into 0, so the floating-point status
+    // shows whether one was made (0 / 0 raises the invalid-operation flag).
+    const auto full = ui.Record("vbar", {u"NID_VALUE_CHANGE"});
+    vbar->SetNormalizedValue(1.0);
+    const PointI thumb = ui.CenterOf("vbar/channel/thumb");
+    ui.Press(thumb);
+    ui.MoveTo(PointI(thumb.x, thumb.y + 3));
+    ASSERT_TRUE(vbar->IsDragging());
+    vbar->SetThumbFraction(1.0);
+    vbar->OnEndResize();
+    ASSERT_EQ(vbar->GetThumbLength(), 168.0) << "the thumb fills the channel";
+    ASSERT_GT(ThumbY(), 0.0) << "the drag keeps the thumb where it was";
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ui.MoveTo(PointI(thumb.x, thumb.y - 5));
+    EXPECT_FALSE(std::fetestexcept(FE_INVALID)) << "an undefined value was computed";
+    ui.Release(PointI(thumb.x, thumb.y - 5));
+    ASSERT_FALSE(full->GetEntries().empty());
+    for (const auto& entry : full->GetEntries())
+        EXPECT_TRUE(std::isfinite(entry.value)) << entry.value;
+    EXPECT_EQ(vbar->GetNormalizedValue(), 0.0);
+    EXPECT_EQ(ThumbY(), 0.0);
 }
 
 TEST_F(ScrollbarTest, ABarWithoutPartsStillHoldsItsValue)

@@ -4,6 +4,7 @@
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
 
+#include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/Controls/Slider/LSlider.h"
 #include "OrbFramework/objectbase/LHolder.h"
 
@@ -219,6 +220,52 @@ TEST_F(SliderTest, MarkersInOnePlaceNeverDivideByZero)
     EXPECT_EQ(flat->GetNormalizedValue(), 0.5);
     for (const auto& entry : values->GetEntries())
         EXPECT_TRUE(std::isfinite(entry.value));
+}
+
+// A slider that keeps what its Initialize answered.
+class RecordingSlider : public LSlider
+{
+public:
+    RecordingSlider(LControl* parent, const WString& name) : LSlider(parent, name) {}
+    int32_t Initialize() override { return initialized = LSlider::Initialize(); }
+    int32_t initialized = 1;
+};
+
+// The markers make the track: a skin without both fails Initialize, and the slider still moves by the
+// wheel without touching a thumb or a marker it does not have.
+TEST(SliderMarkers, ASliderWithoutBothMarkersFailsItsInitialization)
+{
+    const std::string start = UiSubControl("Framework.Button", "thumbStart", 0, 0, 20, 20, "Fixture.Button");
+    const std::string end = UiSubControl("Framework.Button", "thumbEnd", 80, 0, 20, 20, "Fixture.Button");
+    struct Case
+    {
+        const char* name;
+        std::string markers;
+        int32_t result;
+    };
+    const Case cases[] = {{"both", start + end, S_OK},
+                          {"none", "", E_FAIL},
+                          {"startOnly", start, E_FAIL},
+                          {"endOnly", end, E_FAIL}};
+    std::string sliders;
+    int y = 0;
+    for (const Case& c : cases)
+        sliders += UiSubControl("Test.Slider", c.name, 0, y += 25, 100, 20, "Fixture.Channel", c.markers);
+    UiFixture ui;
+    ui.AddClass(u"Test.Slider", &CreateFrameworkControl<RecordingSlider>);
+    ASSERT_TRUE(ui.Start(UiSkinDocument("<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" "
+                                        "XSizeAbs=\"200\" YSizeAbs=\"200\"><Skin Name=\"m\" "
+                                        "LookList=\"Fixture.Back\"/>" +
+                                        sliders + "</SubControl>")));
+    for (const Case& c : cases)
+    {
+        const auto slider = ui.FindAs<RecordingSlider>(c.name);
+        ASSERT_TRUE(slider) << c.name;
+        EXPECT_EQ(slider->initialized, c.result) << c.name;
+        EXPECT_EQ(slider->OnVerticalWheel(LMouseWheelParam::Create(PointI(0, 0), 0, 1)), 0) << c.name;
+        EXPECT_EQ(slider->GetValue(), 1.0) << c.name;
+        slider->StepToward(PointI(90, 10));
+    }
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
 
+#include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/Controls/Button/LButton.h"
 #include "OrbFramework/Controls/TreeView/LTreeView.h"
 #include "OrbFramework/objectbase/LWrapperStringable.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace OrbTest
 {
@@ -17,17 +20,45 @@ namespace
 
 using namespace Orb;
 
+// A tree that counts how often its records are read.
+class CountingTree : public LTreeView
+{
+public:
+    CountingTree(LControl* parent, const WString& name) : LTreeView(parent, name) {}
+    using LTreeView::GetTreeItem;
+    const SItem& GetTreeItem(uint32_t index) const override
+    {
+        ++reads;
+        return LTreeView::GetTreeItem(index);
+    }
+    mutable uint64_t reads = 0;
+};
+
+std::string Tree(const std::string& cls, const std::string& name, int x)
+{
+    return R"(<SubControl Class=")" + cls + R"(" Name=")" + name + R"(" XPositionAbs=")" + std::to_string(x) +
+           R"(" YPositionAbs="10" XSizeAbs="140" YSizeAbs="160">)";
+}
+
 const std::string kSkin = UiSkinDocument(R"(
 <SubControl Class="Fixture.Panel" Name="mainControl" XSizeAbs="300" YSizeAbs="200">
-  <Skin Name="m" LookList="Fixture.Back"/>
-  <SubControl Class="Framework.TreeView" Name="tree" XPositionAbs="10" YPositionAbs="10" XSizeAbs="200"
-              YSizeAbs="160">
+  <Skin Name="m" LookList="Fixture.Back"/>)" + Tree("Framework.TreeView", "tree", 10) + R"(
     <Skin Name="l" LookList="Fixture.Panel"/>
     <SubControl Class="Framework.TreeViewItem" Name="templateItem" XSizeToControl="Client" XSizeRel="1"
                 YSizeAbs="20">
       <Skin Name="r" LookList="Fixture.Button"/>
       <SubControl Class="Framework.Button" Name="checkBox" XPositionAbs="2" YPositionAbs="2" XSizeAbs="16"
                   YSizeAbs="16">
+        <Skin Name="c" LookList="Fixture.Button"/>
+        <CreateParamList><CreateParam ID="AUTO_VALUE_SET" Type="Boolean">True</CreateParam></CreateParamList>
+      </SubControl>
+    </SubControl>
+  </SubControl>)" + Tree("Test.CountingTree", "deep", 150) + R"(
+    <Skin Name="l" LookList="Fixture.Panel"/>
+    <SubControl Class="Framework.TreeViewItem" Name="templateItem" XSizeToControl="Client" XSizeRel="1"
+                YSizeAbs="20">
+      <Skin Name="r" LookList="Fixture.Button"/>
+      <SubControl Class="Framework.Button" Name="checkBox" XSizeAbs="16" YSizeAbs="16">
         <Skin Name="c" LookList="Fixture.Button"/>
         <CreateParamList><CreateParam ID="AUTO_VALUE_SET" Type="Boolean">True</CreateParam></CreateParamList>
       </SubControl>
@@ -41,6 +72,7 @@ class TreeViewTest : public UiTest
 protected:
     void SetUp() override
     {
+        ui.AddClass(u"Test.CountingTree", &CreateFrameworkControl<CountingTree>);
         ui.SetWindowSize(300, 200);
         ASSERT_TRUE(ui.Start(kSkin));
         tree = ui.FindAs<LTreeView>("tree");
@@ -163,6 +195,45 @@ TEST_F(TreeViewTest, RowsAreIndentedAndOnlyParentsHaveAUsableBox)
     tree->RefreshRowsFrom(3);
     EXPECT_TRUE(RowOf(3)->GetCheckBox()->IsEnabled());
     EXPECT_EQ(checks->Count("NID_ITEM_CHECK_CHANGE"), 0u) << "refreshing rows is not checking";
+}
+
+// A chain of items, each the child of the one before: every walk over it takes one step per record (or
+// per ancestor), so twice the depth costs about twice the reads, never four times.
+TEST_F(TreeViewTest, WalksOverADeepChainGrowLinearlyWithItsDepth)
+{
+    const auto deep = ui.FindAs<CountingTree>("deep");
+    ASSERT_TRUE(deep);
+    const auto reads = [&](uint32_t depth, const std::function<void()>& walk)
+    {
+        deep->SetItemCount(0);
+        deep->SetItemCount(depth);
+        for (uint32_t i = 1; i < depth; ++i)
+            deep->SetParentIndex(i, int32_t(i) - 1);
+        for (uint32_t i = 0; i < depth; ++i)
+            deep->SetItemChecked(i, true);
+        deep->UpdateDescendantVisibility(0);
+        deep->reads = 0;
+        walk();
+        return double(deep->reads);
+    };
+    const std::pair<const char*, std::function<void()>> walks[] = {
+        {"descendants", [&] { EXPECT_EQ(deep->GetDescendantCount(0), int32_t(deep->GetItemCount()) - 1); }},
+        {"collapse",
+         [&]
+         {
+             deep->GetTreeItem(0).checked = 0;
+             deep->UpdateDescendantVisibility(0);
+             EXPECT_TRUE(deep->GetItem(deep->GetItemCount() - 1).hidden);
+         }},
+        {"rows", [&] { deep->RefreshRowsFrom(0); }},
+    };
+    for (const auto& [name, walk] : walks)
+    {
+        const double shallow = reads(300, walk);
+        const double twice = reads(600, walk);
+        EXPECT_LT(twice, 3.0 * shallow) << name << ": " << shallow << " reads at depth 300, " << twice
+                                        << " at 600";
+    }
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -226,20 +227,44 @@ INSTANTIATE_TEST_SUITE_P(Moments, MidiManagerWaitEnds,
 TEST_F(MidiManagerConcurrency, GetsKeepWorkingWhileTheControllerStreamsClockBytes)
 {
     // Every clock byte is announced to the manager's handler on the pool thread while the caller adds
-    // and removes the handler around each get.
-    std::atomic<bool> stop{false};
+    // and removes the handler around each get. The controller sends a burst of clock bytes with every
+    // round, while the round runs: an endless stream would outrun a slow machine (or valgrind) until the
+    // input queue is full and drops the dump itself, and every get would wait out its time.
+    std::mutex lock;
+    std::condition_variable changed;
+    int bursts = 0;
+    bool stop = false;
     std::thread clock(
         [&]
         {
-            while (!stop)
-                mController.Input().Inject({0xF8});
+            for (;;)
+            {
+                {
+                    std::unique_lock held(lock);
+                    changed.wait(held, [&] { return bursts > 0 || stop; });
+                    if (bursts == 0)
+                        return;
+                    --bursts;
+                }
+                for (int i = 0; i < 64; ++i)
+                    mController.Input().Inject({0xF8});
+            }
         });
     for (uint8_t round = 0; round < 10; ++round)
     {
+        {
+            std::lock_guard held(lock);
+            ++bursts;
+        }
+        changed.notify_one();
         EXPECT_EQ(mManager->GetPresetFromMidiDevice(round % 5), 0);
         EXPECT_EQ(mManager->SendPresetToMidiDevice(round % 5), 107);
     }
-    stop = true;
+    {
+        std::lock_guard held(lock);
+        stop = true;
+    }
+    changed.notify_one();
     clock.join();
     EXPECT_EQ(mEngine->ProgramBytes(), ToBytes(mController.StoredProgram(4)));
 }
