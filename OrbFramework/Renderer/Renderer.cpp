@@ -1,5 +1,6 @@
 #include "OrbFramework/Renderer/Renderer.h"
 
+#include "OrbFramework/Renderer/Gdi/LGDIRenderer.h"
 #include "OrbFramework/Renderer/LD3D9Renderer.h"
 #include "OrbFramework/Renderer/OpenGL/LGLRenderer.h"
 
@@ -11,12 +12,12 @@ namespace Orb
 namespace
 {
 
-// The back ends' creators for kinds 0 and 1, installed at start-up. UI thread only.
-std::array<RendererCreator, 2>& Creators()
+// Stand-ins put in the place of kinds 0 and 1 (tests); null where the back end itself is made. UI
+// thread only.
+std::array<RendererCreator, 2>& StandIns()
 {
-    // The GL back end lives in this layer, so its kind is there from the start.
-    static std::array<RendererCreator, 2> creators{&LGLRenderer::Create, nullptr};
-    return creators;
+    static std::array<RendererCreator, 2> standIns{nullptr, nullptr};
+    return standIns;
 }
 
 } // namespace
@@ -27,15 +28,19 @@ RCPtr<LRenderer> LRenderer::Create(int32_t kind, const RectT<int32_t>& rect, Win
 {
     if (kind == kRendererEmpty)
         return RCPtr<LRenderer>(new LD3D9Renderer());
-    if ((kind == kRendererOpenGL || kind == kRendererRaster) && Creators()[size_t(kind)] != nullptr)
-        return Creators()[size_t(kind)](rect, window);
-    ORB_THROW_DOMAIN_ERROR();
+    if (kind != kRendererOpenGL && kind != kRendererRaster)
+        ORB_THROW_DOMAIN_ERROR();
+    if (const RendererCreator standIn = StandIns()[size_t(kind)])
+        return standIn(rect, window);
+    if (kind == kRendererOpenGL)
+        return LGLRenderer::Create(rect, window);
+    return RCPtr<LRenderer>(new LGDIRenderer());
 }
 
 void LRenderer::RegisterCreator(int32_t kind, RendererCreator creator)
 {
     if (kind == kRendererOpenGL || kind == kRendererRaster)
-        Creators()[size_t(kind)] = creator;
+        StandIns()[size_t(kind)] = creator;
 }
 
 LRenderContextInfo* LRenderer::GetTopContext() const

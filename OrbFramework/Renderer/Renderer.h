@@ -48,11 +48,12 @@ public:
     LRenderer() = default;
     ~LRenderer() override;
 
-    // A new renderer of the kind: the empty renderer for kind 2, the creator registered for kinds 0
-    // and 1; an unknown kind (or one whose back end is not registered) throws the domain error.
+    // A new renderer of the kind: for kind 0 the GL renderer over a FreeType font renderer, for kind 1
+    // the raster renderer, for kind 2 the empty renderer (or, for kinds 0 and 1, the stand-in put in
+    // the kind's place); any other kind throws the domain error.
     static RCPtr<LRenderer> Create(int32_t kind, const RectT<int32_t>& rect, WindowHandle window);
-    // Installs the creator of a back end's kind (0 or 1); null removes it. The back ends are higher in
-    // the build than this interface, so the program registers them at start-up.
+    // Puts a stand-in in the place of kind 0 or 1 (tests draw with recording or empty renderers);
+    // null makes the kind the back end itself again.
     static void RegisterCreator(int32_t kind, RendererCreator creator);
 
     virtual int32_t GetRendererType() const = 0;

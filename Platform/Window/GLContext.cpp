@@ -2,8 +2,21 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 namespace Platform
 {
+
+namespace
+{
+
+// Every live context, so that the current SDL context can be traced back to its object.
+std::mutex gLiveMutex;
+std::vector<GLContext*> gLive;
+
+} // namespace
 
 std::unique_ptr<GLContext> GLContext::Create(std::string& error)
 {
@@ -42,11 +55,17 @@ std::unique_ptr<GLContext> GLContext::Create(std::string& error)
     }
     // Creation makes the context current; the caller decides when it is.
     ReleaseCurrent();
+    std::lock_guard<std::mutex> lock(gLiveMutex);
+    gLive.push_back(context.get());
     return context;
 }
 
 GLContext::~GLContext()
 {
+    {
+        std::lock_guard<std::mutex> lock(gLiveMutex);
+        gLive.erase(std::remove(gLive.begin(), gLive.end(), this), gLive.end());
+    }
     if (mContext != nullptr)
     {
         if (IsCurrent())
@@ -78,6 +97,54 @@ void GLContext::ReleaseCurrent()
 bool GLContext::IsCurrent() const
 {
     return mContext != nullptr && SDL_GL_GetCurrentContext() == mContext;
+}
+
+GLContext::CurrentState GLContext::GetCurrentState()
+{
+    CurrentState state;
+    state.context = SDL_GL_GetCurrentContext();
+    state.window = state.context != nullptr ? SDL_GL_GetCurrentWindow() : nullptr;
+    return state;
+}
+
+void GLContext::RestoreCurrentState(const CurrentState& state)
+{
+    const CurrentState now = GetCurrentState();
+    if (now.context == state.context && now.window == state.window)
+        return;
+    if (state.context == nullptr)
+        ReleaseCurrent();
+    else
+        SDL_GL_MakeCurrent(state.window, state.context);
+}
+
+std::shared_ptr<GLContext> GLContext::GetCurrent()
+{
+    void* current = SDL_GL_GetCurrentContext();
+    if (current == nullptr)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(gLiveMutex);
+    for (GLContext* context : gLive)
+        if (context->mContext == current)
+            return context->weak_from_this().lock();
+    return nullptr;
+}
+
+GLContext::Binding::Binding(GLContext& context) : mPrevious(GetCurrentState())
+{
+    if (context.IsCurrent())
+    {
+        mBound = true;
+        return;
+    }
+    mChanged = true;
+    mBound = context.MakeCurrent(nullptr, mError);
+}
+
+GLContext::Binding::~Binding()
+{
+    if (mChanged)
+        RestoreCurrentState(mPrevious);
 }
 
 void GLContext::SwapWindow(SDL_Window* window)

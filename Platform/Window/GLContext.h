@@ -12,9 +12,37 @@ struct SDL_Window;
 namespace Platform
 {
 
-class GLContext
+class GLContext : public std::enable_shared_from_this<GLContext>
 {
 public:
+    // What is current on the calling thread: a context and the window it draws to (both may be null).
+    struct CurrentState
+    {
+        SDL_Window* window = nullptr;
+        void* context = nullptr;
+    };
+
+    // Makes a context current for a scope and puts back what was current before, so that work on
+    // one context's objects never disturbs another's open pass.
+    class Binding
+    {
+    public:
+        explicit Binding(GLContext& context);
+        ~Binding();
+        Binding(const Binding&) = delete;
+        Binding& operator=(const Binding&) = delete;
+
+        // Whether the context is current (false when the system refused it, with the reason).
+        bool IsBound() const { return mBound; }
+        const std::string& GetError() const { return mError; }
+
+    private:
+        CurrentState mPrevious;
+        std::string mError;
+        bool mChanged = false;
+        bool mBound = false;
+    };
+
     // A new context, or null with the reason in error (no video driver, no GL, ...). Holds a start of
     // SDL's video subsystem for its life (SDL counts them).
     static std::unique_ptr<GLContext> Create(std::string& error);
@@ -30,6 +58,13 @@ public:
     static void ReleaseCurrent();
     // Whether this context is the calling thread's current one.
     bool IsCurrent() const;
+    // The calling thread's current context and window, and making them current again (none: no
+    // context current).
+    static CurrentState GetCurrentState();
+    static void RestoreCurrentState(const CurrentState& state);
+    // The context of this class that is current on the calling thread, when one is and it is held
+    // by shared pointers; else null.
+    static std::shared_ptr<GLContext> GetCurrent();
 
     // Shows the window's back buffer (what was drawn to the window's default framebuffer).
     static void SwapWindow(SDL_Window* window);

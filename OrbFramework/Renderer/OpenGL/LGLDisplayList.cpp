@@ -2,6 +2,9 @@
 
 #include "OrbFramework/Renderer/OpenGL/GLHeaders_p.h"
 #include "OrbFramework/objectbase/OrbResult.h"
+#include "Platform/Window/GLContext.h"
+
+#include <optional>
 
 namespace Orb
 {
@@ -13,7 +16,15 @@ RCPtr<LGLDisplayList> LGLDisplayList::Create(int32_t count)
 
 LGLDisplayList::~LGLDisplayList()
 {
-    if (mFirstList != -1 && glIsList(GLuint(mFirstList)))
+    if (mFirstList == -1)
+        return;
+    std::shared_ptr<Platform::GLContext> owner = mOwner.lock();
+    if (mHasOwner && !owner)
+        return; // the context is gone, and its lists with it
+    std::optional<Platform::GLContext::Binding> binding;
+    if (owner)
+        binding.emplace(*owner);
+    if ((!binding || binding->IsBound()) && glIsList(GLuint(mFirstList)))
     {
         glDeleteLists(GLuint(mFirstList), mCount);
         DrainGLErrors();
@@ -32,6 +43,8 @@ int32_t LGLDisplayList::Begin(int32_t index)
     {
         const GLuint first = glGenLists(mCount);
         mFirstList = first == 0 ? -1 : int32_t(first);
+        mOwner = Platform::GLContext::GetCurrent();
+        mHasOwner = !mOwner.expired();
     }
     // A freshly generated name is reserved but not yet a list until its first compilation.
     if (mFirstList == -1)

@@ -1,11 +1,18 @@
 // A contiguous range of GL display lists (one for every list the GL renderer makes), kept in the
-// renderer's caches so that an unchanged shape costs one call per frame.
+// renderer's caches so that an unchanged shape costs one call per frame. The range belongs to the
+// context that was current when it was allocated and is deleted there, whatever is current then.
 #pragma once
 
 #include "OrbFramework/objectbase/LRefCountedObject.h"
 #include "OrbFramework/objectbase/RCPtr.h"
 
 #include <cstdint>
+#include <memory>
+
+namespace Platform
+{
+class GLContext;
+}
 
 namespace Orb
 {
@@ -35,6 +42,10 @@ private:
 
     int32_t mFirstList = -1;
     int32_t mCount;
+    // The context of the range, not kept alive by it; unknown (mHasOwner false) for a context that is
+    // not held by shared pointers.
+    std::weak_ptr<Platform::GLContext> mOwner;
+    bool mHasOwner = false;
 };
 
 } // namespace Orb

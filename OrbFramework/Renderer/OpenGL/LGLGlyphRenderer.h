@@ -85,12 +85,14 @@ public:
     const SCachedGlyph& GetCurrentGlyph() const { return mCurrentGlyph; }
 
     static int32_t FontKey(const int32_t& id) { return id; }
+    using FontCache = PurgableObjectCache<LCachedFont, int32_t, int32_t, &LGLGlyphRenderer::FontKey, 8,
+                                          &GetBits<8, 4, int32_t>>;
+
+    // The fonts met so far with their atlases, for inspection.
+    const FontCache& GetFontCache() const { return mFontCache; }
 
 private:
     LGLGlyphRenderer() = default;
-
-    using FontCache = PurgableObjectCache<LCachedFont, int32_t, int32_t, &LGLGlyphRenderer::FontKey, 8,
-                                          &GetBits<8, 4, int32_t>>;
 
     FontCache mFontCache{kFontCacheSize};
     RCPtr<LCachedFont> mCurrentFont;

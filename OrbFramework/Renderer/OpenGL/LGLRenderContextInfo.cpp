@@ -37,15 +37,10 @@ LGLRenderContextInfo::~LGLRenderContextInfo()
     if (mFramebuffer == 0 && mTexture == 0 && mSnapshotTexture == 0)
         return;
     // The surface lives in the renderer's context, which this context keeps alive; it must be current
-    // to free the surface.
-    const bool wasCurrent = mGLContext->IsCurrent();
-    std::string error;
-    if (wasCurrent || mGLContext->MakeCurrent(nullptr, error))
-    {
+    // to free the surface, and whatever was current before (another renderer's pass) is again after.
+    Platform::GLContext::Binding binding(*mGLContext);
+    if (binding.IsBound())
         DeleteSurface();
-        if (!wasCurrent)
-            Platform::GLContext::ReleaseCurrent();
-    }
 }
 
 void LGLRenderContextInfo::DeleteSurface()

@@ -28,16 +28,14 @@ LGLRenderer::LGLRenderer(const RCPtr<LFontRenderer>& fontRenderer, WindowHandle 
 
 LGLRenderer::~LGLRenderer()
 {
-    // Cached lists and textures are names in the renderer's context: it must be current to free them.
-    std::string error;
-    const bool current = mGLContext->IsCurrent() || mGLContext->MakeCurrent(nullptr, error);
+    // Cached lists and textures are names in the renderer's context: it must be current to free them,
+    // and whatever was current before is current again afterwards.
+    Platform::GLContext::Binding binding(*mGLContext);
     for (DisplayListCache* cache :
          {&mPolygonFillLists, &mPolygonOutlineLists, &mLineSegmentLists, &mLineStripLists, &mRectListLists})
         cache->Purge(cache->GetClock() + 1);
     mBitmapTextures.Purge(mBitmapTextures.GetClock() + 1);
     mFontRenderer = nullptr;
-    if (current)
-        Platform::GLContext::ReleaseCurrent();
 }
 
 RCPtr<LRenderer> LGLRenderer::Create(const RectT<int32_t>&, WindowHandle window)
@@ -88,16 +86,16 @@ int32_t LGLRenderer::InitRenderContextInfo(const RectT<int32_t>& viewport, Windo
 {
     RCPtr<LGLRenderContextInfo> created(new LGLRenderContextInfo(viewport, window, offscreen, mGLContext));
     context = created;
-    const bool wasCurrent = mGLContext->IsCurrent();
-    std::string error;
-    if (!wasCurrent && !mGLContext->MakeCurrent(nullptr, error))
-        ORB_THROW_RUNTIME_ERROR("OpenGL Error : " + error);
+    // Another renderer's pass may be open: its context is current again afterwards.
+    Platform::GLContext::Binding binding(*mGLContext);
+    if (!binding.IsBound())
+        ORB_THROW_RUNTIME_ERROR("OpenGL Error : " + binding.GetError());
     GLint dimensions[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dimensions);
     created->SetMaxSurfaceSize(PointT<int32_t>(dimensions[0], dimensions[1]));
-    InitGLState();
-    if (!wasCurrent)
-        Platform::GLContext::ReleaseCurrent();
+    // A pass of this renderer that is open keeps its matrix and state (they were set up before it).
+    if (GetTopContext() == nullptr)
+        InitGLState();
     return S_OK;
 }
 
@@ -206,7 +204,11 @@ int32_t LGLRenderer::RenderStart(const RCPtr<LRenderContextInfo>& context)
     LGLRenderContextInfo* own = AsOwnContext(context);
     if (context && own == nullptr)
         ORB_THROW_INVALID_ARGUMENT("Render context of another renderer");
+    const bool outermost = GetTopContext() == nullptr;
     LRenderer::RenderStart(context);
+    // An outermost pass puts back at its end whatever was current when it started.
+    if (outermost)
+        mCurrentBeforePass = Platform::GLContext::GetCurrentState();
     try
     {
         ActivateOrThrow(*own);
@@ -214,6 +216,8 @@ int32_t LGLRenderer::RenderStart(const RCPtr<LRenderContextInfo>& context)
     catch (...)
     {
         LRenderer::RenderFinish(context);
+        if (outermost)
+            Platform::GLContext::RestoreCurrentState(mCurrentBeforePass);
         throw;
     }
     SetViewport(own->GetViewport());
@@ -221,7 +225,12 @@ int32_t LGLRenderer::RenderStart(const RCPtr<LRenderContextInfo>& context)
     const RenderState& state = own->GetState();
     SetScissor(RectT<double>(state.clip.x + state.originX, state.clip.y + state.originY, state.clip.width,
                              state.clip.height));
+    // The pass draws in its own surface's coordinates moved by its own origin, not by whatever an
+    // outer pass had translated; the outer pass gets its matrix back at the end.
     glPushMatrix();
+    glLoadIdentity();
+    if (state.originX != 0 || state.originY != 0)
+        glTranslatef(float(state.originX), float(state.originY), 0);
     return S_OK;
 }
 
@@ -252,26 +261,25 @@ int32_t LGLRenderer::RenderFinish(const RCPtr<LRenderContextInfo>& context)
         mLastPurgeTime = now;
         PurgeCaches();
     }
-    Platform::GLContext::ReleaseCurrent();
+    Platform::GLContext::RestoreCurrentState(mCurrentBeforePass);
     return S_OK;
 }
 
 void LGLRenderer::PurgeCaches()
 {
-    const bool wasCurrent = mGLContext->IsCurrent();
-    std::string error;
-    if (!wasCurrent && !mGLContext->MakeCurrent(nullptr, error))
+    Platform::GLContext::Binding binding(*mGLContext);
+    if (!binding.IsBound())
         return;
-    mBitmapTextures.Purge(mBitmapTextures.GetPurgeMark());
+    // The mark is the use counter at the previous purge: an entry stamped with it or earlier was last
+    // used before that purge.
+    mBitmapTextures.Purge(mBitmapTextures.GetPurgeMark() + 1);
     mBitmapTextures.SetPurgeMark(mBitmapTextures.GetClock());
     for (DisplayListCache* cache :
          {&mPolygonFillLists, &mPolygonOutlineLists, &mLineSegmentLists, &mLineStripLists, &mRectListLists})
     {
-        cache->Purge(cache->GetPurgeMark());
+        cache->Purge(cache->GetPurgeMark() + 1);
         cache->SetPurgeMark(cache->GetClock());
     }
-    if (!wasCurrent)
-        Platform::GLContext::ReleaseCurrent();
 }
 
 int32_t LGLRenderer::CopyContextRect(const RCPtr<LRenderContextInfo>& source,
@@ -319,6 +327,9 @@ int32_t LGLRenderer::ScrollContext(const RCPtr<LRenderContextInfo>& context, con
     const uint32_t snapshot = own->SnapshotSurface();
     if (snapshot != 0)
     {
+        // What the moved picture does not cover is left transparent, as on a fresh surface.
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
         const float width = float(viewport.width);
         const float uLeft = float(viewport.x) / width;
         const float uRight = float(viewport.x + viewport.width) / width;
@@ -354,9 +365,9 @@ std::vector<uint32_t> LGLRenderer::ReadSurface(const RCPtr<LRenderContextInfo>& 
     LGLRenderContextInfo* own = AsOwnContext(context);
     if (own == nullptr || own->GetSurfaceTexture() == 0)
         return pixels;
-    const bool wasCurrent = mGLContext->IsCurrent();
+    Platform::GLContext::Binding binding(*mGLContext);
     std::string error;
-    if (!own->Activate(error))
+    if (!binding.IsBound() || !own->Activate(error))
         return pixels;
     const PointT<int32_t> size = own->GetSurfaceSize();
     pixels.resize(size_t(size.x) * size_t(size.y));
@@ -369,8 +380,6 @@ std::vector<uint32_t> LGLRenderer::ReadSurface(const RCPtr<LRenderContextInfo>& 
                     pixels.begin() + ptrdiff_t(size_t(row) * size_t(size.x)));
     if (LGLRenderContextInfo* top = GetTopGLContext())
         top->Activate(error);
-    else if (!wasCurrent)
-        Platform::GLContext::ReleaseCurrent();
     return pixels;
 }
 

@@ -1,8 +1,10 @@
 // The OpenGL back end of the renderer interface (kind 0): fixed-function GL through one rendering
 // context per renderer, text through a font renderer and its glyph atlas, display lists and textures
 // cached between passes. Each render context draws into a surface of its own (see
-// LGLRenderContextInfo); a pass makes the renderer's context current, and a window pass ends by
-// showing the surface and leaving no context current.
+// LGLRenderContextInfo); a pass makes the renderer's context current, a window pass ends by showing
+// the surface, and the outermost pass ends with whatever was current before it current again. Work
+// outside a pass (making or dropping contexts, purges, reading surfaces) runs in the renderer's own
+// context and puts the previous one back too, so that two renderers never disturb each other.
 #pragma once
 
 #include "OrbFramework/Renderer/FontRenderer/LFontRenderer.h"
@@ -10,16 +12,12 @@
 #include "OrbFramework/Renderer/OpenGL/LGLTexture.h"
 #include "OrbFramework/Renderer/Renderer.h"
 #include "OrbFramework/Utilities/Storage/PurgableObjectCache.h"
+#include "Platform/Window/GLContext.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace Platform
-{
-class GLContext;
-}
 
 namespace Orb
 {
@@ -133,6 +131,8 @@ private:
     DisplayListCache mRectListLists{256};
     TextureCache mBitmapTextures{64};
     std::shared_ptr<Platform::GLContext> mGLContext;
+    // What was current on the thread when the outermost pass started.
+    Platform::GLContext::CurrentState mCurrentBeforePass;
 };
 
 } // namespace Orb

@@ -9,6 +9,7 @@
 #include "OrbFramework/objectbase/OrbResult.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Orb
@@ -299,9 +300,11 @@ void LGLRenderer::DrawBitmap(const RCPtr<LBitmap>& bitmap, const RectT<int32_t>&
                 drawCut(float(x), float(y), float(sourceSize.x), float(sourceSize.y));
         break;
     case kResizeCenter:
-        drawCut(float(destination.x + (destination.width - area.width) / 2),
-                float(destination.y + (destination.height - area.height) / 2), float(sourceSize.x),
-                float(sourceSize.y));
+        // Whole pixels, as in the raster renderer: the odd pixel of a margin goes right and below, the
+        // odd pixel a smaller destination cuts off goes on the left and at the top.
+        drawCut(float(destination.x) + std::floor(float(destination.width - area.width) * 0.5f),
+                float(destination.y) + std::floor(float(destination.height - area.height) * 0.5f),
+                float(sourceSize.x), float(sourceSize.y));
         break;
     default:
         ORB_THROW_LOGIC_ERROR("Invalid ResizeType passed to DrawBitmap!");

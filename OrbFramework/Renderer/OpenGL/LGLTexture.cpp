@@ -3,18 +3,45 @@
 #include "OrbFramework/Renderer/OpenGL/GLHeaders_p.h"
 #include "OrbFramework/Renderer/OpenGL/GLPixelImage.h"
 #include "OrbFramework/Utilities/Graphics/LBitmapData.h"
+#include "Platform/Window/GLContext.h"
 
 namespace Orb
 {
 
 LGLTexture::~LGLTexture()
 {
-    if (IsLive())
-    {
-        const GLuint name = mName;
-        glDeleteTextures(1, &name);
-    }
+    ReleaseName();
+}
+
+void LGLTexture::ReleaseName()
+{
+    const GLuint name = mName;
     mName = kNoName;
+    if (name == kNoName)
+        return;
+    if (!mHasOwner)
+    {
+        if (HasCurrentGLContext() && glIsTexture(name) == GL_TRUE)
+            glDeleteTextures(1, &name);
+        return;
+    }
+    // Deleted in its own context, whichever is current now; a context that is gone took it along.
+    const std::shared_ptr<Platform::GLContext> owner = mOwner.lock();
+    if (!owner)
+        return;
+    Platform::GLContext::Binding binding(*owner);
+    if (binding.IsBound() && glIsTexture(name) == GL_TRUE)
+        glDeleteTextures(1, &name);
+}
+
+void LGLTexture::MakeName()
+{
+    ReleaseName();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    mName = name;
+    mOwner = Platform::GLContext::GetCurrent();
+    mHasOwner = !mOwner.expired();
 }
 
 RCPtr<LGLTexture> LGLTexture::CreateFromBitmap(const ConstRCPtr<LBitmap>& bitmap)
@@ -51,7 +78,15 @@ bool LGLTexture::IsStale() const
 
 bool LGLTexture::IsLive() const
 {
-    return mName != kNoName && glIsTexture(mName) == GL_TRUE;
+    if (mName == kNoName)
+        return false;
+    if (mHasOwner)
+    {
+        const std::shared_ptr<Platform::GLContext> owner = mOwner.lock();
+        if (!owner || !owner->IsCurrent())
+            return false;
+    }
+    return glIsTexture(mName) == GL_TRUE;
 }
 
 void LGLTexture::Upload(GLPixelImage& image, int32_t internalFormat, uint32_t flags, float scale)
@@ -59,11 +94,7 @@ void LGLTexture::Upload(GLPixelImage& image, int32_t internalFormat, uint32_t fl
     if (!HasCurrentGLContext())
         return;
     if (!IsLive())
-    {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        mName = name;
-    }
+        MakeName();
     glBindTexture(mTarget, mName);
     const bool alphaOnly = internalFormat == GL_ALPHA8 || internalFormat == GL_ALPHA4;
     const uint32_t format = alphaOnly ? GL_ALPHA : image.format;
@@ -111,11 +142,7 @@ void LGLTexture::Upload(GLPixelImage& image, int32_t internalFormat, uint32_t fl
 int32_t LGLTexture::FitProxySize(int32_t internalFormat, uint32_t format, uint32_t type)
 {
     if (!IsLive())
-    {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        mName = name;
-    }
+        MakeName();
     glBindTexture(mTarget, mName);
     DrainGLErrors();
     int32_t reduction = 1;

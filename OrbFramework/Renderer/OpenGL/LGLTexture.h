@@ -1,5 +1,7 @@
 // A GL texture that sizes itself to powers of two, chooses its filters from a few flags and draws
-// rectangles of itself as quads. Lives in the GL context of the renderer that made it.
+// rectangles of itself as quads. Lives in the GL context that was current when its name was made (the
+// renderer's, in a pass): it is deleted there, whatever is current when it goes, and is no texture
+// of any other context.
 #pragma once
 
 #include "OrbFramework/Utilities/Graphics/Bitmap.h"
@@ -7,6 +9,12 @@
 #include "OrbFramework/objectbase/RCPtr.h"
 
 #include <cstdint>
+#include <memory>
+
+namespace Platform
+{
+class GLContext;
+}
 
 namespace Orb
 {
@@ -51,7 +59,7 @@ public:
     bool IsStale() const;
 
     uint32_t GetName() const { return mName; }
-    // Whether the name is a live texture of the current context.
+    // Whether the name is a live texture and its context is the current one.
     bool IsLive() const;
     float GetTextureWidth() const { return mTextureWidth; }
     float GetTextureHeight() const { return mTextureHeight; }
@@ -61,6 +69,11 @@ public:
     float GetScaledHeight() const { return mScaledHeight; }
 
 private:
+    // A new name in the current context, which becomes the texture's owner (the old name, if any,
+    // is released in its own context first).
+    void MakeName();
+    void ReleaseName();
+
     uint32_t mTarget = 0x0DE1; // GL_TEXTURE_2D
     uint32_t mName = kNoName;
     float mTextureWidth = 0;
@@ -71,6 +84,10 @@ private:
     float mScaledHeight = 0;
     ConstRCPtr<LBitmap> mSourceBitmap;
     uint32_t mSourceGeneration = 0;
+    // The context the name belongs to; not kept alive by the texture (its names go with it). Unknown
+    // (mHasOwner false) for a context that is not held by shared pointers: then the current one.
+    std::weak_ptr<Platform::GLContext> mOwner;
+    bool mHasOwner = false;
 };
 
 } // namespace Orb

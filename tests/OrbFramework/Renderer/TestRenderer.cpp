@@ -1,5 +1,8 @@
+#include "OrbFramework/Renderer/Gdi/LGDIRenderer.h"
 #include "OrbFramework/Renderer/LD3D9Renderer.h"
+#include "OrbFramework/Renderer/OpenGL/LGLRenderer.h"
 #include "OrbFramework/Renderer/Renderer.h"
+#include "OrbFramework/Renderer/Support/GLTestSurface.h"
 #include "OrbFramework/Renderer/Support/RecordingRenderer.h"
 #include "OrbFramework/Renderer/Support/ThrowText.h"
 #include "OrbFramework/Utilities/Graphics/LFont.h"
@@ -7,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 using Orb::PointD;
 using Orb::RCPtr;
@@ -218,12 +222,32 @@ TEST(RendererCreate, KindsAndTheEmptyRenderer)
     EXPECT_EQ(empty->MeasureText(u"text", *font), Orb::RectF());
     EXPECT_EQ(empty->RenderFinish(context), 0);
 
-    // A back end registered for its kind is what Create makes; without one the kind is refused.
-    Orb::LRenderer::RegisterCreator(Orb::kRendererRaster, [](const RectI&, Orb::WindowHandle)
-                                    { return RCPtr<Orb::LRenderer>(new OrbTest::RecordingRenderer()); });
-    EXPECT_EQ(Orb::LRenderer::Create(Orb::kRendererRaster, RectI(), nullptr)->GetRendererType(), 1);
-    Orb::LRenderer::RegisterCreator(Orb::kRendererRaster, nullptr);
-    EXPECT_THROW(Orb::LRenderer::Create(Orb::kRendererRaster, RectI(), nullptr), std::domain_error);
+    // A stand-in put in the place of kind 0 or 1 (as tests do) is what Create makes until it is taken
+    // away; then the kind is the back end itself again.
+    for (const int32_t kind : {Orb::kRendererOpenGL, Orb::kRendererRaster})
+    {
+        SCOPED_TRACE(kind);
+        Orb::LRenderer::RegisterCreator(kind, [](const RectI&, Orb::WindowHandle)
+                                        { return RCPtr<Orb::LRenderer>(new OrbTest::RecordingRenderer()); });
+        EXPECT_NE(
+            dynamic_cast<OrbTest::RecordingRenderer*>(Orb::LRenderer::Create(kind, RectI(), nullptr).Get()),
+            nullptr);
+        Orb::LRenderer::RegisterCreator(kind, nullptr);
+    }
+    EXPECT_NE(dynamic_cast<Orb::LGDIRenderer*>(
+                  Orb::LRenderer::Create(Orb::kRendererRaster, RectI(), nullptr).Get()),
+              nullptr);
+    OrbTest::UseHeadlessVideoDriver();
+    try
+    {
+        const RCPtr<Orb::LRenderer> gl = Orb::LRenderer::Create(Orb::kRendererOpenGL, RectI(), nullptr);
+        EXPECT_NE(dynamic_cast<Orb::LGLRenderer*>(gl.Get()), nullptr);
+    }
+    catch (const std::runtime_error& error)
+    {
+        // No GL context on this machine: the GL renderer's own failure, not an unknown kind.
+        EXPECT_NE(std::string(error.what()).find("OpenGL"), std::string::npos) << error.what();
+    }
 }
 
 TEST(VertexLists, HandlesAreAddressesAndNewListsStartChanged)

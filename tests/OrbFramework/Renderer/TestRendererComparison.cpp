@@ -3,14 +3,19 @@
 // behave one way on both: a polygon's outline is closed, an unblended fill replaces pixels in the
 // surface's own coordinates, and tiled or centred bitmaps stay inside their destination.
 // With ORB_RENDER_PICTURES naming a folder, both pictures of every drawing are written there.
+#include "OrbFramework/Renderer/Gdi/LGDIRenderContextInfo.h"
 #include "OrbFramework/Renderer/Gdi/LGDIRenderer.h"
+#include "OrbFramework/Renderer/OpenGL/LGLRenderer.h"
 #include "OrbFramework/Renderer/Support/BothRenderers.h"
+#include "OrbFramework/Renderer/Support/GLTestSurface.h"
 #include "OrbFramework/Renderer/Support/ScopedMeasurementSource.h"
 #include "OrbFramework/Utilities/Graphics/Bitmap.h"
 #include "OrbFramework/Utilities/Graphics/LBitmapData.h"
 #include "OrbFramework/Utilities/Graphics/LFont.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 
 using namespace Orb;
 using namespace OrbTest;
@@ -59,6 +64,79 @@ struct Scene
     int tolerance;
     int allowedPixels;
 };
+
+// A 13 x 13 bitmap whose pixels tell their place: red 16 x column + 8, green 16 x row + 8.
+RCPtr<LBitmap> PlaceBitmap()
+{
+    RCPtr<LBitmap> bitmap = LBitmap::CreateFilledBitmap(PointT<int32_t>(13, 13), Colour(0xFF000000u));
+    LBitmapData data(bitmap, kBitmapLockWrite);
+    for (uint32_t y = 0; y < 13; ++y)
+        for (uint32_t x = 0; x < 13; ++x)
+            *static_cast<uint32_t*>(data.GetWritablePixelAddress(int32_t(x), int32_t(y))) =
+                0xFF000080u | (16 * x + 8) << 16 | (16 * y + 8) << 8;
+    return bitmap;
+}
+
+uint32_t gNow = 0;
+uint32_t Now()
+{
+    return gNow;
+}
+
+// A renderer of either kind with what the tests below read of it; both run on the clock above.
+struct BackEnd
+{
+    const char* name;
+    RCPtr<LRenderer> renderer;
+    std::function<Picture(const RCPtr<LRenderContextInfo>&)> read;
+    std::function<int()> cachedBitmaps; // bitmaps (or their pictures) held by the renderer's cache
+};
+
+template <class Cache> int Held(const Cache& cache)
+{
+    int held = 0;
+    for (int32_t i = 0; i < cache.GetIndexedCount(); ++i)
+        held += cache.GetEntry(i).object ? 1 : 0;
+    return held;
+}
+
+// The raster renderer, and the GL renderer where this machine has a GL context.
+std::vector<BackEnd> BackEnds()
+{
+    std::vector<BackEnd> ends;
+    RCPtr<LGDIRenderer> raster(new LGDIRenderer(&Now));
+    ends.push_back({"raster", raster,
+                    [](const RCPtr<LRenderContextInfo>& context)
+                    {
+                        const auto& image =
+                            *dynamic_cast<LGDIRenderContextInfo&>(*context).GetCurrentSurface()->GetImage();
+                        const RectT<int32_t>& viewport = context->GetViewport();
+                        Picture picture{viewport.width, viewport.height, {}};
+                        for (int y = 0; y < viewport.height; ++y)
+                            for (int x = 0; x < viewport.width; ++x)
+                                picture.pixels.push_back(image.GetPixel(x, y));
+                        return picture;
+                    },
+                    [raster] { return Held(raster->GetBitmapCache()); }});
+    UseHeadlessVideoDriver();
+    try
+    {
+        RCPtr<LGLRenderer> gl =
+            DynamicCast<LGLRenderer>(LRenderer::Create(kRendererOpenGL, RectT<int32_t>(), nullptr));
+        gl->SetMillisecondClock(&Now);
+        ends.push_back({"GL", gl,
+                        [gl](const RCPtr<LRenderContextInfo>& context)
+                        {
+                            const RectT<int32_t>& viewport = context->GetViewport();
+                            return Picture{viewport.width, viewport.height, gl->ReadSurface(context)};
+                        },
+                        [gl] { return Held(gl->GetBitmapTextures()); }});
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    return ends;
+}
 
 } // namespace
 
@@ -186,6 +264,8 @@ TEST(RendererComparison, DecidedDifferencesHoldOnBoth)
         EXPECT_EQ(picture->At(72, 50), 0xFFF0F0F0u);
         EXPECT_EQ(picture->At(70, 52), 0xFFF0F0F0u);
     }
+    if (!haveGL)
+        GTEST_SKIP() << "no GL context here: only the raster renderer was checked";
 }
 
 // Text: the two back ends rasterise glyphs their own way (pango and FreeType), so the ink is compared
@@ -238,4 +318,118 @@ TEST(RendererComparison, TextInkLandsInTheSamePlace)
     EXPECT_NEAR(a.bottom, b.bottom, 2);
     EXPECT_NEAR(a.top, b.top, 2);
     EXPECT_NEAR(a.right, b.right, 4);
+}
+
+// A bitmap centred into a destination of another size lands on whole pixels, left and top at
+// floor((destination - bitmap) / 2): the odd pixel of a margin goes right and below, the odd pixel
+// that a smaller destination cuts off goes on the left and at the top.
+TEST(RendererComparison, CentredBitmapsSitOnWholePixelsAlike)
+{
+    const RCPtr<LBitmap> bitmap = PlaceBitmap();
+    const std::vector<int> sizes = {9, 10, 11, 12, 14, 15};
+    const Drawing drawing = [&](LRenderer& r)
+    {
+        Background(r);
+        int x = 2;
+        for (int size : sizes)
+        {
+            r.DrawBitmap(bitmap, RectT<int32_t>(x, 4, size, size), kResizeCenter);
+            x += size + 3;
+        }
+    };
+    Picture gl;
+    const bool haveGL = DrawGL(kWidth, kHeight, drawing, gl);
+    const Picture raster = DrawRaster(kWidth, kHeight, drawing);
+    for (const Picture* picture : std::initializer_list<const Picture*>{&raster, haveGL ? &gl : nullptr})
+    {
+        if (picture == nullptr)
+            continue;
+        SCOPED_TRACE(picture == &raster ? "raster" : "GL");
+        int x = 2;
+        for (int size : sizes)
+        {
+            SCOPED_TRACE(size);
+            const int left = int(std::floor((size - 13) / 2.0));
+            int wrong = 0;
+            for (int j = 0; j < size; ++j)
+                for (int i = 0; i < size; ++i)
+                {
+                    const int sx = i - left;
+                    const int sy = j - left;
+                    const bool inside = sx >= 0 && sx < 13 && sy >= 0 && sy < 13;
+                    const uint32_t expected =
+                        inside ? 0xFF000080u | uint32_t(16 * sx + 8) << 16 | uint32_t(16 * sy + 8) << 8
+                               : 0xFFF0F0F0u;
+                    const uint32_t got = picture->At(x + i, 4 + j);
+                    bool near = true;
+                    for (int shift = 0; shift < 32; shift += 8)
+                        near = near &&
+                               std::abs(int((got >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) <= 4;
+                    if (!near && ++wrong <= 3)
+                        ADD_FAILURE()
+                            << "at (" << i << "," << j << ") " << std::hex << got << " for " << expected;
+                }
+            x += size + 3;
+        }
+    }
+    if (!haveGL)
+        GTEST_SKIP() << "no GL context here: only the raster renderer was checked";
+}
+
+// A scroll leaves the strip it uncovers transparent, as a fresh surface is.
+TEST(RendererComparison, ScrollingClearsTheUncoveredStrip)
+{
+    const std::vector<BackEnd> ends = BackEnds();
+    for (const BackEnd& end : ends)
+    {
+        SCOPED_TRACE(end.name);
+        RCPtr<LRenderContextInfo> context;
+        end.renderer->InitRenderContextInfo(RectT<int32_t>(0, 0, 24, 16), nullptr, 1, context);
+        end.renderer->RenderStart(context);
+        end.renderer->FillRect(RectT<int32_t>(0, 0, 24, 16), Colour(0xFFFF0000u), true);
+        end.renderer->RenderFinish(context);
+        EXPECT_EQ(end.renderer->ScrollContext(context, PointT<int32_t>(5, -3)), 0);
+        const Picture picture = end.read(context);
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {4, 15}, {23, 13}, {5, 15}})
+            EXPECT_EQ(picture.At(x, y), 0u) << x << "," << y;
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{5, 0}, {23, 12}})
+            EXPECT_EQ(picture.At(x, y), 0xFFFF0000u) << x << "," << y;
+    }
+    if (ends.size() < 2)
+        GTEST_SKIP() << "no GL context here: only the raster renderer was checked";
+}
+
+// A purge drops what was not used since the previous purge: a bitmap drawn just before the first
+// purge and not since is gone after the second, and kept by the first.
+TEST(RendererComparison, PurgesDropWhatWasNotUsedSinceThePreviousPurge)
+{
+    static_assert(LGLRenderer::kPurgeInterval == LGDIRenderer::kPurgeIntervalMilliseconds);
+    const RCPtr<LBitmap> bitmap = SmallBitmap();
+    gNow = 0xFFFF0000u; // the clock wraps on the way
+    const std::vector<BackEnd> ends = BackEnds();
+    for (const BackEnd& end : ends)
+    {
+        SCOPED_TRACE(end.name);
+        RCPtr<LRenderContextInfo> context;
+        end.renderer->InitRenderContextInfo(RectT<int32_t>(0, 0, 16, 16), nullptr, 1, context);
+        auto pass = [&](bool draw)
+        {
+            end.renderer->RenderStart(context);
+            if (draw)
+                end.renderer->DrawBitmap(bitmap, RectT<int32_t>(0, 0, 12, 8), kResizeStretch);
+            end.renderer->RenderFinish(context);
+        };
+        const uint32_t start = gNow;
+        pass(true);
+        EXPECT_EQ(end.cachedBitmaps(), 1);
+        gNow = start + LGLRenderer::kPurgeInterval + 1;
+        pass(false);
+        EXPECT_EQ(end.cachedBitmaps(), 1) << "the first purge keeps what was used before it";
+        gNow = start + 2 * (LGLRenderer::kPurgeInterval + 1);
+        pass(false);
+        EXPECT_EQ(end.cachedBitmaps(), 0) << "the second purge drops what was not used since the first";
+        gNow = start;
+    }
+    if (ends.size() < 2)
+        GTEST_SKIP() << "no GL context here: only the raster renderer was checked";
 }

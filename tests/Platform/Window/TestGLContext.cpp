@@ -39,3 +39,35 @@ TEST(GLContext, CurrentOnlyWhenMadeSoAndReleased)
     ASSERT_TRUE(second->MakeCurrent(nullptr, error)) << error;
     EXPECT_TRUE(second->IsCurrent());
 }
+
+// A binding makes its context current for a scope and then puts back what was current before: another
+// context, or none. The current context is known as an object when it is held by shared pointers.
+TEST(GLContext, BindingPutsBackWhatWasCurrent)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    std::shared_ptr<Platform::GLContext> bound = Platform::GLContext::Create(error);
+    if (!bound)
+        GTEST_SKIP() << "no GL context: " << error;
+    std::unique_ptr<Platform::GLContext> other = Platform::GLContext::Create(error);
+    ASSERT_TRUE(other) << error;
+    for (Platform::GLContext* before : {static_cast<Platform::GLContext*>(nullptr), other.get(), bound.get()})
+    {
+        SCOPED_TRACE(before == nullptr       ? "none current"
+                     : before == other.get() ? "another current"
+                                             : "itself");
+        if (before != nullptr)
+            ASSERT_TRUE(before->MakeCurrent(nullptr, error)) << error;
+        {
+            Platform::GLContext::Binding binding(*bound);
+            EXPECT_TRUE(binding.IsBound());
+            EXPECT_TRUE(bound->IsCurrent());
+            EXPECT_EQ(Platform::GLContext::GetCurrent(), bound);
+        }
+        EXPECT_EQ(other->IsCurrent(), before == other.get());
+        EXPECT_EQ(bound->IsCurrent(), before == bound.get());
+        EXPECT_EQ(Platform::GLContext::GetCurrent(), before == bound.get() ? bound : nullptr)
+            << "a context not held by shared pointers is not handed out";
+        Platform::GLContext::ReleaseCurrent();
+    }
+}

@@ -1,7 +1,10 @@
 // The GL renderer's contexts and passes: current context, persistent surfaces, scissor, copies and
 // scrolls between surfaces, cache purging.
+#include "OrbFramework/Renderer/OpenGL/LGLGlyphRenderer.h"
 #include "OrbFramework/Renderer/OpenGL/LGLRenderContextInfo.h"
 #include "OrbFramework/Renderer/Support/GLRendererFixture.h"
+#include "OrbFramework/Renderer/Support/ScopedMeasurementSource.h"
+#include "OrbFramework/Utilities/Graphics/LFont.h"
 #include "OrbFramework/objectbase/OrbResult.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -21,6 +24,19 @@ bool AnyGLContextCurrent()
 }
 
 using GLRendererContexts = GLRendererFixture;
+
+// The atlas texture a renderer's glyph processor keeps for the font; null when it has none.
+LGLTexture* AtlasOf(LGLRenderer& renderer, const LFont& font)
+{
+    auto* glyphs = dynamic_cast<LGLGlyphRenderer*>(renderer.GetFontRenderer()->GetSecondProcessor().Get());
+    if (glyphs == nullptr)
+        return nullptr;
+    const LGLGlyphRenderer::FontCache& cache = glyphs->GetFontCache();
+    for (int32_t i = 0; i < cache.GetIndexedCount(); ++i)
+        if (cache.GetEntry(i).id == font.GetUniqueID())
+            return cache.GetEntry(i).object.Get();
+    return nullptr;
+}
 
 } // namespace
 
@@ -139,40 +155,129 @@ TEST_F(GLRendererContexts, CopyContextRectReadsTheSourceSurface)
     EXPECT_EQ(mRenderer->GetContextDepth(), 0u);
 }
 
+// A scroll moves the context's picture by the offset in its own coordinates, whether it runs between
+// passes or inside a pass of another context that is translated.
 TEST_F(GLRendererContexts, ScrollContextMovesThePicture)
 {
-    Pass(
-        [&]
-        {
-            mRenderer->FillRect(RectT<int32_t>(0, 0, 10, 10), RGBAColor::FromARGB(kRed), true);
-            mRenderer->FillRect(RectT<int32_t>(10, 0, 10, 10), RGBAColor::FromARGB(kBlue), true);
-        });
-    EXPECT_EQ(mRenderer->ScrollContext(mContext, PointT<int32_t>(5, 3)), S_OK);
-    mPixels = Surface(mContext);
-    EXPECT_EQ(Pixel(5, 3), kRed);
-    EXPECT_EQ(Pixel(14, 12), kRed);
-    EXPECT_EQ(Pixel(15, 3), kBlue);
-    EXPECT_EQ(Pixel(24, 12), kBlue);
-    EXPECT_EQ(Pixel(25, 3), kClear);
-    EXPECT_EQ(Pixel(5, 13), kClear);
+    RCPtr<LRenderContextInfo> outer = MakeContext(8, 8);
+    for (const bool insideTranslatedPass : {false, true})
+    {
+        SCOPED_TRACE(insideTranslatedPass ? "inside a pass translated by (5, 5)" : "between passes");
+        mContext = MakeContext();
+        Pass(
+            [&]
+            {
+                mRenderer->FillRect(RectT<int32_t>(0, 0, 10, 10), RGBAColor::FromARGB(kRed), true);
+                mRenderer->FillRect(RectT<int32_t>(10, 0, 10, 10), RGBAColor::FromARGB(kBlue), true);
+            });
+        int32_t scrolled = E_FAIL;
+        if (insideTranslatedPass)
+            Pass(outer,
+                 [&]
+                 {
+                     mRenderer->PushStateTranslate(PointT<double>(5, 5));
+                     scrolled = mRenderer->ScrollContext(mContext, PointT<int32_t>(5, 3));
+                     mRenderer->PopState();
+                 });
+        else
+            scrolled = mRenderer->ScrollContext(mContext, PointT<int32_t>(5, 3));
+        EXPECT_EQ(scrolled, S_OK);
+        mPixels = Surface(mContext);
+        for (auto [x, y] : std::vector<std::pair<int, int>>{{5, 3}, {14, 3}, {5, 12}, {14, 12}})
+            EXPECT_EQ(Pixel(x, y), kRed) << x << "," << y;
+        EXPECT_EQ(Pixel(15, 3), kBlue);
+        EXPECT_EQ(Pixel(24, 12), kBlue);
+        EXPECT_EQ(Pixel(25, 3), kClear);
+        EXPECT_EQ(Pixel(5, 13), kClear);
+    }
 }
 
-// Nested passes: the inner context draws into its own surface, the outer one continues where it was.
+// Nested passes: the inner context (made while the outer pass is open) draws into its own surface from
+// its own origin, whatever the outer pass's translation; the outer one continues where it was.
 TEST_F(GLRendererContexts, NestedPassesKeepTheirOwnSurfaces)
 {
-    RCPtr<LRenderContextInfo> inner = MakeContext(16, 16);
+    RCPtr<LRenderContextInfo> inner;
     Pass(
         [&]
         {
+            mRenderer->PushStateTranslate(PointT<double>(10, 10));
             mRenderer->FillRect(RectT<int32_t>(0, 0, 4, 4), RGBAColor::FromARGB(kRed), true);
-            Pass(inner, [&]
-                 { mRenderer->FillRect(RectT<int32_t>(0, 0, 16, 16), RGBAColor::FromARGB(kBlue), true); });
+            inner = MakeContext(16, 16);
+            Pass(inner,
+                 [&] { mRenderer->FillRect(RectT<int32_t>(0, 0, 2, 2), RGBAColor::FromARGB(kBlue), true); });
             mRenderer->FillRect(RectT<int32_t>(4, 0, 4, 4), RGBAColor::FromARGB(kGreen), true);
+            mRenderer->PopState();
         });
-    EXPECT_EQ(Pixel(0, 0), kRed);
-    EXPECT_EQ(Pixel(4, 0), kGreen);
-    EXPECT_EQ(Pixel(10, 10), kClear);
-    EXPECT_EQ(Surface(inner).at(0), kBlue);
+    EXPECT_EQ(Pixel(10, 10), kRed);
+    EXPECT_EQ(Pixel(14, 10), kGreen);
+    EXPECT_EQ(Pixel(9, 9), kClear);
+    EXPECT_EQ(Pixel(20, 20), kClear);
+    const std::vector<uint32_t> innerPixels = Surface(inner);
+    ASSERT_EQ(innerPixels.size(), 16u * 16u);
+    EXPECT_EQ(innerPixels[0], kBlue);
+    EXPECT_EQ(innerPixels[1 * 16 + 1], kBlue);
+    EXPECT_EQ(innerPixels[2 * 16 + 2], kClear);
+    EXPECT_EQ(innerPixels[10 * 16 + 10], kClear);
+}
+
+// Two GL renderers leave each other's work alone: one renderer measuring enough new fonts to evict the
+// atlas of its first font, making a render context and dropping one, during the other's pass or
+// between passes, neither costs the other its textures nor its current context, and the evicted atlas
+// is deleted in its own renderer's context rather than leaked there.
+TEST_F(GLRendererContexts, AnotherRendererLeavesAPassAndItsTexturesAlone)
+{
+    ScopedMeasurementSource measurer;
+    auto font = [](int i) { return LFont::Get(WString(u"Liberation Sans"), float(8 + i), 0); };
+    for (const bool duringThePass : {true, false})
+    {
+        SCOPED_TRACE(duringThePass ? "during the other renderer's pass" : "between passes");
+        RCPtr<LGLRenderer> other =
+            DynamicCast<LGLRenderer>(LRenderer::Create(kRendererOpenGL, RectT<int32_t>(), nullptr));
+        RCPtr<LRenderContextInfo> otherContext, dropped;
+        other->InitRenderContextInfo(RectT<int32_t>(0, 0, 8, 8), nullptr, 1, otherContext);
+        other->InitRenderContextInfo(RectT<int32_t>(0, 0, 4, 4), nullptr, 1, dropped);
+        for (const RCPtr<LRenderContextInfo>& context : {otherContext, dropped})
+        {
+            other->RenderStart(context);
+            other->DrawText(WString(u"ab"), *font(0), PointT<int32_t>(0, 0), RGBAColor::FromARGB(kRed));
+            other->RenderFinish(context);
+        }
+        LGLTexture* evicted = AtlasOf(*other, *font(0));
+        ASSERT_NE(evicted, nullptr);
+        const uint32_t evictedName = evicted->GetName();
+
+        mContext = MakeContext();
+        auto disturb = [&]
+        {
+            for (int i = 1; i <= LGLGlyphRenderer::kFontCacheSize; ++i)
+                other->MeasureText(WString(u"ab"), *font(i));
+            RCPtr<LRenderContextInfo> made;
+            other->InitRenderContextInfo(RectT<int32_t>(0, 0, 4, 4), nullptr, 1, made);
+            dropped = nullptr;
+        };
+        mRenderer->RenderStart(mContext);
+        mRenderer->FillRect(RectT<int32_t>(0, 0, 4, 4), RGBAColor::FromARGB(kRed), true);
+        mRenderer->DrawText(WString(u"ab"), *font(0), PointT<int32_t>(20, 20), RGBAColor::FromARGB(kRed));
+        if (duringThePass)
+            disturb();
+        mRenderer->FillRect(RectT<int32_t>(4, 0, 4, 4), RGBAColor::FromARGB(kBlue), true);
+        LGLTexture* atlas = AtlasOf(*mRenderer, *font(0));
+        const bool atlasKept = atlas != nullptr && atlas->IsLive();
+        mRenderer->RenderFinish(mContext);
+        if (!duringThePass)
+            disturb();
+        mPixels = Surface(mContext);
+        EXPECT_TRUE(atlasKept);
+        EXPECT_EQ(Pixel(0, 0), kRed);
+        EXPECT_EQ(Pixel(4, 0), kBlue);
+        EXPECT_EQ(AtlasOf(*other, *font(0)), nullptr) << "the first font's atlas was evicted";
+
+        // In the other renderer's own context (a pass on a surface that exists makes no texture) the
+        // evicted atlas's texture is gone.
+        other->RenderStart(otherContext);
+        EXPECT_FALSE(glIsTexture(evictedName)) << "texture " << evictedName << " leaked";
+        other->RenderFinish(otherContext);
+    }
 }
 
 // Cached lists are released only by a purge at the end of an outermost pass more than 300000 ms after
