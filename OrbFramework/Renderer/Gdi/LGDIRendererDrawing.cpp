@@ -24,6 +24,8 @@ Platform::PathPoint ToPathPoint(const PointT<float>& point)
 
 // A scale that differs from (1, 1) by at least this much in either coordinate is applied.
 constexpr float kScaleTolerance = 1.1920929e-6f;
+// Stretched pictures above this many pixels (a quarter of a 1024 x 1024 window) are not kept.
+constexpr int64_t kLargestKeptStretch = 262144;
 
 } // namespace
 
@@ -188,13 +190,32 @@ void LGDIRenderer::DrawBitmap(const RCPtr<LBitmap>& bitmap, const RectT<int32_t>
         }
         else
             sheet = std::make_shared<Platform::ImageSurface>(0, 0);
-        std::shared_ptr<Platform::ImageSurface> picture =
-            MakeResizedBitmapPicture(*sheet, source, destination.width, destination.height, resizeType);
-        if (!picture)
-            ORB_THROW_INVALID_ARGUMENT("Invalid ResizeType passed to DrawBitmap.");
-        entry = RCPtr<LCachedBitmap>(new LCachedBitmap(std::move(picture), generation));
+        // A large stretch of a small area (a window's background) keeps the area and stretches it
+        // as it is drawn, clipped to what is painted, rather than keeping a picture of the destination.
+        const int64_t destinationPixels = int64_t(destination.width) * destination.height;
+        if (resizeType == kResizeStretch && destinationPixels > kLargestKeptStretch &&
+            int64_t(source.width) * source.height * 4 <= destinationPixels && !source.IsEmpty())
+            entry = RCPtr<LCachedBitmap>(new LCachedBitmap(std::move(sheet), generation, true));
+        else
+        {
+            std::shared_ptr<Platform::ImageSurface> picture =
+                MakeResizedBitmapPicture(*sheet, source, destination.width, destination.height, resizeType);
+            if (!picture)
+                ORB_THROW_INVALID_ARGUMENT("Invalid ResizeType passed to DrawBitmap.");
+            entry = RCPtr<LCachedBitmap>(new LCachedBitmap(std::move(picture), generation));
+        }
     }
     const Platform::ImageSurface& picture = entry->GetPicture();
+    if (entry->IsScaledOnDraw())
+    {
+        const RectT<int32_t>& area = bitmap->GetArea();
+        mActiveContext->GetGraphics().DrawImageScaled(picture,
+                                                      {0, 0, double(area.width), double(area.height)},
+                                                      {double(destination.x), double(destination.y),
+                                                       double(destination.width), double(destination.height)},
+                                                      Platform::ImageFilter::Bilinear);
+        return;
+    }
     mActiveContext->GetGraphics().DrawImage(picture, picture.GetBounds(), destination.x, destination.y);
 }
 
