@@ -5,6 +5,7 @@ add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 # A compiler cache that rewrites absolute paths under its base folder hands the compiler paths relative to
 # the build folder (Ninja compiles from there): strip that prefix too.
 file(RELATIVE_PATH ORB_SOURCE_FROM_BUILD ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+string(REGEX REPLACE "/+$" "" ORB_SOURCE_FROM_BUILD "${ORB_SOURCE_FROM_BUILD}")
 if(NOT ORB_SOURCE_FROM_BUILD STREQUAL "")
     add_compile_options(-fmacro-prefix-map=${ORB_SOURCE_FROM_BUILD}/=)
 endif()

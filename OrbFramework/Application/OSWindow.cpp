@@ -101,7 +101,9 @@ int32_t OSWindow::InvalidateAll()
 
 int32_t OSWindow::InvalidateRect(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    WindowHost::InvalidateRect({x, y, width, height});
+    // The root window keeps the exact region it invalidated and hands it to the next paint.
+    if (width > 0 && height > 0)
+        WindowHost::RequestPaint();
     return S_OK;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Platform
@@ -26,6 +27,27 @@ inline uint32_t BlendOver(uint32_t source, uint32_t target)
         return std::min<uint32_t>(value, 255) << shift;
     };
     return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
+// Source over for one row: runs of opaque pixels are copied whole, transparent ones leave the
+// framebuffer as it is, and only the pixels in between are blended.
+void CompositeRow(const uint32_t* source, uint32_t* target, int32_t width)
+{
+    int32_t x = 0;
+    while (x < width)
+    {
+        if ((source[x] >> 24) == 255)
+        {
+            int32_t end = x + 1;
+            while (end < width && (source[end] >> 24) == 255)
+                ++end;
+            std::memcpy(target + x, source + x, size_t(end - x) * sizeof(uint32_t));
+            x = end;
+            continue;
+        }
+        target[x] = BlendOver(source[x], target[x]);
+        ++x;
+    }
 }
 
 } // namespace
@@ -73,8 +95,7 @@ void SdlWindowPresenter::Present(const std::shared_ptr<const ImageSurface>& pict
             auto* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(framebuffer->pixels) +
                                                        int64_t(y) * framebuffer->pitch) +
                            area.x;
-            for (int32_t x = 0; x < area.width; ++x)
-                target[x] = BlendOver(source[x], target[x]);
+            CompositeRow(source, target, area.width);
         }
         shown.push_back({area.x, area.y, area.width, area.height});
     }

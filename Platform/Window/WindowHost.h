@@ -50,6 +50,9 @@ public:
     // Painting: the area waiting to be drawn (client coordinates), collected until the next paint.
     void InvalidateRect(const WindowRect& rect);
     void InvalidateAll();
+    // A paint is due for areas the client keeps itself: nothing joins the invalid area, so they are
+    // not drawn again as part of one rectangle around them all.
+    void RequestPaint() { mNeedsPaint = true; }
     bool NeedsPaint() const { return mNeedsPaint; }
     // Paints what is invalid now.
     void Paint();

@@ -12,9 +12,12 @@ namespace Orb
 LGDIRenderContextInfo::LGDIRenderContextInfo(const RectT<int32_t>& viewport, WindowHandle window,
                                              int32_t offscreen)
     : LRenderContextInfo(viewport, window, offscreen),
-      mCurrentSurface(new LGDIRendererOffscreenSurface(window, viewport.width, viewport.height)),
-      mSpareSurface(new LGDIRendererOffscreenSurface(window, viewport.width, viewport.height))
+      mCurrentSurface(new LGDIRendererOffscreenSurface(window, viewport.width, viewport.height))
 {
+    // Only an offscreen context scrolls: a window's context keeps a single picture.
+    if (IsOffscreen())
+        mSpareSurface = RCPtr<LGDIRendererOffscreenSurface>(
+            new LGDIRendererOffscreenSurface(window, viewport.width, viewport.height));
 }
 
 LGDIRenderContextInfo::~LGDIRenderContextInfo() = default;
@@ -41,8 +44,8 @@ bool LGDIRenderContextInfo::UpdateSurfaceSize()
         mCurrentSurface->Recreate(viewport.width, viewport.height);
         // The spare's picture is never shown: a scroll clears it before drawing into it. So at the
         // same size it is left as it is, which spares clearing it on every full repaint.
-        if (mSpareSurface->GetWidth() != mCurrentSurface->GetWidth() ||
-            mSpareSurface->GetHeight() != mCurrentSurface->GetHeight())
+        if (mSpareSurface && (mSpareSurface->GetWidth() != mCurrentSurface->GetWidth() ||
+                              mSpareSurface->GetHeight() != mCurrentSurface->GetHeight()))
             mSpareSurface->Recreate(viewport.width, viewport.height);
     }
     return recreate;
@@ -50,6 +53,8 @@ bool LGDIRenderContextInfo::UpdateSurfaceSize()
 
 void LGDIRenderContextInfo::SwapSurfaces()
 {
+    if (!mSpareSurface)
+        return;
     std::swap(mCurrentSurface, mSpareSurface);
 }
 

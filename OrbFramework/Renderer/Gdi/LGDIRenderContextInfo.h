@@ -1,5 +1,6 @@
-// A render context of the raster renderer: two offscreen pictures of the viewport's size, the one
-// drawn into and presented, and the spare that holds the previous picture after a scroll.
+// A render context of the raster renderer: the offscreen picture of the viewport's size that is drawn
+// into and presented, and, for an offscreen context (the only kind that scrolls), the spare that holds
+// the previous picture after a scroll. A window's context has no spare.
 #pragma once
 
 #include "OrbFramework/Renderer/Gdi/LGDIRendererOffscreenSurface.h"
@@ -23,11 +24,13 @@ public:
     // Makes the pictures again (transparent) when the viewport changed size, or when the dirty region
     // is exactly the whole viewport (a full repaint); returns whether they were made again.
     bool UpdateSurfaceSize();
+    // Nothing without a spare.
     void SwapSurfaces();
     // The canvas of the current picture.
     Platform::Canvas& GetGraphics() const { return mCurrentSurface->GetCanvas(); }
 
     const RCPtr<LGDIRendererOffscreenSurface>& GetCurrentSurface() const { return mCurrentSurface; }
+    // Null for a window's context.
     const RCPtr<LGDIRendererOffscreenSurface>& GetSpareSurface() const { return mSpareSurface; }
 
 private:

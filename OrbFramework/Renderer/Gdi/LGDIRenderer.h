@@ -49,17 +49,22 @@ public:
     class LCachedBitmap : public virtual LRefCountedObject
     {
     public:
-        LCachedBitmap(std::shared_ptr<Platform::ImageSurface> picture, uint32_t generation)
-            : mPicture(std::move(picture)), mGeneration(generation)
+        LCachedBitmap(std::shared_ptr<Platform::ImageSurface> picture, uint32_t generation,
+                      bool scaledOnDraw = false)
+            : mPicture(std::move(picture)), mGeneration(generation), mScaledOnDraw(scaledOnDraw)
         {
         }
         const Platform::ImageSurface& GetPicture() const { return *mPicture; }
+        // The picture is the bitmap's own area, stretched to the destination each time it is drawn: a
+        // stretched picture of a window's size is not kept.
+        bool IsScaledOnDraw() const { return mScaledOnDraw; }
         // The pixels' change count it was made from: a tinted sheet is resized again.
         uint32_t GetGeneration() const { return mGeneration; }
 
     private:
         std::shared_ptr<Platform::ImageSurface> mPicture;
         uint32_t mGeneration;
+        bool mScaledOnDraw;
     };
 
     // What a path is built as from a polyline's points.

@@ -24,6 +24,8 @@ Platform::PathPoint ToPathPoint(const PointT<float>& point)
 
 // A scale that differs from (1, 1) by at least this much in either coordinate is applied.
 constexpr float kScaleTolerance = 1.1920929e-6f;
+// Stretched pictures above this many pixels (a quarter of a 1024 x 1024 window) are not kept.
+constexpr int64_t kLargestKeptStretch = 262144;
 
 } // namespace
 
@@ -263,12 +265,34 @@ void LGDIRenderer::DrawBitmap(const RCPtr<LBitmap>& bitmap, const RectT<int32_t>
         entry = nullptr;
     if (!entry)
     {
-        std::shared_ptr<Platform::ImageSurface> picture =
-            MakeResizedBitmapPicture(*makeSheet(), source, destination.width, destination.height, resizeType);
-        MakeRoomInBitmapCache(bytes);
-        entry = RCPtr<LCachedBitmap>(new LCachedBitmap(std::move(picture), generation));
+        std::shared_ptr<Platform::ImageSurface> sheet = makeSheet();
+        // A large stretch of a small area (a window's background) keeps the area and stretches it
+        // as it is drawn, clipped to what is painted, rather than keeping a picture of the destination.
+        const int64_t destinationPixels = int64_t(destination.width) * destination.height;
+        if (resizeType == kResizeStretch && destinationPixels > kLargestKeptStretch &&
+            int64_t(source.width) * source.height * 4 <= destinationPixels && !source.IsEmpty())
+        {
+            MakeRoomInBitmapCache(PictureBytes(sheet->GetWidth(), sheet->GetHeight()));
+            entry = RCPtr<LCachedBitmap>(new LCachedBitmap(std::move(sheet), generation, true));
+        }
+        else
+        {
+            std::shared_ptr<Platform::ImageSurface> picture =
+                MakeResizedBitmapPicture(*sheet, source, destination.width, destination.height, resizeType);
+            MakeRoomInBitmapCache(bytes);
+            entry = RCPtr<LCachedBitmap>(new LCachedBitmap(std::move(picture), generation));
+        }
     }
     const Platform::ImageSurface& picture = entry->GetPicture();
+    if (entry->IsScaledOnDraw())
+    {
+        mActiveContext->GetGraphics().DrawImageScaled(picture,
+                                                      {0, 0, double(area.width), double(area.height)},
+                                                      {double(destination.x), double(destination.y),
+                                                       double(destination.width), double(destination.height)},
+                                                      Platform::ImageFilter::Bilinear);
+        return;
+    }
     mActiveContext->GetGraphics().DrawImage(picture, picture.GetBounds(), destination.x, destination.y);
 }
 

@@ -1,6 +1,7 @@
 // The raster renderer beside a bare cairo/pango program drawing the same content, in one run so the
-// ratios show: a full 1200 x 750 repaint of skin bitmaps and 60 text lines, presented; a 100 x 100
-// dirty-rectangle paint and present; measuring 1,000 short texts.
+// ratios show: a full 1200 x 750 repaint of as much as the editor's window draws (52 skin bitmaps,
+// 311 fills, 383 texts), presented; a 100 x 100 dirty-rectangle paint and present; measuring 1,000
+// short texts.
 #include "OrbFramework/Renderer/Gdi/LGDIRenderer.h"
 #include "OrbFramework/Renderer/Support/BareCairoScene.h"
 #include "OrbFramework/Renderer/Support/FrameworkScene.h"

@@ -1,5 +1,5 @@
 // The GL renderer on the raster renderer's benchmark scene (RenderScene): the same full 1200 x 750
-// repaint of skin bitmaps and 60 text lines and the same walking 100 x 100 dirty area, in the same run
+// repaint of skin bitmaps, fills and texts and the same walking 100 x 100 dirty area, in the same run
 // as the raster renderer's (BenchLGDIRenderer.cpp), so the two read side by side. The GL frame ends by
 // reading the finished surface back into memory, where the raster one presents into a memory window:
 // both then have the picture in memory. Headless through SDL's offscreen driver (Mesa's llvmpipe);

@@ -1,6 +1,7 @@
 // Start-up of the editor executable, from process start to the first presented frame of its main
-// window, beside a bare SDL2 + cairo program that opens a window of the same size and draws one bitmap;
-// and the resident memory of the editor after it has idled. Run under a display (scripts/bench uses a
+// window, beside a bare SDL2 + cairo + pango program that opens a window of the same size and draws as
+// much as the editor's first frame, the two started in turn; and the idle editor's CPU time and
+// resident memory beside the bare program's waking as often. Run under a display (scripts/bench uses a
 // virtual X server when there is none); each run has a private home of its own.
 #include "Panel/Application/Support/EditorProcess.h"
 
@@ -56,31 +57,49 @@ bool StartUntilFirstFrame(benchmark::State& state, EditorTest::EditorProcess& pr
     return false;
 }
 
-void MeasureFirstFrame(benchmark::State& state, const std::string& executable)
+// Milliseconds from the start to the first frame; negative when none came.
+double FirstFrameMilliseconds(benchmark::State& state, const std::string& executable)
+{
+    EditorTest::EditorProcess process;
+    const auto start = std::chrono::steady_clock::now();
+    if (!StartUntilFirstFrame(state, process, executable))
+        return -1;
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    process.Terminate();
+    return milliseconds;
+}
+
+// The editor and the bare program in turn, so that both meet the same machine state; one start of
+// each comes first and is not counted (it warms the file cache and the X server). Counters: the mean
+// of each side and their ratio; the benchmark's own time is the editor's.
+void BM_FirstFrameSideBySide(benchmark::State& state)
 {
     PrivateHome home;
+    const std::string editor = BinaryBeside("tavik-editor");
+    const std::string bare = BinaryBeside("bare_first_frame");
+    if (FirstFrameMilliseconds(state, editor) < 0 || FirstFrameMilliseconds(state, bare) < 0)
+        return;
+    double editorTotal = 0;
+    double bareTotal = 0;
+    int64_t rounds = 0;
     for (auto _ : state)
     {
-        EditorTest::EditorProcess process;
-        if (!StartUntilFirstFrame(state, process, executable))
-            break;
+        const double editorMs = FirstFrameMilliseconds(state, editor);
         state.PauseTiming();
-        process.Terminate();
+        const double bareMs = FirstFrameMilliseconds(state, bare);
         state.ResumeTiming();
+        if (editorMs < 0 || bareMs < 0)
+            return;
+        editorTotal += editorMs;
+        bareTotal += bareMs;
+        ++rounds;
     }
+    state.counters["editor_ms"] = editorTotal / double(rounds);
+    state.counters["bare_ms"] = bareTotal / double(rounds);
+    state.counters["ratio"] = editorTotal / bareTotal;
 }
-
-void BM_EditorFirstFrame(benchmark::State& state)
-{
-    MeasureFirstFrame(state, BinaryBeside("tavik-editor"));
-}
-BENCHMARK(BM_EditorFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-
-void BM_BareSdlCairoFirstFrame(benchmark::State& state)
-{
-    MeasureFirstFrame(state, BinaryBeside("bare_first_frame"));
-}
-BENCHMARK(BM_BareSdlCairoFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_FirstFrameSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 // VmRSS of the process in kilobytes, 0 when unknown.
 double ResidentKilobytes(pid_t pid)
@@ -93,31 +112,53 @@ double ResidentKilobytes(pid_t pid)
     return 0;
 }
 
-void IdleResidentMemory(benchmark::State& state, const std::string& executable)
+// CPU time of every thread of the process so far, in seconds (the scheduler's own nanosecond count).
+double ProcessCpuSeconds(pid_t pid)
+{
+    double seconds = 0;
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
+    {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (schedstat >> nanoseconds)
+            seconds += nanoseconds / 1e9;
+    }
+    return seconds;
+}
+
+constexpr int kIdleSeconds = 10;
+
+// The program started, left alone a while (start-up buffers freed since are not counted), then idle
+// for kIdleSeconds: its CPU time as a share of one core and its resident memory at the end.
+void MeasureIdle(benchmark::State& state, const std::string& executable, const char* side)
+{
+    EditorTest::EditorProcess process;
+    if (!StartUntilFirstFrame(state, process, executable))
+        return;
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double cpuBefore = ProcessCpuSeconds(process.GetPid());
+    std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
+    const double cpu = ProcessCpuSeconds(process.GetPid()) - cpuBefore;
+    state.counters[std::string(side) + "_cpu_percent_of_one_core"] = 100.0 * cpu / kIdleSeconds;
+    state.counters[std::string(side) + "_resident_MB"] = ResidentKilobytes(process.GetPid()) / 1024.0;
+    process.Terminate();
+}
+
+// The idle editor beside the bare program waking as often as the editor's loop does (every 33 ms)
+// and otherwise doing nothing.
+void BM_IdleSideBySide(benchmark::State& state)
 {
     PrivateHome home;
+    setenv("BARE_WAKE_MILLISECONDS", "33", 1);
     for (auto _ : state)
     {
-        EditorTest::EditorProcess process;
-        if (!StartUntilFirstFrame(state, process, executable))
-            break;
-        // Idle a while, so that start-up buffers freed since are not counted.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        state.counters["resident_MB"] = ResidentKilobytes(process.GetPid()) / 1024.0;
-        process.Terminate();
+        MeasureIdle(state, BinaryBeside("tavik-editor"), "editor");
+        MeasureIdle(state, BinaryBeside("bare_first_frame"), "bare");
     }
+    unsetenv("BARE_WAKE_MILLISECONDS");
 }
-
-void BM_EditorIdleResidentMemory(benchmark::State& state)
-{
-    IdleResidentMemory(state, BinaryBeside("tavik-editor"));
-}
-BENCHMARK(BM_EditorIdleResidentMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-void BM_BareSdlCairoIdleResidentMemory(benchmark::State& state)
-{
-    IdleResidentMemory(state, BinaryBeside("bare_first_frame"));
-}
-BENCHMARK(BM_BareSdlCairoIdleResidentMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_IdleSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

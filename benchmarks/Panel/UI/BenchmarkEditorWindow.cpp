@@ -1,6 +1,7 @@
-// The editor's main window on its own skin and images, drawn in memory: a full repaint, and a knob edit
-// from the input event (a click on an arrow of the knob's maximum field) to the presented frame (the
-// edit goes through the panel to the main control).
+// The editor's main window on its own skin and images, drawn in memory: a full repaint (beside the bare
+// scene of as many primitives), and a knob edit from the input event (a click on an arrow of the knob's
+// maximum field) to the presented frame (the edit goes through the panel to the main control).
+#include "OrbFramework/Renderer/Support/BareCairoScene.h"
 #include "Panel/UI/Panels/Support/PanelSkin.h"
 #include "Support/UiFixture/UiFixture.h"
 
@@ -50,6 +51,20 @@ void BM_MainWindowFullRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MainWindowFullRepaint)->Unit(benchmark::kMillisecond);
+
+// The yardstick of the repaint above, in the same run: cairo and pango alone drawing as many texts,
+// bitmaps and fills into a window-sized picture, with the same scaling work, and copying it to a
+// framebuffer.
+void BM_BareSameCountsFullRepaint(benchmark::State& state)
+{
+    OrbBench::BareCairoScene scene;
+    for (auto _ : state)
+    {
+        scene.PaintAll();
+        benchmark::DoNotOptimize(scene.Probe());
+    }
+}
+BENCHMARK(BM_BareSameCountsFullRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_KnobEditToFrame(benchmark::State& state)
 {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <span>
+#include <vector>
 
 namespace
 {
@@ -70,6 +72,56 @@ TEST_F(SdlWindowPresenterTest, CopiesOnlyTheDirtyRectanglesAndFollowsAResize)
     SDL_FillRect(SDL_GetWindowSurface(mWindow), nullptr, 0);
     presenter.OnExposed();
     EXPECT_EQ(0xFF0000u, WindowPixel(3, 3));
+}
+
+// Every pixel of the dirty rectangle is the picture over what the window showed: opaque runs of any
+// length and place replace it, transparent pixels keep it, translucent ones blend (premultiplied), and
+// nothing outside the rectangle changes.
+TEST_F(SdlWindowPresenterTest, PresentsThePictureOverTheWindowPixelByPixel)
+{
+    SdlWindowPresenter presenter(mWindow);
+    constexpr uint32_t kShown = 0x00FFFFFFu; // what the window showed before: white
+    constexpr uint32_t O = 0xFF336699u;      // opaque
+    constexpr uint32_t T = 0x00000000u;      // transparent
+    constexpr uint32_t H = 0x80002040u;      // half covering, premultiplied: over white 7F 9F BF
+    const struct
+    {
+        const char* what;
+        std::vector<uint32_t> row; // the picture's row 1, 8 pixels
+        PixelRect dirty;
+        std::vector<uint32_t> shown; // the window's row 1 afterwards
+    } cases[] = {
+        {"all opaque", {O, O, O, O, O, O, O, O}, {0, 1, 8, 1}, std::vector<uint32_t>(8, 0x336699u)},
+        {"all transparent", std::vector<uint32_t>(8, T), {0, 1, 8, 1}, std::vector<uint32_t>(8, kShown)},
+        {"runs broken by others",
+         {O, T, O, O, H, O, O, O},
+         {0, 1, 8, 1},
+         {0x336699u, kShown, 0x336699u, 0x336699u, 0x7F9FBFu, 0x336699u, 0x336699u, 0x336699u}},
+        {"a translucent pixel at each end",
+         {H, O, O, O, O, O, O, H},
+         {0, 1, 8, 1},
+         {0x7F9FBFu, 0x336699u, 0x336699u, 0x336699u, 0x336699u, 0x336699u, 0x336699u, 0x7F9FBFu}},
+        {"only the middle of the row dirty",
+         {O, O, O, T, H, O, O, O},
+         {2, 1, 4, 1},
+         {kShown, kShown, 0x336699u, kShown, 0x7F9FBFu, 0x336699u, kShown, kShown}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SDL_FillRect(SDL_GetWindowSurface(mWindow), nullptr, kShown);
+        auto picture = std::make_shared<ImageSurface>(8, 6);
+        picture->FillPixels(picture->GetBounds(), O);
+        for (int32_t x = 0; x < 8; ++x)
+            picture->FillPixels({x, 1, 1, 1}, Platform::UnpremultiplyArgb(c.row[size_t(x)]));
+        presenter.Present(picture, std::span<const PixelRect>(&c.dirty, 1));
+        for (int32_t x = 0; x < 8; ++x)
+        {
+            EXPECT_EQ(c.shown[size_t(x)], WindowPixel(x, 1)) << "x " << x;
+            EXPECT_EQ(kShown, WindowPixel(x, 0)) << "above, x " << x;
+            EXPECT_EQ(kShown, WindowPixel(x, 2)) << "below, x " << x;
+        }
+    }
 }
 
 } // namespace

@@ -22,12 +22,20 @@ struct BareCairoScene::Native
 namespace
 {
 
-cairo_surface_t* MakePartPicture(cairo_surface_t* sheet, const ScenePart& part)
+// The editor keeps no stretched picture of a window's size made from a small area: it stretches such
+// a part each time it draws it. The bare side does the same scaling work.
+bool ScaledOnDraw(const ScenePart& part)
 {
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, part.width, part.height);
-    cairo_t* cr = cairo_create(picture);
-    cairo_surface_t* cell = cairo_surface_create_for_rectangle(sheet, part.sheetX, part.sheetY,
-                                                               part.sheetWidth, part.sheetHeight);
+    const int64_t destination = int64_t(part.width) * part.height;
+    return part.resizeType == 0 && destination > 262144 &&
+           int64_t(part.sheetWidth) * part.sheetHeight * 4 <= destination;
+}
+
+// The part's cell of the sheet as a source placed at the part's place (stretched or tiled).
+cairo_pattern_t* MakePartPattern(cairo_surface_t* sheet, const ScenePart& part, cairo_surface_t*& cell)
+{
+    cell = cairo_surface_create_for_rectangle(sheet, part.sheetX, part.sheetY, part.sheetWidth,
+                                              part.sheetHeight);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(cell);
     if (part.resizeType == 1)
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
@@ -40,6 +48,45 @@ cairo_surface_t* MakePartPicture(cairo_surface_t* sheet, const ScenePart& part)
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
     }
+    return pattern;
+}
+
+void DrawPart(cairo_t* cr, cairo_surface_t* sheet, cairo_surface_t* picture, const ScenePart& part)
+{
+    if (picture != nullptr)
+        cairo_set_source_surface(cr, picture, part.x, part.y);
+    else
+    {
+        cairo_surface_t* cell = nullptr;
+        cairo_pattern_t* pattern = MakePartPattern(sheet, part, cell);
+        cairo_matrix_t matrix;
+        cairo_pattern_get_matrix(pattern, &matrix);
+        cairo_matrix_translate(&matrix, -part.x, -part.y);
+        cairo_pattern_set_matrix(pattern, &matrix);
+        cairo_set_source(cr, pattern);
+        cairo_pattern_destroy(pattern);
+        cairo_surface_destroy(cell);
+    }
+    cairo_rectangle(cr, part.x, part.y, part.width, part.height);
+    cairo_fill(cr);
+}
+
+void DrawFill(cairo_t* cr, const SceneFill& fill)
+{
+    cairo_set_source_rgba(cr, ((fill.argb >> 16) & 0xFF) / 255.0, ((fill.argb >> 8) & 0xFF) / 255.0,
+                          (fill.argb & 0xFF) / 255.0, (fill.argb >> 24) / 255.0);
+    cairo_rectangle(cr, fill.x, fill.y, fill.width, fill.height);
+    cairo_fill(cr);
+}
+
+cairo_surface_t* MakePartPicture(cairo_surface_t* sheet, const ScenePart& part)
+{
+    if (ScaledOnDraw(part))
+        return nullptr;
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, part.width, part.height);
+    cairo_t* cr = cairo_create(picture);
+    cairo_surface_t* cell = nullptr;
+    cairo_pattern_t* pattern = MakePartPattern(sheet, part, cell);
     cairo_set_source(cr, pattern);
     cairo_paint(cr);
     cairo_pattern_destroy(pattern);
@@ -95,7 +142,8 @@ BareCairoScene::~BareCairoScene()
     g_object_unref(mNative->layout);
     g_object_unref(mNative->context);
     for (cairo_surface_t* picture : mNative->partPictures)
-        cairo_surface_destroy(picture);
+        if (picture != nullptr)
+            cairo_surface_destroy(picture);
     cairo_surface_destroy(mNative->framebuffer);
     cairo_surface_destroy(mNative->picture);
     cairo_surface_destroy(mNative->sheet);
@@ -110,11 +158,9 @@ void BareCairoScene::PaintAll()
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     for (size_t i = 0; i < scene.parts.size(); ++i)
-    {
-        cairo_set_source_surface(cr, mNative->partPictures[i], scene.parts[i].x, scene.parts[i].y);
-        cairo_rectangle(cr, scene.parts[i].x, scene.parts[i].y, scene.parts[i].width, scene.parts[i].height);
-        cairo_fill(cr);
-    }
+        DrawPart(cr, mNative->sheet, mNative->partPictures[i], scene.parts[i]);
+    for (const SceneFill& fill : scene.fills)
+        DrawFill(cr, fill);
     cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 1);
     for (const SceneText& text : scene.texts)
     {
@@ -142,10 +188,11 @@ void BareCairoScene::PaintAndPresentArea(int32_t x, int32_t y)
         const ScenePart& part = scene.parts[i];
         if (part.x >= x + 100 || part.y >= y + 100 || part.x + part.width <= x || part.y + part.height <= y)
             continue;
-        cairo_set_source_surface(cr, mNative->partPictures[i], part.x, part.y);
-        cairo_rectangle(cr, part.x, part.y, part.width, part.height);
-        cairo_fill(cr);
+        DrawPart(cr, mNative->sheet, mNative->partPictures[i], part);
     }
+    for (const SceneFill& fill : scene.fills)
+        if (fill.x < x + 100 && fill.y < y + 100 && fill.x + fill.width > x && fill.y + fill.height > y)
+            DrawFill(cr, fill);
     cairo_destroy(cr);
     cairo_t* window = cairo_create(mNative->framebuffer);
     cairo_set_source_surface(window, mNative->picture, 0, 0);

@@ -1,5 +1,7 @@
 // The benchmarks' scene drawn with cairo and pango alone, as a careful program without the
-// framework would: each part's picture made once at its size, then blitted; text through one layout.
+// framework would, doing the framework's scaling work: each part's picture made once at its size and
+// then blitted, but a window-sized stretch of a small cell stretched each time it is drawn; text
+// through one layout.
 #pragma once
 
 #include "OrbFramework/Renderer/Support/RenderScene.h"

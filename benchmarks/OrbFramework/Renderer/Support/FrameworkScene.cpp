@@ -36,6 +36,15 @@ void FrameworkScene::Paint(Orb::LRenderer& renderer, const Orb::RCPtr<Orb::LRend
             continue; // as the control tree skips what the dirty area does not touch
         renderer.DrawBitmap(mParts[i], {part.x, part.y, part.width, part.height}, part.resizeType);
     }
+    for (const SceneFill& fill : scene.fills)
+    {
+        if (fill.x >= dirty.x + dirty.width || fill.y >= dirty.y + dirty.height ||
+            fill.x + fill.width <= dirty.x || fill.y + fill.height <= dirty.y)
+            continue;
+        renderer.FillRect(
+            Orb::RectT<float>(float(fill.x), float(fill.y), float(fill.width), float(fill.height)),
+            Orb::RGBAColor::FromARGB(fill.argb), true);
+    }
     if (dirty.width == RenderScene::kWidth)
         for (size_t i = 0; i < scene.texts.size(); ++i)
             renderer.DrawText(mTexts[i], *mFont, {scene.texts[i].x, scene.texts[i].y},

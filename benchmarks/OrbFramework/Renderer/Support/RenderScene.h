@@ -1,6 +1,7 @@
-// The content both sides of the renderer benchmarks draw: a skin sheet, the parts of a 1200 x 750
-// window cut from it (a tiled background, stretched panels, buttons at their own size) and 60 lines
-// of text.
+// The content both sides of the renderer benchmarks draw, as much as the editor's main window draws
+// in a full repaint: a skin sheet and 52 parts of a 1200 x 750 window cut from it (a narrow background
+// stretched over the window, stretched panels, centred knob caps, buttons at their own size), 311
+// plain fills and 383 short texts.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,12 @@ struct ScenePart
     int32_t resizeType;                              // 0 stretch, 1 tile, 2 centre
 };
 
+struct SceneFill
+{
+    int32_t x, y, width, height;
+    uint32_t argb;
+};
+
 struct SceneText
 {
     std::u16string text;
@@ -31,7 +38,8 @@ struct RenderScene
     static constexpr float kFontPoints = 9.75f;
 
     std::vector<uint32_t> sheetPixels; // straight ARGB, kSheetSize x kSheetSize
-    std::vector<ScenePart> parts;
+    std::vector<ScenePart> parts;      // drawn first, then the fills, then the texts
+    std::vector<SceneFill> fills;
     std::vector<SceneText> texts;
 
     static const RenderScene& Get();

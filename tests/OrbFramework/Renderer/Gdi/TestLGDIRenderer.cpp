@@ -86,11 +86,12 @@ TEST_F(LGDIRendererTest, AWholeViewportFrameStartsAfreshWhileASmallerOneKeepsThe
           });
     EXPECT_EQ((std::vector<std::string>{"b...", "...."}), Rows(PictureOf(context), kLegend));
 
-    // A new viewport size makes both pictures again at the next start.
+    // A new viewport size makes the picture again at the next start. A window's context never scrolls
+    // and keeps no spare picture.
     context->SetViewport({0, 0, 6, 3});
     Frame(context, {{0, 0, 1, 1}}, [] {});
     EXPECT_EQ(6, PictureOf(context).GetWidth());
-    EXPECT_EQ(3, Raster(context).GetSpareSurface()->GetHeight());
+    EXPECT_FALSE(Raster(context).GetSpareSurface());
 }
 
 TEST_F(LGDIRendererTest, PresentsTheDirtyRectanglesInTheReverseOfTheRegionsOrder)

@@ -1,5 +1,7 @@
 #include "OrbFramework/Renderer/Gdi/Support/RasterTestKit.h"
 
+#include "OrbFramework/Renderer/Gdi/ResizedBitmapPicture.h"
+
 #include "OrbFramework/Utilities/Graphics/LFont.h"
 #include "OrbFramework/objectbase/Exception.h"
 #include "Platform/Graphics/Canvas.h"
@@ -418,6 +420,77 @@ TEST_F(LGDIRendererDrawingTest, DrawingFollowsNestedClipsAndTranslations)
     EXPECT_EQ(kRed, Picture().GetPixel(19, 19));
     EXPECT_EQ(kBlue, Picture().GetPixel(13, 10)); // (10, 10) + (3, -3) + (0, 3)
     EXPECT_EQ(kBlue, Picture().GetPixel(0, 0));
+}
+
+} // namespace
+
+namespace
+{
+
+class LGDIRendererLargeStretchTest : public OrbTest::RasterTest
+{
+};
+
+// Every channel within one step: pixman rounds a clipped part of a scaled image a step apart.
+bool WithinOne(uint32_t a, uint32_t b)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1)
+            return false;
+    return true;
+}
+
+// A small area stretched over most of a window (a background) is stretched as it is drawn instead of
+// being kept at the window's size: the pixels are those of the kept picture, also where only a part
+// is drawn again (within one step), and nothing of the sheet's neighbouring cells comes in.
+TEST_F(LGDIRendererLargeStretchTest, AWindowSizedStretchShowsThePixelsOfTheKeptPicture)
+{
+    auto sheet = MakeBitmap(16, 60,
+                            [](int x, int y)
+                            {
+                                return x < 8 ? kGreen
+                                             : 0xFF000000u | uint32_t(x * 20) << 16 | uint32_t(y * 4) << 8 |
+                                                   uint32_t(255 - y * 4);
+                            });
+    auto background = sheet->CreateSubBitmap(8, 0, 8, 60);
+    const Platform::PixelRect destination{5, 5, 690, 410}; // more pixels than any kept stretch
+    const Platform::ArgbImage* pixels = sheet->GetPixelImage();
+    const auto area =
+        Platform::ImageSurface::FromStraightPixels(pixels->GetRow(0) + 8, 8, 60, pixels->GetWidth());
+    const auto kept = Orb::MakeResizedBitmapPicture(*area, {0, 0, 8, 60}, destination.width,
+                                                    destination.height, Orb::kResizeStretch);
+    auto context = MakeOffscreenContext(700, 420);
+    const struct
+    {
+        const char* what;
+        RectT<double> clip;
+    } cases[] = {
+        {"whole", {0, 0, 700, 420}}, {"a part", {100, 90, 50, 40}}, {"over an edge", {0, 400, 30, 20}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mRenderer->RenderStart(context);
+        mRenderer->FillRect({0, 0, 700, 420}, RGBAColor(), false);
+        mRenderer->PushClip(RectT<double>(0, 0, 700, 420), c.clip, nullptr, false);
+        mRenderer->DrawBitmap(background,
+                              {destination.x, destination.y, destination.width, destination.height},
+                              Orb::kResizeStretch);
+        mRenderer->PopState();
+        mRenderer->RenderFinish(context);
+        const Platform::ImageSurface& picture = PictureOf(context);
+        int mismatches = 0;
+        for (int32_t y = 0; y < 420; ++y)
+            for (int32_t x = 0; x < 700; ++x)
+            {
+                const bool inside = x >= c.clip.x && x < c.clip.x + c.clip.width && y >= c.clip.y &&
+                                    y < c.clip.y + c.clip.height;
+                const uint32_t expected = inside ? kept->GetPixel(x - destination.x, y - destination.y) : 0u;
+                if (!WithinOne(picture.GetPixel(x, y), expected) && ++mismatches <= 3)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << picture.GetPixel(x, y)
+                                  << " instead of " << expected;
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
 }
 
 } // namespace
