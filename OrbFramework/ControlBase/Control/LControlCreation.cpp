@@ -13,6 +13,7 @@
 #include "OrbFramework/System/Keys/HotKeyMap.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Orb
 {
@@ -34,6 +35,24 @@ bool FindCreateParam(const LControlDescriptor* descriptor, const char16_t* id, W
         return false;
     const RCPtr<LStringTable>& params = descriptor->GetCreateParams();
     return params && params->GetString(id, value);
+}
+
+// A skin applied again keeps the weights of the looks the new list still has; when none of them shows,
+// look 0 does, as after the first application (a control without a shown look is not hit, nor are its
+// children).
+void KeepShownLooks(const RCPtrArray<LLook>& looks, std::vector<float>& weights,
+                    const std::vector<float>& weightsBefore)
+{
+    bool shown = false;
+    for (size_t i = 0; i < weights.size() && i < weightsBefore.size(); ++i)
+    {
+        if (!looks.GetAt(uint32_t(i)))
+            continue;
+        weights[i] = weightsBefore[i];
+        shown = shown || weightsBefore[i] > 0.0f;
+    }
+    if (!shown && !weights.empty())
+        weights[0] = 1.0f;
 }
 } // namespace
 
@@ -99,6 +118,7 @@ int32_t LControl::ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor)
             SetFocusable(mLayout->GetTabStop() < 0);
     }
     // Looks: index i of the control is always entry i of the skin's list, empty entries included.
+    const std::vector<float> weightsBefore = reapplying ? mLookWeights : std::vector<float>();
     mLooks.Clear();
     mLookWeights.clear();
     const RCPtr<LSkinDescriptor>& skin = descriptor->GetSkin();
@@ -120,6 +140,7 @@ int32_t LControl::ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor)
     }
     if (reapplying)
     {
+        KeepShownLooks(mLooks, mLookWeights, weightsBefore);
         const WString previous = mText;
         mText = WString(u"~");
         SetText(previous, false);
