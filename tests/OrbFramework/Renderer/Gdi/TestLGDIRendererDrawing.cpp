@@ -431,15 +431,6 @@ class LGDIRendererLargeStretchTest : public OrbTest::RasterTest
 {
 };
 
-// Every channel within one step: pixman rounds a clipped part of a scaled image a step apart.
-bool WithinOne(uint32_t a, uint32_t b)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1)
-            return false;
-    return true;
-}
-
 // A small area stretched over most of a window (a background) is stretched as it is drawn instead of
 // being kept at the window's size: the pixels are those of the kept picture, also where only a part
 // is drawn again (within one step), and nothing of the sheet's neighbouring cells comes in.
