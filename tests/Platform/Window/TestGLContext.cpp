@@ -8,16 +8,22 @@
 
 // A context kept for the whole run keeps the GL driver loaded until the process ends, so the leak
 // checker sees the driver's memory as reachable rather than lost in an unloaded library.
-Platform::GLContext* gDriverKeeper = nullptr;
+// Each test makes it first: CTest runs every test in a process of its own.
+void KeepTheDriverLoaded()
+{
+    static Platform::GLContext* driverKeeper = nullptr;
+    std::string error;
+    if (driverKeeper == nullptr)
+        driverKeeper = Platform::GLContext::Create(error).release();
+}
 
 // Two contexts on one thread: each is current only after its own MakeCurrent, and releasing leaves
 // neither current. Headless under SDL's offscreen driver; skipped where no GL context can be had.
 TEST(GLContext, CurrentOnlyWhenMadeSoAndReleased)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    KeepTheDriverLoaded();
     std::string error;
-    if (gDriverKeeper == nullptr)
-        gDriverKeeper = Platform::GLContext::Create(error).release();
     std::unique_ptr<Platform::GLContext> first = Platform::GLContext::Create(error);
     if (!first)
         GTEST_SKIP() << "no GL context: " << error;
@@ -45,6 +51,7 @@ TEST(GLContext, CurrentOnlyWhenMadeSoAndReleased)
 TEST(GLContext, BindingPutsBackWhatWasCurrent)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    KeepTheDriverLoaded();
     std::string error;
     std::shared_ptr<Platform::GLContext> bound = Platform::GLContext::Create(error);
     if (!bound)
