@@ -226,6 +226,25 @@ TEST(RendererComparison, BothRenderersDrawAlike)
     }
 }
 
+// Draws with the raster renderer, and with GL where a context can be had, and runs the same checks on
+// each picture under its renderer's name. False when there was no GL.
+bool CheckOnBoth(const Drawing& drawing, const std::function<void(const Picture*)>& check)
+{
+    Picture gl;
+    const bool haveGL = DrawGL(kWidth, kHeight, drawing, gl);
+    const Picture raster = DrawRaster(kWidth, kHeight, drawing);
+    {
+        SCOPED_TRACE("raster");
+        check(&raster);
+    }
+    if (haveGL)
+    {
+        SCOPED_TRACE("GL");
+        check(&gl);
+    }
+    return haveGL;
+}
+
 // The three operations the back ends were specified to do differently, decided one way and checked
 // on both.
 TEST(RendererComparison, DecidedDifferencesHoldOnBoth)
@@ -245,14 +264,8 @@ TEST(RendererComparison, DecidedDifferencesHoldOnBoth)
         r.DrawBitmap(bitmap, RectT<int32_t>(70, 30, 10, 6), kResizeTile);
         r.DrawBitmap(bitmap, RectT<int32_t>(70, 50, 2, 2), kResizeCenter);
     };
-    Picture gl;
-    const bool haveGL = DrawGL(kWidth, kHeight, drawing, gl);
-    const Picture raster = DrawRaster(kWidth, kHeight, drawing);
-    for (const Picture* picture : std::initializer_list<const Picture*>{&raster, haveGL ? &gl : nullptr})
+    const bool haveGL = CheckOnBoth(drawing, [&](const Picture* picture)
     {
-        if (picture == nullptr)
-            continue;
-        SCOPED_TRACE(picture == &raster ? "raster" : "GL");
         EXPECT_LT(picture->At(10, 25) & 0xFFu, 0x80u) << std::hex << picture->At(10, 25); // the closing edge
         EXPECT_EQ(picture->At(60, 2), 0x80FF0000u);
         EXPECT_EQ(picture->At(67, 9), 0x80FF0000u);
@@ -263,7 +276,7 @@ TEST(RendererComparison, DecidedDifferencesHoldOnBoth)
         EXPECT_EQ(picture->At(69, 50), 0xFFF0F0F0u); // around the centred one
         EXPECT_EQ(picture->At(72, 50), 0xFFF0F0F0u);
         EXPECT_EQ(picture->At(70, 52), 0xFFF0F0F0u);
-    }
+    });
     if (!haveGL)
         GTEST_SKIP() << "no GL context here: only the raster renderer was checked";
 }
@@ -337,14 +350,8 @@ TEST(RendererComparison, CentredBitmapsSitOnWholePixelsAlike)
             x += size + 3;
         }
     };
-    Picture gl;
-    const bool haveGL = DrawGL(kWidth, kHeight, drawing, gl);
-    const Picture raster = DrawRaster(kWidth, kHeight, drawing);
-    for (const Picture* picture : std::initializer_list<const Picture*>{&raster, haveGL ? &gl : nullptr})
+    const bool haveGL = CheckOnBoth(drawing, [&](const Picture* picture)
     {
-        if (picture == nullptr)
-            continue;
-        SCOPED_TRACE(picture == &raster ? "raster" : "GL");
         int x = 2;
         for (int size : sizes)
         {
@@ -371,7 +378,7 @@ TEST(RendererComparison, CentredBitmapsSitOnWholePixelsAlike)
                 }
             x += size + 3;
         }
-    }
+    });
     if (!haveGL)
         GTEST_SKIP() << "no GL context here: only the raster renderer was checked";
 }
