@@ -482,6 +482,8 @@ TEST_F(LGDIRendererLargeStretchTest, AWindowSizedStretchShowsThePixelsOfTheKeptP
             }
         EXPECT_EQ(mismatches, 0);
     }
+    // What is kept is the small area, not a picture of the destination, and it counts in the budget.
+    EXPECT_EQ(mRenderer->GetBitmapCacheBytes(), 8 * 60 * 4);
 }
 
 } // namespace
