@@ -1,7 +1,8 @@
 // The editor executable on the real X server (the display the tests run with; skipped without one),
 // driven as a person would through the XTest extension: the about box opened from the Help menu, closed
-// with Escape, then a click on the main window, over and over. Closing a window while SDL's event wait
-// may still send its wake-up to it must not end the editor.
+// with Escape, then a click on the main window, over and over; the editor runs on and writes no failed
+// X request. (SDL's wake-up reaching the closed box also needs an event pushed from another thread at
+// that moment, which nothing here makes: that race is tried in tests/Platform/Window/TestSdlX11Errors.)
 #include "Panel/Application/Support/EditorProcess.h"
 #include "Panel/Application/Support/EditorTestSupport.h"
 
@@ -134,6 +135,12 @@ public:
         width = attributes.width;
         height = attributes.height;
     }
+    // Above the windows other tests may have open on the same display.
+    void Raise(X11Window window)
+    {
+        XRaiseWindow(mDisplay, window);
+        XFlush(mDisplay);
+    }
     void Click(int x, int y)
     {
         XTestFakeMotionEvent(mDisplay, -1, x, y, CurrentTime);
@@ -256,6 +263,7 @@ TEST(EditorProcessOnDisplay, AboutBoxClosedWithEscapeThenAClickOnTheMainWindowLe
         SCOPED_TRACE("round " + std::to_string(round + 1));
         int mainX = 0, mainY = 0;
         watch.Origin(main, mainX, mainY);
+        watch.Raise(main);
         watch.Click(mainX + kHelpEntryX, mainY + kMenuBarMiddle);
         watch.Click(mainX + kAboutRowX, mainY + kAboutRowY);
         const X11Window about =
