@@ -20,13 +20,20 @@ public:
     void Post(HostMessage message) override;
 
 private:
+    static constexpr uint64_t kPumpIntervalMilliseconds = 1;
+
     // Translates every SDL event waiting now into the queue.
     void Drain();
+    // What SDL has queued already, without reading the display's connection.
+    void TakeQueued();
+    void MarkPumped(uint64_t now);
     void Translate(const SDL_Event& event);
 
     SdlEventTranslator mTranslator;
     uint32_t mWakeEventType;
     HostMessageQueue mQueue;
+    bool mPumped = false;
+    uint64_t mLastPump = 0;
 };
 
 } // namespace Platform

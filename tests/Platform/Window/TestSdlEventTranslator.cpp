@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 using namespace Platform;
 
@@ -279,6 +280,38 @@ TEST_F(SdlDummyVideoTest, PushedEventsArriveAsHostMessagesOfTheWindow)
     EXPECT_EQ(got[1].point, (WindowPoint{30, 40}));
     EXPECT_EQ(got[2].kind, HostMessageKind::CloseBox);
     EXPECT_FALSE(source.HasPending());
+}
+
+// The source reads the display's connection at most once a millisecond, however often the loop asks;
+// what another thread pushed into SDL's queue meanwhile is seen at once all the same.
+TEST_F(SdlDummyVideoTest, EventsPushedRightAfterAReadAreSeenAtOnce)
+{
+    ASSERT_TRUE(video.IsReady()) << SdlVideo::GetError();
+    auto window = SdlNativeWindow::Create({"pushed", {0, 0, 100, 100}});
+    ASSERT_NE(window, nullptr) << SdlVideo::GetError();
+    SdlEventSource source;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        HostMessage m;
+        while (source.Poll(m))
+        {
+        }
+        ASSERT_FALSE(source.HasPending());
+        std::thread pusher(
+            [&]
+            {
+                SDL_Event close = WindowEvent(SDL_WINDOWEVENT_CLOSE);
+                close.window.windowID = window->GetId();
+                SDL_PushEvent(&close);
+            });
+        pusher.join();
+        EXPECT_TRUE(source.HasPending());
+        source.Wait(5000); // returns at once: something waits
+        ASSERT_TRUE(source.Poll(m));
+        EXPECT_EQ(m.kind, HostMessageKind::CloseBox);
+    }
 }
 
 TEST_F(SdlDummyVideoTest, TheLoopWakesOnItsTimerAndEndsOnAPostedQuit)
