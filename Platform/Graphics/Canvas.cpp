@@ -148,9 +148,9 @@ void Canvas::PrepareTransformedDrawing()
 
 void Canvas::PrepareDeviceDrawing(const DeviceBox& box)
 {
-    if (mCairoHasClip && (box.left < mCairoClip.x || box.top < mCairoClip.y ||
-                          box.right > mCairoClip.x + mCairoClip.width ||
-                          box.bottom > mCairoClip.y + mCairoClip.height))
+    if (mCairoHasClip &&
+        (box.left < mCairoClip.x || box.top < mCairoClip.y || box.right > mCairoClip.x + mCairoClip.width ||
+         box.bottom > mCairoClip.y + mCairoClip.height))
     {
         cairo_reset_clip(mCairo);
         mCairoHasClip = false;
