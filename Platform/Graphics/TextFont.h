@@ -49,7 +49,7 @@ public:
 
     // Laid-out texts are kept, the least recently used going first past this many: a label measured
     // and drawn, or drawn again in the next frame, is shaped once.
-    static constexpr size_t kKeptLayouts = 384;
+    static constexpr size_t kKeptLayouts = 256;
     size_t GetKeptLayoutCount() const { return mLayouts.size(); }
 
 private:
