@@ -164,7 +164,9 @@ bool Canvas::ClipWholePixelBox(const DrawRect& inside, DeviceBox& box) const
     box = {inside.x + mTranslationX, inside.y + mTranslationY, 0, 0};
     box.right = box.left + inside.width;
     box.bottom = box.top + inside.height;
-    if (!whole(box.left) || !whole(box.top) || !whole(inside.width) || !whole(inside.height))
+    auto held = [](double value) { return std::fabs(value) <= kFarthestEdge; };
+    if (!whole(box.left) || !whole(box.top) || !whole(inside.width) || !whole(inside.height) ||
+        !held(box.left) || !held(box.top) || !held(box.right) || !held(box.bottom))
         return false;
     if (mHasClip)
     {
@@ -266,7 +268,7 @@ void Canvas::DrawImage(const ImageSurface& image, const PixelRect& source, doubl
     const double top = y + (inside.y - source.y);
     DeviceBox box;
     const DrawRect placed{left, top, double(inside.width), double(inside.height)};
-    if (std::fabs(left) < kFarthestEdge && std::fabs(top) < kFarthestEdge && ClipWholePixelBox(placed, box))
+    if (ClipWholePixelBox(placed, box))
     {
         if (box.right <= box.left || box.bottom <= box.top)
             return;

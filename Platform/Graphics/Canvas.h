@@ -90,7 +90,6 @@ private:
         double top = 0;
         double right = 0;
         double bottom = 0;
-        bool operator==(const DeviceBox&) const = default;
     };
 
     void SetColor(uint32_t argb);
@@ -102,8 +101,9 @@ private:
     // translation and with no clip, or one that holds the box.
     void PrepareDeviceDrawing(const DeviceBox& box);
     void ApplyMatrix(double x, double y);
-    // The box of the rectangle in image pixels cut to the clip, when its edges and the clip's are whole
-    // pixels (so that cutting it here covers exactly the pixels cairo's clip would leave).
+    // The box of the rectangle (in the coordinates of the translation) in image pixels cut to the clip,
+    // when its edges and the clip's are whole pixels in the range cairo holds (so that cutting it here
+    // covers exactly the pixels cairo's clip would leave); false otherwise.
     bool ClipWholePixelBox(const DrawRect& inside, DeviceBox& box) const;
 
     ImageSurface& mTarget;

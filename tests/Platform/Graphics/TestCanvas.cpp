@@ -351,8 +351,8 @@ TEST(Canvas, FillsAndBlitsMatchTheSameDrawnThroughCairosClip)
     const auto picture = ImageSurface::FromStraightPixels(pixels, 4, 2, 4);
     const double translations[][2] = {{0, 0}, {1, 2}, {-3, 1}, {0.5, 0.25}, {2.25, -0.5}};
     const DrawRect clips[] = {{1, 1, 5, 4}, {0.5, 1.25, 4.5, 3.5}, {-2, -2, 30, 30}, {3, 3, 0, 2}};
-    const DrawRect rects[] = {
-        {0, 0, 4, 4}, {2, 1, 5, 6}, {1.5, 0.5, 3, 3.25}, {-4, -4, 20, 20}, {6, 6, 4, 4}};
+    const DrawRect rects[] = {{0, 0, 4, 4},     {2, 1, 5, 6}, {1.5, 0.5, 3, 3.25},
+                              {-4, -4, 20, 20}, {6, 6, 4, 4}, {-5000000, 2, 5000004, 3}};
     std::vector<ClipCase> cases;
     for (const auto& at : translations)
     {
