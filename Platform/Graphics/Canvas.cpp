@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace Platform
@@ -83,8 +84,6 @@ void Canvas::SetTranslation(double x, double y)
 {
     mTranslationX = x;
     mTranslationY = y;
-    cairo_identity_matrix(mCairo);
-    cairo_translate(mCairo, x, y);
 }
 
 void Canvas::SetClip(const DrawRect& clip)
@@ -93,10 +92,6 @@ void Canvas::SetClip(const DrawRect& clip)
     mHasClip = true;
     mDeviceClip = {inside.x + mTranslationX, inside.y + mTranslationY, std::max(inside.width, 0.0),
                    std::max(inside.height, 0.0)};
-    cairo_reset_clip(mCairo);
-    cairo_new_path(mCairo);
-    cairo_rectangle(mCairo, inside.x, inside.y, mDeviceClip.width, mDeviceClip.height);
-    cairo_clip(mCairo);
 }
 
 void Canvas::CopyStateFrom(const Canvas& other)
@@ -110,13 +105,80 @@ void Canvas::CopyStateFrom(const Canvas& other)
 void Canvas::ResetClip()
 {
     mHasClip = false;
-    cairo_reset_clip(mCairo);
 }
 
 void Canvas::ResetState()
 {
     SetTranslation(0, 0);
     ResetClip();
+}
+
+void Canvas::ApplyMatrix(double x, double y)
+{
+    if (mCairoTranslationX == x && mCairoTranslationY == y)
+        return;
+    cairo_identity_matrix(mCairo);
+    cairo_translate(mCairo, x, y);
+    mCairoTranslationX = x;
+    mCairoTranslationY = y;
+}
+
+void Canvas::PrepareTransformedDrawing()
+{
+    const bool sameClip =
+        mHasClip == mCairoHasClip &&
+        (!mHasClip || (mDeviceClip.x == mCairoClip.x && mDeviceClip.y == mCairoClip.y &&
+                       mDeviceClip.width == mCairoClip.width && mDeviceClip.height == mCairoClip.height));
+    if (!sameClip)
+    {
+        cairo_reset_clip(mCairo);
+        if (mHasClip)
+        {
+            // Given in image pixels, with no translation in force.
+            ApplyMatrix(0, 0);
+            cairo_new_path(mCairo);
+            cairo_rectangle(mCairo, mDeviceClip.x, mDeviceClip.y, mDeviceClip.width, mDeviceClip.height);
+            cairo_clip(mCairo);
+        }
+        mCairoHasClip = mHasClip;
+        mCairoClip = mDeviceClip;
+    }
+    ApplyMatrix(mTranslationX, mTranslationY);
+}
+
+void Canvas::PrepareDeviceDrawing(const DeviceBox& box)
+{
+    if (mCairoHasClip &&
+        (box.left < mCairoClip.x || box.top < mCairoClip.y || box.right > mCairoClip.x + mCairoClip.width ||
+         box.bottom > mCairoClip.y + mCairoClip.height))
+    {
+        cairo_reset_clip(mCairo);
+        mCairoHasClip = false;
+    }
+    ApplyMatrix(0, 0);
+}
+
+bool Canvas::ClipWholePixelBox(const DrawRect& inside, DeviceBox& box) const
+{
+    auto whole = [](double value) { return std::trunc(value) == value; };
+    box = {inside.x + mTranslationX, inside.y + mTranslationY, 0, 0};
+    box.right = box.left + inside.width;
+    box.bottom = box.top + inside.height;
+    auto held = [](double value) { return std::fabs(value) <= kFarthestEdge; };
+    if (!whole(box.left) || !whole(box.top) || !whole(inside.width) || !whole(inside.height) ||
+        !held(box.left) || !held(box.top) || !held(box.right) || !held(box.bottom))
+        return false;
+    if (mHasClip)
+    {
+        if (!whole(mDeviceClip.x) || !whole(mDeviceClip.y) || !whole(mDeviceClip.width) ||
+            !whole(mDeviceClip.height))
+            return false;
+        box.left = std::max(box.left, mDeviceClip.x);
+        box.top = std::max(box.top, mDeviceClip.y);
+        box.right = std::min(box.right, mDeviceClip.x + mDeviceClip.width);
+        box.bottom = std::min(box.bottom, mDeviceClip.y + mDeviceClip.height);
+    }
+    return true;
 }
 
 void Canvas::SetColor(uint32_t argb)
@@ -131,6 +193,19 @@ void Canvas::FillRect(const DrawRect& rect, uint32_t argb)
     if (rect.width <= 0 || rect.height <= 0)
         return;
     const DrawRect inside = ClampToDeviceRange(rect, mTranslationX, mTranslationY);
+    DeviceBox box;
+    if (ClipWholePixelBox(inside, box))
+    {
+        if (box.right <= box.left || box.bottom <= box.top)
+            return;
+        PrepareDeviceDrawing(box);
+        SetColor(argb);
+        cairo_new_path(mCairo);
+        cairo_rectangle(mCairo, box.left, box.top, box.right - box.left, box.bottom - box.top);
+        cairo_fill(mCairo);
+        return;
+    }
+    PrepareTransformedDrawing();
     SetColor(argb);
     cairo_new_path(mCairo);
     cairo_rectangle(mCairo, inside.x, inside.y, inside.width, inside.height);
@@ -141,6 +216,7 @@ void Canvas::StrokeRect(const DrawRect& rect, uint32_t argb, double lineWidth)
 {
     if (lineWidth <= 0 || rect.width < 0 || rect.height < 0)
         return;
+    PrepareTransformedDrawing();
     SetColor(argb);
     cairo_set_line_width(mCairo, lineWidth);
     cairo_new_path(mCairo);
@@ -153,6 +229,7 @@ void Canvas::DrawLine(double x1, double y1, double x2, double y2, uint32_t argb,
 {
     if (lineWidth <= 0)
         return;
+    PrepareTransformedDrawing();
     SetColor(argb);
     cairo_set_line_width(mCairo, lineWidth);
     cairo_new_path(mCairo);
@@ -165,6 +242,7 @@ void Canvas::StrokePath(const VectorPath& path, uint32_t argb, double lineWidth,
 {
     if (lineWidth <= 0 || path.IsEmpty())
         return;
+    PrepareTransformedDrawing();
     SetColor(argb);
     cairo_set_line_width(mCairo, lineWidth);
     AddPath(mCairo, path, scaleX, scaleY, kStrokeOffset);
@@ -175,6 +253,7 @@ void Canvas::FillPath(const VectorPath& path, uint32_t argb, double scaleX, doub
 {
     if (path.IsEmpty())
         return;
+    PrepareTransformedDrawing();
     SetColor(argb);
     AddPath(mCairo, path, scaleX, scaleY, 0);
     cairo_fill(mCairo);
@@ -187,6 +266,23 @@ void Canvas::DrawImage(const ImageSurface& image, const PixelRect& source, doubl
         return;
     const double left = x + (inside.x - source.x);
     const double top = y + (inside.y - source.y);
+    DeviceBox box;
+    const DrawRect placed{left, top, double(inside.width), double(inside.height)};
+    if (ClipWholePixelBox(placed, box))
+    {
+        if (box.right <= box.left || box.bottom <= box.top)
+            return;
+        PrepareDeviceDrawing(box);
+        cairo_set_operator(mCairo, CAIRO_OPERATOR_OVER);
+        cairo_set_source_surface(mCairo, image.GetNative(), left + mTranslationX - inside.x,
+                                 top + mTranslationY - inside.y);
+        cairo_pattern_set_filter(cairo_get_source(mCairo), CAIRO_FILTER_NEAREST);
+        cairo_new_path(mCairo);
+        cairo_rectangle(mCairo, box.left, box.top, box.right - box.left, box.bottom - box.top);
+        cairo_fill(mCairo);
+        return;
+    }
+    PrepareTransformedDrawing();
     cairo_set_operator(mCairo, CAIRO_OPERATOR_OVER);
     cairo_set_source_surface(mCairo, image.GetNative(), left - inside.x, top - inside.y);
     cairo_pattern_set_filter(cairo_get_source(mCairo), CAIRO_FILTER_NEAREST);
@@ -200,6 +296,7 @@ void Canvas::DrawImageScaled(const ImageSurface& image, const DrawRect& source, 
 {
     if (source.width <= 0 || source.height <= 0 || destination.width <= 0 || destination.height <= 0)
         return;
+    PrepareTransformedDrawing();
     // A view of the source rectangle alone, so that the filter's edge rule stays inside it.
     cairo_surface_t* view = cairo_surface_create_for_rectangle(image.GetNative(), source.x, source.y,
                                                                source.width, source.height);
@@ -226,6 +323,7 @@ void Canvas::DrawImageTiled(const ImageSurface& image, const PixelRect& source, 
     const PixelRect inside = source.Intersect(image.GetBounds());
     if (inside.IsEmpty() || destination.width <= 0 || destination.height <= 0)
         return;
+    PrepareTransformedDrawing();
     cairo_surface_t* view = cairo_surface_create_for_rectangle(image.GetNative(), inside.x, inside.y,
                                                                inside.width, inside.height);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(view);
@@ -246,6 +344,7 @@ void Canvas::DrawImageTiled(const ImageSurface& image, const PixelRect& source, 
 
 void Canvas::Clear(uint32_t argb)
 {
+    PrepareTransformedDrawing();
     SetColor(argb);
     cairo_set_operator(mCairo, CAIRO_OPERATOR_SOURCE);
     cairo_paint(mCairo);
@@ -254,6 +353,9 @@ void Canvas::Clear(uint32_t argb)
 
 void Canvas::DrawText(const TextFont& font, std::u16string_view text, double x, double y, uint32_t argb)
 {
+    if (text.empty())
+        return;
+    PrepareTransformedDrawing();
     font.Draw(mCairo, text, x, y, argb);
 }
 

@@ -83,7 +83,28 @@ public:
     void DrawText(const TextFont& font, std::u16string_view text, double x, double y, uint32_t argb);
 
 private:
+    // A rectangle in image pixels, edges included on the left and top.
+    struct DeviceBox
+    {
+        double left = 0;
+        double top = 0;
+        double right = 0;
+        double bottom = 0;
+    };
+
     void SetColor(uint32_t argb);
+    // The translation and the clip are handed to cairo only when something is drawn, and only when
+    // they differ from what cairo already has: most clips are replaced before anything is drawn.
+    // Before drawing in the coordinates of the translation, under the clip.
+    void PrepareTransformedDrawing();
+    // Before drawing a box given in image pixels, already cut to the clip: cairo draws with no
+    // translation and with no clip, or one that holds the box.
+    void PrepareDeviceDrawing(const DeviceBox& box);
+    void ApplyMatrix(double x, double y);
+    // The box of the rectangle (in the coordinates of the translation) in image pixels cut to the clip,
+    // when its edges and the clip's are whole pixels in the range cairo holds (so that cutting it here
+    // covers exactly the pixels cairo's clip would leave); false otherwise.
+    bool ClipWholePixelBox(const DrawRect& inside, DeviceBox& box) const;
 
     ImageSurface& mTarget;
     _cairo* mCairo;
@@ -92,6 +113,11 @@ private:
     // The clip in image pixels (a clip stays where it was set when the translation changes later).
     bool mHasClip = false;
     DrawRect mDeviceClip;
+    // What cairo has been given: its translation, and its clip in image pixels.
+    double mCairoTranslationX = 0;
+    double mCairoTranslationY = 0;
+    bool mCairoHasClip = false;
+    DrawRect mCairoClip;
 };
 
 } // namespace Platform

@@ -114,17 +114,31 @@ constexpr size_t kRememberedWidths = 4096;
 
 } // namespace
 
+// One text and its layout; the text's characters stay where they are while the entry lives (the
+// index's key looks at them).
+struct TextFont::KeptLayout
+{
+    std::u16string text;
+    PangoLayout* layout = nullptr;
+
+    KeptLayout(std::u16string_view kept, PangoLayout* made) : text(kept), layout(made) {}
+    ~KeptLayout()
+    {
+        if (layout != nullptr)
+            g_object_unref(layout);
+    }
+    KeptLayout(const KeptLayout&) = delete;
+    KeptLayout& operator=(const KeptLayout&) = delete;
+};
+
 struct TextFont::Native
 {
     PangoContext* context = nullptr;
     PangoFontDescription* description = nullptr;
     PangoFont* font = nullptr;
-    PangoLayout* layout = nullptr;
 
     ~Native()
     {
-        if (layout != nullptr)
-            g_object_unref(layout);
         if (font != nullptr)
             g_object_unref(font);
         if (description != nullptr)
@@ -150,12 +164,14 @@ TextFont::TextFont(std::u16string_view family, double pixelSize, bool bold, bool
     pango_font_description_set_style(mNative->description, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     mNative->font = pango_font_map_load_font(GetFontMap(), mNative->context, mNative->description);
     mMetrics = ReadDesignMetrics(mNative->font);
-    mNative->layout = pango_layout_new(mNative->context);
-    pango_layout_set_font_description(mNative->layout, mNative->description);
-    pango_layout_set_single_paragraph_mode(mNative->layout, TRUE);
 }
 
-TextFont::~TextFont() = default;
+TextFont::~TextFont()
+{
+    // The index looks at the kept texts: it goes first.
+    mLayoutIndex.clear();
+    mLayouts.clear();
+}
 
 std::string TextFont::GetResolvedFamily() const
 {
@@ -170,9 +186,25 @@ std::string TextFont::GetResolvedFamily() const
 
 PangoLayout* TextFont::Layout(std::u16string_view text) const
 {
+    const auto known = mLayoutIndex.find(text);
+    if (known != mLayoutIndex.end())
+    {
+        mLayouts.splice(mLayouts.begin(), mLayouts, known->second);
+        return known->second->layout;
+    }
+    PangoLayout* layout = pango_layout_new(mNative->context);
+    pango_layout_set_font_description(layout, mNative->description);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
     const std::string utf8 = ToUtf8(text);
-    pango_layout_set_text(mNative->layout, utf8.data(), int(utf8.size()));
-    return mNative->layout;
+    pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
+    if (mLayouts.size() >= kKeptLayouts)
+    {
+        mLayoutIndex.erase(mLayouts.back().text);
+        mLayouts.pop_back();
+    }
+    mLayouts.emplace_front(text, layout);
+    mLayoutIndex.emplace(mLayouts.front().text, mLayouts.begin());
+    return layout;
 }
 
 double TextFont::MeasureWidth(std::u16string_view text) const

@@ -3,7 +3,9 @@
 // (fontconfig's aliases make "Arial" the metric-compatible Liberation Sans). Pixels are at 96 dpi.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,13 +47,24 @@ public:
     // Draws the text as one line with the top of its line box at (x, y), in straight ARGB.
     void Draw(_cairo* target, std::u16string_view text, double x, double y, uint32_t argb) const;
 
+    // Laid-out texts are kept, the least recently used going first past this many: a label measured
+    // and drawn, or drawn again in the next frame, is shaped once.
+    static constexpr size_t kKeptLayouts = 256;
+    size_t GetKeptLayoutCount() const { return mLayouts.size(); }
+
 private:
-    // Lays the text out on the reused layout; returns it.
+    struct KeptLayout;
+    using KeptLayouts = std::list<KeptLayout>;
+
+    // The text laid out on one line, kept (as the most recently used) or made.
     _PangoLayout* Layout(std::u16string_view text) const;
 
     struct Native;
     std::unique_ptr<Native> mNative;
     mutable std::unordered_map<std::u16string, double> mWidths;
+    // Most recently used first; the index finds a text's entry.
+    mutable KeptLayouts mLayouts;
+    mutable std::unordered_map<std::u16string_view, KeptLayouts::iterator> mLayoutIndex;
     double mPixelSize;
     FontDesignMetrics mMetrics;
 };

@@ -1,6 +1,8 @@
 #include "Platform/Graphics/Canvas.h"
+#include "Platform/Graphics/TextFont.h"
 #include "Platform/Graphics/VectorPath.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -195,6 +197,244 @@ TEST(Canvas, ImagesAreBlittedUnscaledStretchedAndTiled)
         canvas.DrawImageTiled(*sheet, {0, 0, 2, 2}, {1, 0, 5, 3});
         EXPECT_EQ((std::vector<std::string>{".#?#?#.", ".#?#?#.", ".#?#?#."}), Picture(image));
         EXPECT_EQ(0xFF0000FFu, image.GetPixel(2, 2));
+    }
+}
+
+TEST(Canvas, AClipCutsWhereItWasSetWhateverWasDrawnBeforeIt)
+{
+    // Fills and blits of whole pixels are cut to the clip by the canvas, the rest by cairo's clip: the
+    // cases mix them, so that each meets a clip the other kind left behind (or never handed on).
+    const auto sheet = MakeSheet();
+    struct Case
+    {
+        const char* name;
+        void (*draw)(Canvas&, const ImageSurface&);
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a clip stays where it was set when the translation changes (fill)",
+         [](Canvas& c, const ImageSurface&)
+         {
+             c.SetClip({0, 0, 3, 3});
+             c.SetTranslation(2, 2);
+             c.FillRect({-2, -2, 6, 6}, kRed);
+         },
+         {"###...", "###...", "###...", "......", "......", "......"}},
+        {"a clip stays where it was set when the translation changes (path)",
+         [](Canvas& c, const ImageSurface&)
+         {
+             c.SetTranslation(1, 1);
+             c.SetClip({0, 0, 3, 3});
+             c.SetTranslation(-1, 0);
+             VectorPath all;
+             const Platform::PathPoint corners[] = {{0, 0}, {7, 0}, {7, 6}, {0, 6}};
+             all.AddClosedFigure(corners, 4);
+             c.FillPath(all, kRed);
+         },
+         {"......", ".###..", ".###..", ".###..", "......", "......"}},
+        {"a clip replaced by a larger one from the same corner",
+         [](Canvas& c, const ImageSurface&)
+         {
+             c.SetClip({0, 0, 2, 2});
+             c.DrawLine(0, 0, 6, 0, kRed, 1);
+             c.SetClip({0, 0, 4, 4});
+             c.DrawLine(0, 3, 6, 3, kRed, 1);
+         },
+         {"##....", "......", "......", "####..", "......", "......"}},
+        {"a clip never drawn under, then reset",
+         [](Canvas& c, const ImageSurface&)
+         {
+             c.SetClip({0, 0, 1, 1});
+             c.ResetClip();
+             c.DrawLine(0, 5, 6, 5, kRed, 1);
+             c.SetClip({0, 0, 1, 1});
+             c.ResetClip();
+             c.FillRect({4, 0, 2, 5}, kRed);
+         },
+         {"....##", "....##", "....##", "....##", "....##", "######"}},
+        {"a clip drawn under, then reset",
+         [](Canvas& c, const ImageSurface&)
+         {
+             c.SetClip({0, 0, 1, 1});
+             c.StrokeRect({0, 0, 1, 1}, kRed, 1);
+             c.ResetClip();
+             c.DrawLine(0, 5, 6, 5, kRed, 1);
+         },
+         {"#.....", "......", "......", "......", "......", "######"}},
+        {"a fill outside the clip drawn under before, inside the new one",
+         [](Canvas& c, const ImageSurface&)
+         {
+             c.SetClip({0, 0, 2, 2});
+             c.StrokeRect({0, 0, 3, 3}, kRed, 1);
+             c.SetClip({0, 0, 6, 6});
+             c.FillRect({3, 3, 3, 3}, kRed);
+         },
+         {"##....", "#.....", "......", "...###", "...###", "...###"}},
+        {"a clip cut by hand, then a line drawn: still clipped",
+         [](Canvas& c, const ImageSurface&)
+         {
+             c.SetClip({1, 1, 2, 2});
+             c.FillRect({0, 0, 1, 1}, kRed);
+             c.DrawLine(0, 2, 6, 2, kRed, 1);
+         },
+         {"......", "......", ".##...", "......", "......", "......"}},
+        {"blits cut to a clip set under another translation",
+         [](Canvas& c, const ImageSurface& sheet)
+         {
+             c.SetTranslation(1, 1);
+             c.SetClip({0, 0, 2, 2});
+             c.SetTranslation(0, 0);
+             c.DrawImage(sheet, {0, 0, 1, 2}, 1, 0);
+             c.DrawImage(sheet, {0, 0, 1, 2}, 2, 1);
+             c.DrawImage(sheet, {0, 0, 1, 2}, 4, 0);
+         },
+         {"......", ".##...", "..#...", "......", "......", "......"}},
+    };
+    for (const Case& c : cases)
+    {
+        ImageSurface image(6, 6);
+        Canvas canvas(image);
+        c.draw(canvas, *sheet);
+        EXPECT_EQ(c.expected, Picture(image)) << c.name;
+        EXPECT_TRUE(canvas.IsValid()) << c.name;
+    }
+}
+
+// Where a case sets its clip and what it draws under it.
+struct ClipCase
+{
+    double clipTranslationX, clipTranslationY; // in force when the clip is set
+    bool clipped;
+    DrawRect clip;
+    double translationX, translationY; // in force when drawing
+};
+
+// The straightforward way: the clip handed to cairo as it is set, then a rectangle filled or the
+// picture blitted at (x, y) (unscaled, nearest pixels).
+void DrawThroughCairo(ImageSurface& target, const ClipCase& c, const ImageSurface* picture,
+                      const DrawRect& rect)
+{
+    cairo_t* cairo = cairo_create(target.GetNative());
+    cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_EVEN_ODD);
+    if (c.clipped)
+    {
+        cairo_translate(cairo, c.clipTranslationX, c.clipTranslationY);
+        cairo_rectangle(cairo, c.clip.x, c.clip.y, c.clip.width, c.clip.height);
+        cairo_clip(cairo);
+        cairo_identity_matrix(cairo);
+    }
+    cairo_translate(cairo, c.translationX, c.translationY);
+    if (picture != nullptr)
+    {
+        cairo_set_source_surface(cairo, picture->GetNative(), rect.x, rect.y);
+        cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cairo, rect.x, rect.y, picture->GetWidth(), picture->GetHeight());
+    }
+    else
+    {
+        cairo_set_source_rgba(cairo, 1, 0, 0, 1);
+        cairo_rectangle(cairo, rect.x, rect.y, rect.width, rect.height);
+    }
+    cairo_fill(cairo);
+    cairo_destroy(cairo);
+    target.BeginDirectAccess();
+    target.EndDirectAccess();
+}
+
+TEST(Canvas, FillsAndBlitsMatchTheSameDrawnThroughCairosClip)
+{
+    // Over translations and clips of whole and part pixels, each clip set under one translation and
+    // drawn under another, after cairo was left holding a clip of an earlier drawing.
+    const uint32_t pixels[] = {kRed, 0xFF0000FFu, 0x8000FF00u, 0xFF00FF00u,
+                               kRed, 0x80FF00FFu, 0xFF00FF00u, 0xFF0000FFu};
+    const auto picture = ImageSurface::FromStraightPixels(pixels, 4, 2, 4);
+    const double translations[][2] = {{0, 0}, {1, 2}, {-3, 1}, {0.5, 0.25}, {2.25, -0.5}};
+    const DrawRect clips[] = {{1, 1, 5, 4}, {0.5, 1.25, 4.5, 3.5}, {-2, -2, 30, 30}, {3, 3, 0, 2}};
+    const DrawRect rects[] = {{0, 0, 4, 4},     {2, 1, 5, 6}, {1.5, 0.5, 3, 3.25},
+                              {-4, -4, 20, 20}, {6, 6, 4, 4}, {-5000000, 2, 5000004, 3}};
+    std::vector<ClipCase> cases;
+    for (const auto& at : translations)
+    {
+        cases.push_back({0, 0, false, {}, at[0], at[1]});
+        for (const DrawRect& clip : clips)
+        {
+            cases.push_back({at[0], at[1], true, clip, at[0], at[1]});
+            cases.push_back({at[0], at[1], true, clip, 1, -1});
+        }
+    }
+    for (const ClipCase& c : cases)
+        for (const DrawRect& rect : rects)
+            for (const bool blit : {false, true})
+            {
+                const std::string name =
+                    std::string(blit ? "blit" : "fill") + " at " + std::to_string(rect.x) + "," +
+                    std::to_string(rect.y) + " clip " +
+                    (c.clipped ? std::to_string(c.clip.x) + "," + std::to_string(c.clip.y)
+                               : std::string("none")) +
+                    " set under " + std::to_string(c.clipTranslationX) + "," +
+                    std::to_string(c.clipTranslationY) + " drawn under " + std::to_string(c.translationX) +
+                    "," + std::to_string(c.translationY);
+                ImageSurface drawn(8, 8), expected(8, 8);
+                Canvas canvas(drawn);
+                canvas.SetClip({2, 2, 1, 1});
+                canvas.DrawLine(2, 2, 2, 2, 0xFF00FF00u, 1);
+                canvas.ResetClip();
+                drawn.Clear();
+                canvas.SetTranslation(c.clipTranslationX, c.clipTranslationY);
+                if (c.clipped)
+                    canvas.SetClip(c.clip);
+                canvas.SetTranslation(c.translationX, c.translationY);
+                if (blit)
+                    canvas.DrawImage(*picture, picture->GetBounds(), rect.x, rect.y);
+                else
+                    canvas.FillRect(rect, kRed);
+                DrawThroughCairo(expected, c, blit ? picture.get() : nullptr, rect);
+                bool same = true;
+                for (int y = 0; y < 8; ++y)
+                    for (int x = 0; x < 8; ++x)
+                        same = same && drawn.GetPixel(x, y) == expected.GetPixel(x, y);
+                EXPECT_TRUE(same) << name;
+            }
+}
+
+TEST(Canvas, TextIsCutToTheClipWhateverCairoHeldBefore)
+{
+    const Platform::TextFont font(u"Arial", 16, false, false);
+    ImageSurface whole(40, 24);
+    {
+        Canvas canvas(whole);
+        canvas.DrawText(font, u"Hg", 4, 2, 0xFF000000u);
+    }
+    const DrawRect clip{6, 4, 9, 12};
+    // Before the text: nothing drawn under the clip, a fill the canvas cut itself, or a line drawn
+    // under another clip that cairo still holds.
+    for (int before = 0; before < 3; ++before)
+    {
+        ImageSurface image(40, 24);
+        Canvas canvas(image);
+        if (before == 2)
+        {
+            canvas.SetClip({0, 0, 40, 24});
+            canvas.DrawLine(0, 23, 1, 23, kRed, 1);
+        }
+        canvas.SetTranslation(2, 1);
+        canvas.SetClip({clip.x - 2, clip.y - 1, clip.width, clip.height});
+        canvas.SetTranslation(0, 0);
+        if (before == 1)
+            canvas.FillRect({0, 0, 1, 1}, kRed);
+        canvas.DrawText(font, u"Hg", 4, 2, 0xFF000000u);
+        int inked = 0;
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 40; ++x)
+            {
+                const bool inside =
+                    x >= clip.x && x < clip.x + clip.width && y >= clip.y && y < clip.y + clip.height;
+                ASSERT_EQ(inside ? whole.GetPixel(x, y) : 0u, image.GetPixel(x, y))
+                    << "case " << before << " at " << x << "," << y;
+                inked += inside && image.GetPixel(x, y) != 0;
+            }
+        EXPECT_GT(inked, 10) << "case " << before;
     }
 }
 

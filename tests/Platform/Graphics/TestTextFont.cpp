@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -79,6 +82,57 @@ TEST(TextFont, DrawsOneLineWithTheTopOfItsLineBoxAtThePoint)
     EXPECT_NEAR(5 + 14.5, bottom, 1);
     EXPECT_NEAR(10 + 1, left, 1);
     EXPECT_LE(right, 10 + int(font.MeasureWidth(u"HH")));
+}
+
+// The text drawn at (2, 3) in black on a transparent 48 x 20 picture (narrower than the longest texts).
+std::vector<uint32_t> DrawnPixels(const TextFont& font, std::u16string_view text)
+{
+    ImageSurface image(48, 20);
+    Canvas canvas(image);
+    canvas.DrawText(font, text, 2, 3, 0xFF000000u);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            pixels.push_back(image.GetPixel(x, y));
+    return pixels;
+}
+
+TEST(TextFont, KeptLayoutsShowAndMeasureOnlyTheirOwnText)
+{
+    // Texts of the same length, with common prefixes, empty, and wider than the picture, measured and
+    // drawn in turn with one font (whose kept layouts they meet) and each with a fresh font of its own.
+    const std::u16string texts[] = {u"abc",       u"abd",     u"",
+                                    u"Knob 1",    u"Knob 10", u"Knob 1",
+                                    u"Knob 1 CC", u"abc",     u"Wider than the picture is",
+                                    u"a"};
+    TextFont kept(u"Arial", 12, false, false);
+    TextFont bold(u"Arial", 12, true, false);
+    for (int round = 0; round < 2; ++round)
+        for (const std::u16string& text : texts)
+        {
+            const std::string name(text.begin(), text.end());
+            const TextFont fresh(u"Arial", 12, false, false);
+            EXPECT_EQ(fresh.MeasureWidth(text), kept.MeasureWidth(text)) << name;
+            EXPECT_EQ(DrawnPixels(fresh, text), DrawnPixels(kept, text)) << name;
+            // Another face of the same family and size keeps its own layouts.
+            const TextFont freshBold(u"Arial", 12, true, false);
+            EXPECT_EQ(DrawnPixels(freshBold, text), DrawnPixels(bold, text)) << name;
+        }
+    EXPECT_NE(DrawnPixels(kept, u"abc"), DrawnPixels(bold, u"abc"));
+}
+
+TEST(TextFont, KeptLayoutsAreBoundedAndADroppedTextIsLaidOutAgain)
+{
+    TextFont font(u"Arial", 12, false, false);
+    const std::vector<uint32_t> first = DrawnPixels(font, u"Label 0");
+    // More new texts than are kept, each measured once: "Label 0", the oldest, goes, and is laid out
+    // again when it comes back.
+    for (size_t i = 1; i <= TextFont::kKeptLayouts + 10; ++i)
+        font.MeasureWidth(u"Label " + std::u16string(1, char16_t(u'0' + i % 10)) +
+                          std::u16string(i / 10, u'x'));
+    EXPECT_EQ(TextFont::kKeptLayouts, font.GetKeptLayoutCount());
+    EXPECT_EQ(first, DrawnPixels(font, u"Label 0"));
+    EXPECT_EQ(TextFont::kKeptLayouts, font.GetKeptLayoutCount());
 }
 
 } // namespace
