@@ -108,20 +108,26 @@ TEST_F(LGDIRendererTest, AWholeViewportFrameLeavesNothingOfWhatAnyWayOfDrawingPu
         bool beforeFirstFrame;
         Draw draw;
     };
-    const Draw blended = [&](LGDIRenderContextInfo&)
-    { mRenderer->FillRect({0, 0, 4, 2}, RGBAColor::FromARGB(kRed), true); };
-    const Draw replaced = [&](LGDIRenderContextInfo&)
-    { mRenderer->FillRect({0, 0, 4, 2}, RGBAColor::FromARGB(kRed), false); };
-    const Draw line = [&](LGDIRenderContextInfo&)
-    { mRenderer->DrawLine({0, 0}, {4, 0}, RGBAColor::FromARGB(kRed), 1.0f); };
-    const Draw pixels = [](LGDIRenderContextInfo& raster)
-    { raster.GetCurrentSurface()->GetImage()->FillPixels({0, 0, 4, 2}, kRed); };
-    const Draw canvas = [](LGDIRenderContextInfo& raster)
-    { raster.GetCurrentSurface()->GetCanvas().FillRect({0, 0, 4, 2}, kRed); };
-    for (const Case& c : {Case{"blended fill", true, false, blended}, Case{"replacing fill", true, false, replaced},
-                          Case{"line", true, false, line}, Case{"image pixels", true, true, pixels},
-                          Case{"canvas", true, true, canvas}, Case{"offscreen blended fill", false, false, blended},
-                          Case{"offscreen image pixels", false, true, pixels}})
+    const Draw blended = [&](LGDIRenderContextInfo&) {
+        mRenderer->FillRect({0, 0, 4, 2}, RGBAColor::FromARGB(kRed), true);
+    };
+    const Draw replaced = [&](LGDIRenderContextInfo&) {
+        mRenderer->FillRect({0, 0, 4, 2}, RGBAColor::FromARGB(kRed), false);
+    };
+    const Draw line = [&](LGDIRenderContextInfo&) {
+        mRenderer->DrawLine({0, 0}, {4, 0}, RGBAColor::FromARGB(kRed), 1.0f);
+    };
+    const Draw pixels = [](LGDIRenderContextInfo& raster) {
+        raster.GetCurrentSurface()->GetImage()->FillPixels({0, 0, 4, 2}, kRed);
+    };
+    const Draw canvas = [](LGDIRenderContextInfo& raster) {
+        raster.GetCurrentSurface()->GetCanvas().FillRect({0, 0, 4, 2}, kRed);
+    };
+    for (const Case& c :
+         {Case{"blended fill", true, false, blended}, Case{"replacing fill", true, false, replaced},
+          Case{"line", true, false, line}, Case{"image pixels", true, true, pixels},
+          Case{"canvas", true, true, canvas}, Case{"offscreen blended fill", false, false, blended},
+          Case{"offscreen image pixels", false, true, pixels}})
     {
         SCOPED_TRACE(c.name);
         auto context = c.window ? MakeWindowContext(4, 2) : MakeOffscreenContext(4, 2);
