@@ -1,5 +1,7 @@
 #include "Platform/Window/SdlWindowPresenter.h"
 
+#include "Platform/Kernel/MemoryPrefault.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -83,6 +85,11 @@ void SdlWindowPresenter::Present(const std::shared_ptr<const ImageSurface>& pict
     shown.reserve(rects.size());
     if (SDL_MUSTLOCK(framebuffer))
         SDL_LockSurface(framebuffer);
+    if (framebuffer->pixels != mKnownFramebuffer)
+    {
+        mKnownFramebuffer = framebuffer->pixels;
+        PrefaultForWriting(framebuffer->pixels, size_t(framebuffer->pitch) * size_t(framebuffer->h));
+    }
     picture->BeginDirectAccess();
     for (const PixelRect& rect : rects)
     {

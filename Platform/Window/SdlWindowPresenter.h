@@ -29,6 +29,9 @@ public:
 private:
     SDL_Window* mWindow;
     std::shared_ptr<const ImageSurface> mPicture;
+    // The pixels of the framebuffer last drawn into: a new one (the first, or one made after a resize)
+    // is about to be written whole, so its memory is brought in at once.
+    const void* mKnownFramebuffer = nullptr;
 };
 
 } // namespace Platform

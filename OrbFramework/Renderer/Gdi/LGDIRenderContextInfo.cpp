@@ -18,6 +18,9 @@ LGDIRenderContextInfo::LGDIRenderContextInfo(const RectT<int32_t>& viewport, Win
     if (IsOffscreen())
         mSpareSurface = RCPtr<LGDIRendererOffscreenSurface>(
             new LGDIRendererOffscreenSurface(window, viewport.width, viewport.height));
+    else
+        // A window's picture is drawn whole for its first frame.
+        mCurrentSurface->PrepareForDrawing();
 }
 
 LGDIRenderContextInfo::~LGDIRenderContextInfo() = default;
@@ -30,8 +33,9 @@ PointT<int32_t> LGDIRenderContextInfo::GetMaxSurfaceSize() const
 bool LGDIRenderContextInfo::UpdateSurfaceSize()
 {
     const RectT<int32_t>& viewport = GetViewport();
-    bool recreate =
+    const bool resized =
         mCurrentSurface->GetWidth() != viewport.width || mCurrentSurface->GetHeight() != viewport.height;
+    bool recreate = resized;
     if (!recreate && GetDirtyRegion().GetCount() == 1)
     {
         int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -42,6 +46,8 @@ bool LGDIRenderContextInfo::UpdateSurfaceSize()
     if (recreate)
     {
         mCurrentSurface->Recreate(viewport.width, viewport.height);
+        if (resized && !IsOffscreen())
+            mCurrentSurface->PrepareForDrawing();
         // The spare's picture is never shown: a scroll clears it before drawing into it. So at the
         // same size it is left as it is, which spares clearing it on every full repaint.
         if (mSpareSurface && (mSpareSurface->GetWidth() != mCurrentSurface->GetWidth() ||
@@ -74,7 +80,7 @@ void LGDIRenderContextInfo::Present()
         const RectT<int32_t>& rect = rects.GetAt(i);
         order.push_back({rect.x, rect.y, rect.width, rect.height});
     }
-    presenter->Present(mCurrentSurface->GetImage(), order);
+    presenter->Present(mCurrentSurface->GetPicture(), order);
 }
 
 } // namespace Orb

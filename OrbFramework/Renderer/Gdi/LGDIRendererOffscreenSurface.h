@@ -26,14 +26,31 @@ public:
     int32_t GetWidth() const { return mImage->GetWidth(); }
     int32_t GetHeight() const { return mImage->GetHeight(); }
 
-    Platform::Canvas& GetCanvas() const { return *mCanvas; }
-    const std::shared_ptr<Platform::ImageSurface>& GetImage() const { return mImage; }
+    // The canvas and the image, through either of which the picture may be drawn on: once either is
+    // handed out, the next same-size Recreate clears the picture.
+    Platform::Canvas& GetCanvas() const
+    {
+        mUntouched = false;
+        return *mCanvas;
+    }
+    const std::shared_ptr<Platform::ImageSurface>& GetImage() const
+    {
+        mUntouched = false;
+        return mImage;
+    }
+    // The picture to read (to show or compare it); handing it out changes nothing.
+    std::shared_ptr<const Platform::ImageSurface> GetPicture() const { return mImage; }
     const void* GetWindow() const { return mWindow; }
+    // Brings the picture's memory in at once, for a picture about to be drawn whole (a window's).
+    void PrepareForDrawing();
 
 private:
     const void* mWindow;
     std::shared_ptr<Platform::ImageSurface> mImage;
     std::unique_ptr<Platform::Canvas> mCanvas;
+    // True while nothing can have drawn on the picture since it was made or cleared: it is still
+    // transparent, and clearing it again would only write every pixel for nothing.
+    mutable bool mUntouched = true;
 };
 
 } // namespace Orb

@@ -1,5 +1,6 @@
 #include "OrbFramework/Renderer/Gdi/Support/RasterTestKit.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace
@@ -94,6 +95,56 @@ TEST_F(LGDIRendererTest, AWholeViewportFrameStartsAfreshWhileASmallerOneKeepsThe
     EXPECT_FALSE(Raster(context).GetSpareSurface());
 }
 
+// A picture is cleared at a whole-viewport frame only when something may have drawn on it since it was
+// made or last cleared: each way of drawing (the canvas, the image's own pixels, before the first frame
+// or inside one, on a window's or an offscreen context) must still leave no stale pixel behind.
+TEST_F(LGDIRendererTest, AWholeViewportFrameLeavesNothingOfWhatAnyWayOfDrawingPutThere)
+{
+    using Draw = std::function<void(LGDIRenderContextInfo&)>;
+    struct Case
+    {
+        const char* name;
+        bool window;
+        bool beforeFirstFrame;
+        Draw draw;
+    };
+    const Draw blended = [&](LGDIRenderContextInfo&) {
+        mRenderer->FillRect({0, 0, 4, 2}, RGBAColor::FromARGB(kRed), true);
+    };
+    const Draw replaced = [&](LGDIRenderContextInfo&) {
+        mRenderer->FillRect({0, 0, 4, 2}, RGBAColor::FromARGB(kRed), false);
+    };
+    const Draw line = [&](LGDIRenderContextInfo&) {
+        mRenderer->DrawLine({0, 0}, {4, 0}, RGBAColor::FromARGB(kRed), 1.0f);
+    };
+    const Draw pixels = [](LGDIRenderContextInfo& raster) {
+        raster.GetCurrentSurface()->GetImage()->FillPixels({0, 0, 4, 2}, kRed);
+    };
+    const Draw canvas = [](LGDIRenderContextInfo& raster) {
+        raster.GetCurrentSurface()->GetCanvas().FillRect({0, 0, 4, 2}, kRed);
+    };
+    for (const Case& c :
+         {Case{"blended fill", true, false, blended}, Case{"replacing fill", true, false, replaced},
+          Case{"line", true, false, line}, Case{"image pixels", true, true, pixels},
+          Case{"canvas", true, true, canvas}, Case{"offscreen blended fill", false, false, blended},
+          Case{"offscreen image pixels", false, true, pixels}})
+    {
+        SCOPED_TRACE(c.name);
+        auto context = c.window ? MakeWindowContext(4, 2) : MakeOffscreenContext(4, 2);
+        LGDIRenderContextInfo& raster = Raster(context);
+        if (c.beforeFirstFrame)
+            c.draw(raster);
+        else
+            Frame(context, {{0, 0, 4, 2}}, [&] { c.draw(raster); });
+        ASSERT_NE(0u, PictureOf(context).GetPixel(0, 0)) << "the drawing reached the picture";
+        Frame(context, {{0, 0, 4, 2}}, [] {});
+        EXPECT_EQ((std::vector<std::string>{"....", "...."}), Rows(PictureOf(context), kLegend));
+        // A frame that draws nothing leaves a picture that the next whole frame may keep as it is.
+        Frame(context, {{0, 0, 4, 2}}, [] {});
+        EXPECT_EQ((std::vector<std::string>{"....", "...."}), Rows(PictureOf(context), kLegend));
+    }
+}
+
 TEST_F(LGDIRendererTest, PresentsTheDirtyRectanglesInTheReverseOfTheRegionsOrder)
 {
     auto context = MakeWindowContext(8, 8);
@@ -154,7 +205,7 @@ TEST_F(LGDIRendererTest, ScrollMovesThePictureInSurfacePixelsWhateverTheStateOfT
     EXPECT_EQ(0, mRenderer->ScrollContext(context, {3, 0}));
     EXPECT_EQ((std::vector<std::string>{".....r", ".....r"}), Rows(PictureOf(context), kLegend));
     EXPECT_EQ((std::vector<std::string>{"..r...", "..r..."}),
-              Rows(*Raster(context).GetSpareSurface()->GetImage(), kLegend));
+              Rows(*Raster(context).GetSpareSurface()->GetPicture(), kLegend));
     // Drawing after the scroll is still under the context's state.
     mRenderer->FillRect({1, 0, 1, 1}, RGBAColor::FromARGB(kBlue), true);
     mRenderer->FillRect({5, 0, 1, 1}, RGBAColor::FromARGB(kBlue), true); // outside the clip

@@ -32,7 +32,7 @@ Orb::RCPtr<Orb::LRenderContextInfo> RasterTest::MakeWindowContext(int32_t width,
 
 const Platform::ImageSurface& RasterTest::PictureOf(const Orb::RCPtr<Orb::LRenderContextInfo>& context)
 {
-    return *dynamic_cast<Orb::LGDIRenderContextInfo&>(*context).GetCurrentSurface()->GetImage();
+    return *dynamic_cast<Orb::LGDIRenderContextInfo&>(*context).GetCurrentSurface()->GetPicture();
 }
 
 std::vector<std::string> Rows(const Platform::ArgbImage& image, const std::map<uint32_t, char>& legend)
