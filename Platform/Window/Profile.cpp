@@ -178,6 +178,9 @@ bool Profile::WriteBinary(const std::string& section, const std::string& name, s
         if (line.find_first_not_of(" \t\r") != std::string::npos)
             sectionEnd = i + 1;
     }
+    // The value already there: nothing is written (the editor puts its settings back at every start).
+    if (valueLine && (*lines)[*valueLine] == entry)
+        return true;
     if (valueLine)
         (*lines)[*valueLine] = std::move(entry);
     else if (sectionEnd)

@@ -266,6 +266,9 @@ public:
     bool HasFocus() const { return mHasFocus; }
     bool ContainsFocus() const { return mContainsFocus; }
     bool IsFocusable();
+    // IsFocusable or HasFocusableDescendant: the control itself or something inside it can take the
+    // focus.
+    bool CanBeFocused();
     bool IsNotFocusable() const { return mNotFocusable; }
     bool IsNotFocusableInChain(bool checkParents) const;
     void SetFocusBoundary(bool boundary) { mFocusBoundary = boundary; }
@@ -475,6 +478,8 @@ protected:
     void RenameLayoutReferences(const WString& oldName, const WString& newName);
     bool IsHidden() const;
     bool HasParentWithFocus() const;
+    // IsFocusable of an enabled control, its descendants' answer given.
+    bool TakesFocusItself(bool hasFocusableDescendant) const;
     // The subtree is leaving its window: a capture or focus held inside it goes, else the window would
     // keep a detached holder and take no more pointer input (or keys) from then on.
     void ReleaseInputHeldInside();

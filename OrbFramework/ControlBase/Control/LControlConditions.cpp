@@ -164,7 +164,7 @@ bool LControl::SetVisible(bool visible)
     else
     {
         SetLayoutVisibleFlag(true);
-        if ((IsFocusable() || HasFocusableDescendant()) && HasParentWithFocus())
+        if (HasParentWithFocus() && CanBeFocused())
             SetFocus(true);
         InvalidateLocal(RectD(0, 0, mRect.width, mRect.height), LayoutClipToParent());
         InvalidateFloatingDescendants();
@@ -181,7 +181,7 @@ int32_t LControl::SetEnabled(bool enabled)
     SetLayoutEnabledFlag(enabled);
     if (!enabled && (mHasFocus || mContainsFocus) && mParent)
         mParent->SetFocus(true);
-    if ((IsFocusable() || HasFocusableDescendant()) && HasParentWithFocus())
+    if (HasParentWithFocus() && CanBeFocused())
         SetFocus(true);
     UpdateConditions();
     InvalidateLocal(RectD(0, 0, mRect.width, mRect.height), LayoutClipToParent());

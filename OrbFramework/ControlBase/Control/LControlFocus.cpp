@@ -23,9 +23,23 @@ bool LControl::IsNotFocusableInChain(bool checkParents) const
 
 bool LControl::IsFocusable()
 {
-    if (!IsEnabledInChain(true) || HasFocusableDescendant() || mNotFocusable)
+    return IsEnabledInChain(true) && TakesFocusItself(HasFocusableDescendant());
+}
+
+bool LControl::TakesFocusItself(bool hasFocusableDescendant) const
+{
+    if (hasFocusableDescendant || mNotFocusable)
         return false;
     return !mParent || mFocusBoundary || !mParent->IsNotFocusableInChain(true);
+}
+
+bool LControl::CanBeFocused()
+{
+    // The descendants are asked once: asking them again for IsFocusable would double the work at
+    // every level of the tree.
+    if (HasFocusableDescendant())
+        return true;
+    return IsEnabledInChain(true) && TakesFocusItself(false);
 }
 
 bool LControl::HasFocusableDescendant()
@@ -34,11 +48,8 @@ bool LControl::HasFocusableDescendant()
         mNotFocusable)
         return false;
     for (uint32_t i = mChildren.GetCount(); i-- > 0;)
-    {
-        const RCPtr<LControl> child = mChildren.GetAt(i);
-        if (child->IsFocusable() || child->HasFocusableDescendant())
+        if (mChildren.GetAt(i)->CanBeFocused())
             return true;
-    }
     return false;
 }
 
@@ -56,7 +67,7 @@ int32_t LControl::SetFocusable(bool notFocusable)
     if (mParent)
         mParent->mChildren.Touch();
     const RCPtr<LControl> hold(this);
-    if ((IsFocusable() || HasFocusableDescendant()) && HasParentWithFocus())
+    if (HasParentWithFocus() && CanBeFocused())
         SetFocus(true);
     else if (notFocusable && mHasFocus && mParent)
         mParent->SetFocus(true);
@@ -84,7 +95,7 @@ int32_t LControl::SetFocus(bool forward)
             const RCPtr<LControl> focused = GetFocusedChild();
             if (!focused)
                 return E_FAIL;
-            if (focused->IsFocusable() || focused->HasFocusableDescendant())
+            if (focused->CanBeFocused())
                 return focused->SetFocus(forward);
         }
         const RCPtr<LControl> target = forward ? GetFirstFocusableChild() : GetLastFocusableChild();
@@ -227,7 +238,7 @@ RCPtr<LControl> LControl::GetFirstFocusableChild()
     RCPtr<LControl> candidate = first;
     do
     {
-        if (candidate->IsFocusable() || candidate->HasFocusableDescendant())
+        if (candidate->CanBeFocused())
             return candidate;
         candidate = GetNextChildInTabOrder(candidate.Get(), false);
     } while (candidate && candidate != first);
@@ -243,7 +254,7 @@ RCPtr<LControl> LControl::GetLastFocusableChild()
     RCPtr<LControl> candidate = last;
     do
     {
-        if (candidate->IsFocusable() || candidate->HasFocusableDescendant())
+        if (candidate->CanBeFocused())
             return candidate;
         candidate = GetNextChildInTabOrder(candidate.Get(), true);
     } while (candidate && candidate != last);

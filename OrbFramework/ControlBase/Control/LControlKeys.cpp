@@ -171,7 +171,7 @@ int32_t LControl::OnTabKey(const ConstRCPtr<LKeyParam>& key)
                 return S_OK;
             }
         }
-        if (next->IsFocusable() || next->HasFocusableDescendant())
+        if (next->CanBeFocused())
         {
             next->SetFocus(!backwards);
             return S_OK;

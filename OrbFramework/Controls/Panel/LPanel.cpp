@@ -99,7 +99,7 @@ int32_t LPanel::OnTabKey(const ConstRCPtr<LKeyParam>& key)
         RCPtr<LControl> next = GetNextChildInTabOrder(from.Get(), backwards);
         while (next && next != from)
         {
-            if (next->IsFocusable() || next->HasFocusableDescendant())
+            if (next->CanBeFocused())
             {
                 next->SetFocus(!backwards);
                 return S_OK;

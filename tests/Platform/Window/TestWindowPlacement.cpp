@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +117,30 @@ TEST_F(ProfileTest, ASaveKeepsEveryLineItDoesNotChange)
     EXPECT_EQ(profile.ReadBinary("Other", "X"), std::vector<uint8_t>{9});
     EXPECT_EQ(profile.ReadBinary("Main", "WP"),
               std::vector<uint8_t>(std::begin(placement), std::end(placement)));
+}
+
+// Writing the value the file already holds leaves the file as it is (the window's placement is put back
+// at every start); another value replaces it.
+TEST_F(ProfileTest, AValueWrittenAgainUnchangedLeavesTheFileAlone)
+{
+    Write("[Main]\nWP=0102\n");
+    const auto inode = [&]
+    {
+        struct stat status
+        {
+        };
+        return ::stat(Path().c_str(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    ASSERT_NE(before, ino_t(0));
+    Profile profile(Path());
+    const uint8_t same[] = {1, 2};
+    EXPECT_TRUE(profile.WriteBinary("Main", "WP", same));
+    EXPECT_EQ(inode(), before) << "the file was written again";
+    const uint8_t other[] = {1, 3};
+    EXPECT_TRUE(profile.WriteBinary("Main", "WP", other));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(Contents(), "[Main]\nWP=0103\n");
 }
 
 // What it cannot read it does not take values from, and it does not write over it.

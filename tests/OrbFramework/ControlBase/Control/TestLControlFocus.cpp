@@ -74,6 +74,38 @@ TEST_F(ControlFocus, AContainerWhoseOnlyFocusableChildIsDisabledTakesTheFocusIts
     EXPECT_FALSE(mPanel->IsFocusable());
 }
 
+// Whether a container or something in it can take the focus is asked of each control inside once: a
+// tree of many levels answers in as many questions as it has controls, not twice as many per level.
+TEST_F(ControlFocus, FocusQuestionsAskEachControlOfADeepTreeOnce)
+{
+    constexpr int32_t kDepth = 16;
+    int32_t questions = 0;
+    std::vector<RCPtr<TestControl>> chain{MakeControl(mRoot.Get(), u"level", 0, 0, 200, 200)};
+    for (int32_t level = 1; level < kDepth; ++level)
+        chain.push_back(MakeControl(chain.back().Get(), u"level", 0, 0, 200 - level, 200 - level));
+    for (const RCPtr<TestControl>& control : chain)
+        control->mDescendantQuestions = &questions;
+    const struct
+    {
+        const char* what;
+        std::function<bool()> ask;
+        bool expected;
+    } cases[] = {
+        {"the top holds a focusable control", [&] { return chain.front()->HasFocusableDescendant(); }, true},
+        {"so it does not take the focus itself", [&] { return chain.front()->IsFocusable(); }, false},
+        {"the innermost takes it", [&] { return chain.back()->IsFocusable(); }, true},
+        {"the top's first focusable child is the next level",
+         [&] { return chain[0]->GetFirstFocusableChild() == RCPtr<LControl>(chain[1]); }, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        questions = 0;
+        EXPECT_EQ(c.ask(), c.expected);
+        EXPECT_LE(questions, 2 * kDepth);
+    }
+}
+
 TEST_F(ControlFocus, LosingSizeVisibilityOrEnabledStateHandsTheFocusToTheParent)
 {
     const RCPtr<TestControl> own = MakeControl(mRoot.Get(), u"own", 300, 200, 20, 20);

@@ -265,6 +265,13 @@ std::vector<std::string> NotificationRecorder::Names() const
 
 TestControl::TestControl(LControl* parent, const WString& name) : LControl(parent, name) {}
 
+bool TestControl::HasFocusableDescendant()
+{
+    if (mDescendantQuestions != nullptr)
+        ++*mDescendantQuestions;
+    return LControl::HasFocusableDescendant();
+}
+
 namespace
 {
 std::string OriginText(LRenderer& renderer)

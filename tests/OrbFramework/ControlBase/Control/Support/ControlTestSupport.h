@@ -219,6 +219,8 @@ public:
     RectD mAdjustedDragRect{0, 0, 0, 0};
     bool mAdjustDrag = false;
     int32_t mTicks = 0;
+    // Counts the calls of HasFocusableDescendant when set.
+    int32_t* mDescendantQuestions = nullptr;
 
     int32_t PaintBehindChildren(LRenderer& renderer) override;
     int32_t PaintOverChildren(LRenderer& renderer) override;
@@ -233,6 +235,7 @@ public:
     int32_t OnKeyHook(const ConstRCPtr<LKeyParam>& key) override;
     int32_t AdjustDragRect(RectD& rect) override;
     int32_t OnTick() override;
+    bool HasFocusableDescendant() override;
 
     // The control's own string table, as the factory would have given it.
     void UseStringTable(const RCPtr<LStringTable>& table) { mStringTable = table; }
