@@ -19,17 +19,6 @@ namespace
 using namespace Orb;
 using namespace OrbTest;
 
-const std::string kTreeRow = R"(
-    <Skin Name="l" LookList="Fixture.Panel"/>
-    <SubControl Class="Framework.TreeViewItem" Name="templateItem" XSizeToControl="Client" XSizeRel="1"
-                YSizeAbs="20">
-      <Skin Name="r" LookList="Fixture.Button"/>
-      <SubControl Class="Framework.Button" Name="checkBox" XSizeAbs="16" YSizeAbs="16">
-        <Skin Name="c" LookList="Fixture.Button"/>
-        <CreateParamList><CreateParam ID="AUTO_VALUE_SET" Type="Boolean">True</CreateParam></CreateParamList>
-      </SubControl>
-    </SubControl>)";
-
 // One window with a combo box, a plain list and a tree view.
 std::unique_ptr<UiFixture> StartWindow()
 {
@@ -40,9 +29,7 @@ std::unique_ptr<UiFixture> StartWindow()
         "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
         Combo("combo", 10, 10, 150, 24, 100) +
         ListWithTemplate("Framework.ListBox", "list", 180, 10, 150, 100, 20) +
-        "<SubControl Class=\"Framework.TreeView\" Name=\"tree\" XPositionAbs=\"350\" YPositionAbs=\"10\" "
-        "XSizeAbs=\"150\" YSizeAbs=\"160\">" +
-        kTreeRow + "</SubControl></SubControl>");
+        TreeWithTemplate("Framework.TreeView", "tree", 350, 10, 150, 160) + "</SubControl>");
     if (!ui->Start(skin))
         return nullptr;
     return ui;

@@ -1,6 +1,7 @@
 // The tree view: levels, descendants and ancestors; parent indices kept right by inserts and removals in
 // the middle and refused when they point at the item itself or forward; expanding and collapsing by the
 // rows' boxes; indentation; boxes enabled only for items with children; quiet row refreshes.
+#include "OrbFramework/Controls/ListBox/Support/ListSkin.h"
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
 
@@ -34,37 +35,11 @@ public:
     mutable uint64_t reads = 0;
 };
 
-std::string Tree(const std::string& cls, const std::string& name, int x)
-{
-    return R"(<SubControl Class=")" + cls + R"(" Name=")" + name + R"(" XPositionAbs=")" + std::to_string(x) +
-           R"(" YPositionAbs="10" XSizeAbs="140" YSizeAbs="160">)";
-}
-
-const std::string kSkin = UiSkinDocument(R"(
-<SubControl Class="Fixture.Panel" Name="mainControl" XSizeAbs="300" YSizeAbs="200">
-  <Skin Name="m" LookList="Fixture.Back"/>)" + Tree("Framework.TreeView", "tree", 10) + R"(
-    <Skin Name="l" LookList="Fixture.Panel"/>
-    <SubControl Class="Framework.TreeViewItem" Name="templateItem" XSizeToControl="Client" XSizeRel="1"
-                YSizeAbs="20">
-      <Skin Name="r" LookList="Fixture.Button"/>
-      <SubControl Class="Framework.Button" Name="checkBox" XPositionAbs="2" YPositionAbs="2" XSizeAbs="16"
-                  YSizeAbs="16">
-        <Skin Name="c" LookList="Fixture.Button"/>
-        <CreateParamList><CreateParam ID="AUTO_VALUE_SET" Type="Boolean">True</CreateParam></CreateParamList>
-      </SubControl>
-    </SubControl>
-  </SubControl>)" + Tree("Test.CountingTree", "deep", 150) + R"(
-    <Skin Name="l" LookList="Fixture.Panel"/>
-    <SubControl Class="Framework.TreeViewItem" Name="templateItem" XSizeToControl="Client" XSizeRel="1"
-                YSizeAbs="20">
-      <Skin Name="r" LookList="Fixture.Button"/>
-      <SubControl Class="Framework.Button" Name="checkBox" XSizeAbs="16" YSizeAbs="16">
-        <Skin Name="c" LookList="Fixture.Button"/>
-        <CreateParamList><CreateParam ID="AUTO_VALUE_SET" Type="Boolean">True</CreateParam></CreateParamList>
-      </SubControl>
-    </SubControl>
-  </SubControl>
-</SubControl>)");
+const std::string kSkin = UiSkinDocument(
+    "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"300\" YSizeAbs=\"200\">"
+    "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
+    TreeWithTemplate("Framework.TreeView", "tree", 10, 10, 140, 160, 2) +
+    TreeWithTemplate("Test.CountingTree", "deep", 150, 10, 140, 160) + "</SubControl>");
 
 // A (top), B (child of A), C (child of B), D (top).
 class TreeViewTest : public UiTest

@@ -54,4 +54,21 @@ std::string Combo(const std::string& name, int x, int y, int w, int h, int listH
     return ListBox("Framework.ComboBox", name, x, y, w, h, "Fixture.Button", inner + list);
 }
 
+std::string TreeWithTemplate(const std::string& cls, const std::string& name, int x, int y, int w, int h,
+                             int checkBoxInset)
+{
+    const std::string inset = checkBoxInset != 0 ? " XPositionAbs=\"" + std::to_string(checkBoxInset) +
+                                                       "\" YPositionAbs=\"" + std::to_string(checkBoxInset) + "\""
+                                                 : std::string();
+    const std::string row =
+        "<SubControl Class=\"Framework.TreeViewItem\" Name=\"templateItem\" XSizeToControl=\"Client\" "
+        "XSizeRel=\"1\" YSizeAbs=\"20\"><Skin Name=\"r\" LookList=\"Fixture.Button\"/>"
+        "<SubControl Class=\"Framework.Button\" Name=\"checkBox\"" +
+        inset +
+        " XSizeAbs=\"16\" YSizeAbs=\"16\"><Skin Name=\"c\" LookList=\"Fixture.Button\"/>"
+        "<CreateParamList><CreateParam ID=\"AUTO_VALUE_SET\" Type=\"Boolean\">True</CreateParam>"
+        "</CreateParamList></SubControl></SubControl>";
+    return ListBox(cls, name, x, y, w, h, "Fixture.Panel", row);
+}
+
 } // namespace OrbTest
