@@ -57,9 +57,10 @@ std::string Combo(const std::string& name, int x, int y, int w, int h, int listH
 std::string TreeWithTemplate(const std::string& cls, const std::string& name, int x, int y, int w, int h,
                              int checkBoxInset)
 {
-    const std::string inset = checkBoxInset != 0 ? " XPositionAbs=\"" + std::to_string(checkBoxInset) +
-                                                       "\" YPositionAbs=\"" + std::to_string(checkBoxInset) + "\""
-                                                 : std::string();
+    const std::string inset = checkBoxInset != 0
+                                  ? " XPositionAbs=\"" + std::to_string(checkBoxInset) +
+                                        "\" YPositionAbs=\"" + std::to_string(checkBoxInset) + "\""
+                                  : std::string();
     const std::string row =
         "<SubControl Class=\"Framework.TreeViewItem\" Name=\"templateItem\" XSizeToControl=\"Client\" "
         "XSizeRel=\"1\" YSizeAbs=\"20\"><Skin Name=\"r\" LookList=\"Fixture.Button\"/>"
