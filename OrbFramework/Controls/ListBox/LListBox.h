@@ -169,6 +169,9 @@ protected:
 
     // A height in 0..INT32_MAX.
     static int32_t SaturatedHeight(int64_t height);
+    // The items [first, middle) and [middle, last) changed places (a block of items moved): the anchor and
+    // the caret go where their items went.
+    void FollowRotatedItems(uint32_t first, uint32_t middle, uint32_t last);
 
     // The settings of the class; nothing changes them after construction but a derived list.
     bool mMultiSelect = false;

@@ -130,6 +130,16 @@ void LListBox::ShiftIndicesForDelete(uint32_t index)
     }
 }
 
+void LListBox::FollowRotatedItems(uint32_t first, uint32_t middle, uint32_t last)
+{
+    for (int32_t* at : {&mAnchorIndex, &mCaretIndex})
+    {
+        if (*at < int32_t(first) || *at >= int32_t(last))
+            continue;
+        *at = *at < int32_t(middle) ? *at + int32_t(last - middle) : *at - int32_t(middle - first);
+    }
+}
+
 int32_t LListBox::InsertItem(uint32_t index, const ConstRCPtr<LTaggableObject>& data)
 {
     if (index > GetItemCount())

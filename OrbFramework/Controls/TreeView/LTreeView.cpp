@@ -166,44 +166,85 @@ int32_t LTreeView::ExpandItem(uint32_t index)
     return S_OK;
 }
 
+uint32_t LTreeView::GetTopLevelAncestor(uint32_t index) const
+{
+    uint32_t top = index;
+    for (int32_t parent = ValidParent(index); parent >= 0; parent = ValidParent(uint32_t(parent)))
+        top = uint32_t(parent);
+    return top;
+}
+
+void LTreeView::RotateRecords(uint32_t first, uint32_t middle, uint32_t last)
+{
+    // The order neighbouring swaps would give, in one pass, and the parents renumbered in one more.
+    std::rotate(mTreeItems.begin() + first, mTreeItems.begin() + middle, mTreeItems.begin() + last);
+    for (SItem& item : mTreeItems)
+    {
+        int32_t& parent = item.parentIndex;
+        if (parent >= int32_t(first) && parent < int32_t(last))
+            parent =
+                parent < int32_t(middle) ? parent + int32_t(last - middle) : parent - int32_t(middle - first);
+    }
+    FollowRotatedItems(first, middle, last);
+}
+
 int32_t LTreeView::SetItemParent(uint32_t index, int32_t parent)
 {
     const uint32_t count = GetItemCount();
-    if (index == 0 || index >= count || int32_t(index) == parent || GetParentIndex(index) == parent ||
-        parent < -1 || (parent >= 0 && uint32_t(parent) >= count))
+    parent = std::max(parent, -1);
+    if (index == 0 || index >= count || GetParentIndex(index) == parent)
         return int32_t(index);
-    // Without moving records, the item must follow the new parent's subtree directly (or lie in it),
-    // and none of its own records may be the parent.
-    if (parent >= 0)
-    {
-        if (uint32_t(parent) > index || IsAncestor(index, uint32_t(parent)))
-            return int32_t(index);
-        // In order, a record lies in the parent's subtree exactly when its own parent does.
-        for (uint32_t between = uint32_t(parent) + 1; between < index; ++between)
-            if (ValidParent(between) < parent)
-                return int32_t(index);
-    }
-    else if (index + 1 < count && GetItemLevel(index + 1) > GetItemLevel(index) &&
-             !IsAncestor(index, index + 1))
-    {
+    // The item moves with its descendants, so none of them can take it.
+    const uint32_t end = index + 1 + uint32_t(GetDescendantCount(index));
+    if (parent >= 0 && (uint32_t(parent) >= count || (uint32_t(parent) >= index && uint32_t(parent) < end) ||
+                        IsAncestor(index, uint32_t(parent))))
         return int32_t(index);
+    // The records [first, middle) and [middle, last) change places: the item's run goes forward to right
+    // after a later parent, or to the end of the subtree it is to close (the parent's, or at the top
+    // level its top-level ancestor's), forward from inside it, backward from after it.
+    uint32_t first = index;
+    uint32_t middle = end;
+    uint32_t last = uint32_t(parent) + 1;
+    if (parent < int32_t(index))
+    {
+        const uint32_t owner = parent >= 0 ? uint32_t(parent) : GetTopLevelAncestor(index);
+        const uint32_t ownerEnd = owner + 1 + uint32_t(GetDescendantCount(owner));
+        if (ownerEnd <= index)
+        {
+            first = ownerEnd;
+            middle = index;
+            last = end;
+        }
+        else
+        {
+            last = std::max(ownerEnd, end);
+        }
     }
+    const uint32_t newIndex = first == index ? last - (end - index) : first;
+    const int32_t newParent =
+        parent >= int32_t(first) && parent < int32_t(last) ? parent - int32_t(end - index) : parent;
+
     const RCPtr<LControl> hold(this);
-    GetTreeItem(index).parentIndex = parent;
-    if (parent >= 0)
+    RotateRecords(first, middle, last);
+    GetTreeItem(newIndex).parentIndex = newParent;
+    // Rows from the first moved record on (and the row before, whose item may have lost its last child)
+    // show other records now; the parent's box is used below, so its row must show the parent first.
+    const uint32_t refreshFrom = first > 0 ? first - 1 : 0;
+    if (newParent >= 0)
     {
-        if (GetDescendantCount(uint32_t(parent)) > 0)
-            ExpandItem(uint32_t(parent));
-        UpdateDescendantVisibility(uint32_t(parent));
+        UpdateDescendantVisibility(uint32_t(newParent));
+        RefreshRowsFrom(refreshFrom);
+        ExpandItem(uint32_t(newParent));
+        UpdateDescendantVisibility(uint32_t(newParent));
     }
     else
     {
-        GetItem(index).hidden = false;
-        UpdateDescendantVisibility(index);
+        GetItem(newIndex).hidden = false;
+        UpdateDescendantVisibility(newIndex);
     }
-    RefreshRowsFrom(index - 1);
+    RefreshRowsFrom(refreshFrom);
     UpdateContentExtent();
-    return int32_t(index);
+    return int32_t(newIndex);
 }
 
 bool LTreeView::SortItems()

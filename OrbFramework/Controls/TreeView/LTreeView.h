@@ -1,8 +1,8 @@
 // A checked list whose items form a tree ("Framework.TreeView"): every item knows its parent item, the
 // items stand in depth-first order (an item's descendants follow it directly), each row is indented by
 // its item's depth, and a row's check box expands the item: descendants are shown only while all their
-// ancestors are checked. Inserting and removing items keeps every parent index pointing at the same
-// item, and every walk up a parent chain ends within the number of items, whatever the indices hold.
+// ancestors are checked. Inserting, removing and moving items keeps every parent index pointing at the
+// same item, and every walk up a parent chain ends within the number of items, whatever the indices hold.
 // The walks over the records take one step per record (or per ancestor), whatever the depth.
 #pragma once
 
@@ -46,8 +46,13 @@ public:
     int32_t ExpandItem(uint32_t index);
     // Hides the item's descendants unless all their ancestors are checked.
     void UpdateDescendantVisibility(uint32_t index);
-    // Makes the item a child of the parent (-1: top level) where that needs no move of records: the
-    // item must already lie inside the new parent's subtree end. The item's index.
+    // Makes the item a child of the parent (negative: top level), its descendants moving along: the
+    // item's records go to an end of the parent's subtree (right after the parent when they lie
+    // before it, after its last descendant otherwise; at the top level, right after the subtree of the
+    // item's top-level ancestor). The parent is expanded, every other parent index keeps naming its
+    // item, and the rows are refreshed. The item's new index; the index unchanged, with nothing done,
+    // for the first item, an index or a parent past the end, the item itself or one of its descendants
+    // as the parent, and the parent the item already has.
     int32_t SetItemParent(uint32_t index, int32_t parent);
 
     // ---- Overrides ----
@@ -79,6 +84,11 @@ private:
     int32_t ValidParent(uint32_t index) const;
     // Whether the record right after the item lies deeper than it, in at most two walks.
     bool HasDescendants(uint32_t index) const;
+    // The item's last ancestor on its parent chain, or the item itself at the top level.
+    uint32_t GetTopLevelAncestor(uint32_t index) const;
+    // The records [first, middle) and [middle, last) change places, whole; every parent index keeps
+    // naming its item.
+    void RotateRecords(uint32_t first, uint32_t middle, uint32_t last);
 
     // The records in display order; they replace the checked list's.
     std::vector<SItem> mTreeItems;

@@ -1,6 +1,7 @@
 // The tree view: levels, descendants and ancestors; parent indices kept right by inserts and removals in
-// the middle and refused when they point at the item itself or forward; expanding and collapsing by the
-// rows' boxes; indentation; boxes enabled only for items with children; quiet row refreshes.
+// the middle and refused when they point at the item itself or forward; items moved to a new parent with
+// their descendants; expanding and collapsing by the rows' boxes; indentation; boxes enabled only for
+// items with children; quiet row refreshes.
 #include "OrbFramework/Controls/ListBox/Support/ListSkin.h"
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
@@ -13,6 +14,8 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace OrbTest
 {
@@ -74,6 +77,78 @@ protected:
     {
         const RCPtr<LTreeViewItem> row = RowOf(item);
         return row ? "tree/" + std::string(row->GetName().ToUTF8().GetData()) + "/checkBox" : "";
+    }
+
+    // Builds the tree anew from (text, parent index) records and checks the expanded items.
+    void Build(const std::vector<std::pair<const char16_t*, int32_t>>& items,
+               std::initializer_list<uint32_t> expanded)
+    {
+        tree->DeleteAllItems();
+        for (const auto& [text, parent] : items)
+        {
+            const uint32_t index = tree->GetItemCount();
+            tree->InsertItem(index, Text(text));
+            ASSERT_EQ(tree->SetParentIndex(index, parent), S_OK) << index;
+        }
+        for (const uint32_t item : expanded)
+            tree->SetItemChecked(item, true);
+        for (uint32_t item = 0; item < tree->GetItemCount(); ++item)
+            if (tree->GetParentIndex(item) < 0)
+                tree->UpdateDescendantVisibility(item);
+        tree->RefreshRowsFrom(0);
+        tree->UpdateContentExtent();
+    }
+
+    // A (top), B (A), C (B), D (A), E (top), F (E), G (top); A and B expanded, so only F is hidden.
+    void BuildSeven()
+    {
+        Build({{u"A", -1}, {u"B", 0}, {u"C", 1}, {u"D", 0}, {u"E", -1}, {u"F", 4}, {u"G", -1}}, {0, 1});
+    }
+
+    std::string TextOf(uint32_t item) const { return tree->GetItemText(item).ToUTF8().GetData(); }
+
+    // Every record in order: its text, "+" when checked, "<" and its parent's text, "*" when hidden.
+    std::string Records() const
+    {
+        std::string out;
+        for (uint32_t item = 0; item < tree->GetItemCount(); ++item)
+        {
+            out += (item > 0 ? " " : "") + TextOf(item) + (tree->IsItemChecked(item) ? "+" : "");
+            if (const int32_t parent = tree->GetParentIndex(item); parent >= 0)
+                out += "<" + (uint32_t(parent) < tree->GetItemCount() ? TextOf(uint32_t(parent)) : "?");
+            out += tree->GetItem(item).hidden ? "*" : "";
+        }
+        return out;
+    }
+
+    // Every item directly follows its parent's earlier records: within the parent's descendants.
+    void ExpectDepthFirst() const
+    {
+        for (uint32_t item = 0; item < tree->GetItemCount(); ++item)
+            if (const int32_t parent = tree->GetParentIndex(item); parent >= 0)
+            {
+                EXPECT_LT(parent, int32_t(item)) << TextOf(item);
+                EXPECT_LE(int32_t(item), parent + tree->GetDescendantCount(uint32_t(parent))) << TextOf(item);
+            }
+    }
+
+    // What the rows show, top to bottom: the text, the depth by the indent, and the box when it can be
+    // used, "[+]" expanded or "[-]" collapsed.
+    std::string Rows()
+    {
+        std::string out;
+        const double left = tree->GetTreeRow(0)->GetX();
+        for (uint32_t row = 0; row < tree->GetRowCount(); ++row)
+        {
+            const RCPtr<LTreeViewItem> shown = tree->GetTreeRow(row);
+            if (shown->GetText().IsEmpty())
+                break;
+            const RCPtr<LButton> box = shown->GetCheckBox();
+            out += (row > 0 ? " " : "") + std::string(shown->GetText().ToUTF8().GetData()) + ":" +
+                   std::to_string(int((shown->GetX() - left) / 16.0)) +
+                   (box->IsEnabled() ? (box->GetNormalizedValue() >= 0.5 ? "[+]" : "[-]") : "");
+        }
+        return out;
     }
 
     RCPtr<LTreeView> tree;
@@ -172,6 +247,74 @@ TEST_F(TreeViewTest, RowsAreIndentedAndOnlyParentsHaveAUsableBox)
     EXPECT_EQ(checks->Count("NID_ITEM_CHECK_CHANGE"), 0u) << "refreshing rows is not checking";
 }
 
+TEST_F(TreeViewTest, AnItemMovesWithItsDescendantsIntoItsNewParentsSubtree)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t item;
+        int32_t parent;
+        int32_t index;
+        const char* records;
+    };
+    const char* const unchanged = "A+ B+<A C<B D<A E F<E* G";
+    const Case cases[] = {
+        {"forward with its child, right after the parent", 1, 6, 5, "A+ D<A E F<E* G+ B+<G C<B"},
+        {"forward into a collapsed parent", 3, 4, 4, "A+ B+<A C<B E+ D<E F<E G"},
+        {"forward into the parent right after it, without children", 1, 3, 2, "A+ D+<A B+<D C<B E F<E* G"},
+        {"forward under a hidden parent", 1, 5, 4, "A+ D<A E F+<E* B+<F* C<B* G"},
+        {"backward, after the parent's last descendant", 5, 0, 4, "A+ B+<A C<B D<A F<A E G"},
+        {"backward into a parent without children", 6, 3, 4, "A+ B+<A C<B D+<A G<D E F<E*"},
+        {"backward with its collapsed child", 4, 2, 3, "A+ B+<A C+<B E<C F<E* D<A G"},
+        {"to the top level, after its top-level ancestor", 2, -1, 3, "A+ B+<A D<A C E F<E* G"},
+        {"up to an ancestor, after its last descendant", 2, 0, 3, "A+ B+<A D<A C<A E F<E* G"},
+        {"any negative parent is the top level", 5, -4, 5, "A+ B+<A C<B D<A E F G"},
+        {"already in place after the parent's subtree", 6, 4, 6, "A+ B+<A C<B D<A E+ F<E G<E"},
+        {"the parent it has", 1, 0, 1, unchanged},
+        {"the top level it is at", 4, -9, 4, unchanged},
+        {"the first item", 0, 4, 0, unchanged},
+        {"itself", 1, 1, 1, unchanged},
+        {"its own descendant", 1, 2, 1, unchanged},
+        {"a parent past the end", 1, 7, 1, unchanged},
+        {"an item past the end", 7, 0, 7, unchanged},
+    };
+    for (const Case& c : cases)
+    {
+        BuildSeven();
+        ASSERT_EQ(Records(), unchanged);
+        EXPECT_EQ(tree->SetItemParent(c.item, c.parent), c.index) << c.what;
+        EXPECT_EQ(Records(), c.records) << c.what;
+        ExpectDepthFirst();
+    }
+}
+
+TEST_F(TreeViewTest, TheRowsShowAMovedItemUnderItsExpandedParent)
+{
+    BuildSeven();
+    ASSERT_EQ(Rows(), "A:0[+] B:1[+] C:2 D:1 E:0[-] G:0");
+    // B and its child go under the collapsed E, which opens; A keeps D, and B's box keeps its state.
+    ASSERT_EQ(tree->SetItemParent(1, 4), 3);
+    EXPECT_EQ(Rows(), "A:0[+] D:1 E:0[+] B:1[+] C:2 F:1 G:0");
+    // C goes to the top level after E's subtree; B is left without children and its box unusable.
+    ASSERT_EQ(tree->SetItemParent(4, -1), 5);
+    EXPECT_EQ(Rows(), "A:0[+] D:1 E:0[+] B:1 F:1 C:0 G:0");
+    // G goes back under A, after D: every row from its new place down shows the records moved.
+    ASSERT_EQ(tree->SetItemParent(6, 0), 2);
+    EXPECT_EQ(Rows(), "A:0[+] D:1 G:1 E:0[+] B:1 F:1 C:0");
+}
+
+TEST_F(TreeViewTest, TheSelectionAndTheCaretStayOnTheirItemsWhenItemsMove)
+{
+    BuildSeven();
+    // D selected; C moves out of A's subtree, past D.
+    ASSERT_EQ(tree->SelectItems(3, 3, true), 3);
+    ASSERT_EQ(tree->SetItemParent(2, -1), 3);
+    ASSERT_EQ(TextOf(2), "D");
+    EXPECT_EQ(tree->GetCaretIndex(), 2);
+    EXPECT_EQ(tree->GetAnchorIndex(), 2);
+    EXPECT_EQ(tree->GetSelectedIndices(), std::vector<uint32_t>{2});
+}
+
 // A chain of items, each the child of the one before: every walk over it takes one step per record (or
 // per ancestor), so twice the depth costs about twice the reads, never four times.
 TEST_F(TreeViewTest, WalksOverADeepChainGrowLinearlyWithItsDepth)
@@ -206,8 +349,8 @@ TEST_F(TreeViewTest, WalksOverADeepChainGrowLinearlyWithItsDepth)
     {
         const double shallow = reads(300, walk);
         const double twice = reads(600, walk);
-        EXPECT_LT(twice, 3.0 * shallow) << name << ": " << shallow << " reads at depth 300, " << twice
-                                        << " at 600";
+        EXPECT_LT(twice, 3.0 * shallow)
+            << name << ": " << shallow << " reads at depth 300, " << twice << " at 600";
     }
 }
 
