@@ -244,7 +244,8 @@ int32_t LDesktopApplication::MessageBox(const WString& text, const WString& capt
     return mLoop->ShowMessageBox(*mServices.messageBox, request);
 }
 
-int32_t LDesktopApplication::ShowUnownedMessageBox(const WString& text, const WString& caption, uint32_t flags)
+int32_t LDesktopApplication::ShowUnownedMessageBox(const WString& text, const WString& caption,
+                                                   uint32_t flags)
 {
     Platform::MessageBoxRequest request;
     request.text = text.ToUTF8().GetData();

@@ -98,6 +98,11 @@ struct FailureCase
     const char* thrownBy; // null: nothing thrown
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class GLRendererFailures : public ::testing::TestWithParam<FailureCase>
 {
 protected:
