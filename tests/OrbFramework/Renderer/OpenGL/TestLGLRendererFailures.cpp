@@ -240,3 +240,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
 
 } // namespace
+
+namespace
+{
+
+// A name counts only as a whole entry of the space-separated list; an empty name or one with a space
+// never does.
+TEST(GLRendererExtensions, OnlyWholeEntriesOfTheListCount)
+{
+    UseHeadlessVideoDriver();
+    std::string why;
+    if (!Platform::GLContext::Create(why))
+        GTEST_SKIP() << "no GL context here: " << why;
+    RCPtr<LGLRenderer> renderer(new LGLRenderer(nullptr, nullptr));
+    Platform::GLContext::Faults faults;
+    faults.extensions = "WGL_ARB_pixel_format_float WGL_ARB_pixel_format X_y";
+    ScopedGLFaults scope(faults);
+    const struct
+    {
+        const char* name;
+        bool supported;
+    } kCases[] = {
+        {"WGL_ARB_pixel_format", true},
+        {"X_y", true},
+        {"WGL_ARB_pixel", false},
+        {"ARB_pixel_format", false},
+        {"X", false},
+        {"", false},
+        {"X_y WGL", false},
+        {"pixel_format_float", false},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(renderer->IsExtensionSupported(c.name), c.supported) << c.name;
+}
+
+} // namespace
