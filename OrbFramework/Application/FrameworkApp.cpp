@@ -47,10 +47,13 @@ LFrameworkApp::LFrameworkApp(const RCPtr<LControlFactory>& factory,
     if (mControlFactory)
         mApplicationStrings = mControlFactory->GetApplicationStringTable();
     SetMeasurementRendererSource(this);
+    SetRendererAlerts(this);
 }
 
 LFrameworkApp::~LFrameworkApp()
 {
+    if (GetRendererAlerts() == this)
+        SetRendererAlerts(nullptr);
     SetMeasurementRendererSource(nullptr);
     UnsubscribeAll();
     LNotificationCenterManager::ReleaseInstance();
@@ -59,6 +62,14 @@ LFrameworkApp::~LFrameworkApp()
         gApplication = nullptr;
     if (GetFrameworkApp() == this)
         SetFrameworkApp(nullptr);
+}
+
+WString LFrameworkApp::GetFrameworkString(const WString& id)
+{
+    WString text;
+    if (mFrameworkStrings)
+        mFrameworkStrings->GetString(id.GetData(), text);
+    return text;
 }
 
 int32_t LFrameworkApp::HandleCommandLineBeforeStartup(const WString&)

@@ -12,6 +12,7 @@
 #include "OrbFramework/Utilities/Graphics/LFont.h"
 #include "OrbFramework/Notification/LNotificationClient.h"
 #include "OrbFramework/Renderer/MeasurementRendererSource.h"
+#include "OrbFramework/Renderer/RendererAlerts.h"
 #include "OrbFramework/Utilities/Storage/RCPtrArray.h"
 #include "OrbFramework/Utilities/Storage/String.h"
 
@@ -30,7 +31,10 @@ class LControlFactory;
 class LIniFileManager;
 class LStringTable;
 
-class LFrameworkApp : public LNotificationClient, public IFrameworkApp, public IMeasurementRendererSource
+class LFrameworkApp : public LNotificationClient,
+                      public IFrameworkApp,
+                      public IMeasurementRendererSource,
+                      public IRendererAlerts
 {
 public:
     // Kinds of settings files.
@@ -65,6 +69,9 @@ public:
     // GetWorkArea (IFrameworkApp).
     virtual WString GetFolder(int32_t folderId) = 0;
     RCPtr<LMeasurementRenderer> GetMeasurementRenderer() override;
+    // The renderers' alerts: the framework string table's texts, and a message box owned by no window.
+    WString GetFrameworkString(const WString& id) override;
+    int32_t ShowUnownedMessageBox(const WString& text, const WString& caption, uint32_t flags) override = 0;
     virtual int32_t GetCurrentSkinIndex();
     virtual int32_t SetSkin(int32_t skinIndex);
     // GetElapsedSeconds, GetMilliseconds (IFrameworkApp).

@@ -244,6 +244,16 @@ int32_t LDesktopApplication::MessageBox(const WString& text, const WString& capt
     return mLoop->ShowMessageBox(*mServices.messageBox, request);
 }
 
+int32_t LDesktopApplication::ShowUnownedMessageBox(const WString& text, const WString& caption,
+                                                   uint32_t flags)
+{
+    Platform::MessageBoxRequest request;
+    request.text = text.ToUTF8().GetData();
+    request.caption = caption.ToUTF8().GetData();
+    request.style = flags;
+    return mLoop->ShowMessageBox(*mServices.messageBox, request);
+}
+
 void LDesktopApplication::RunDialogOverActiveWindow(
     const std::function<void(const std::function<void()>&)>& dialog)
 {

@@ -69,6 +69,7 @@ public:
     int32_t GetSystemTime(int32_t (&fields)[8]) override;
     int32_t GetKeyState(int32_t virtualKey, bool& down, bool& toggled) override;
     int32_t MessageBox(const WString& text, const WString& caption, uint32_t flags) override;
+    int32_t ShowUnownedMessageBox(const WString& text, const WString& caption, uint32_t flags) override;
     void RunDialogOverActiveWindow(const std::function<void(const std::function<void()>&)>& dialog) override;
     int32_t CreateTopLevelControl(RCPtr<LControl>& out, const WString& name) override;
     int32_t RunModal(const RCPtr<LControl>& control, int32_t flags) override;

@@ -2,10 +2,19 @@
 // context lives on a hidden window of its own, so that it can be current without any visible window
 // (offscreen drawing, headless runs under SDL's "offscreen" video driver); it is made current on a
 // visible window only to show what was drawn there.
+//
+// Making a context goes through the steps the system can refuse, each reported as such: choosing the
+// pixel format (starting the video system and loading the GL library with the format's attributes),
+// making the hidden window, giving it the format, making the context. Later a window is given the
+// context's format, the context is made current, and the window system's extension list is read. A
+// test can make any of these steps fail (SetFaults).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -43,9 +52,58 @@ public:
         bool mBound = false;
     };
 
-    // A new context, or null with the reason in error (no video driver, no GL, ...). Holds a start of
-    // SDL's video subsystem for its life (SDL counts them).
+    // The steps of making and using a context that the system can refuse.
+    enum class Step : uint8_t
+    {
+        ChooseFormat,    // the video system, the GL library and the pixel format's attributes
+        CreateWindow,    // the hidden window the context lives on
+        SetFormat,       // giving the hidden window the pixel format
+        SetWindowFormat, // giving a window to draw to the pixel format
+        CreateContext,   // the rendering context itself
+        MakeCurrent,     // making the context current on the calling thread
+        QueryExtensions, // reading the window system's extension list
+    };
+
+    // Why a step failed: the step, the system's error number where it has one, and its reason.
+    struct Failure
+    {
+        Step step = Step::ChooseFormat;
+        int32_t code = 0;
+        std::string reason;
+    };
+
+    // What the system makes refuse or report, for tests: each step listed fails with the code and the
+    // reason; singleBuffered gives formats without a back buffer; extensions, when set, is the extension
+    // list the window system reports. Process-wide until replaced; Faults{} removes every fault.
+    struct Faults
+    {
+        std::vector<Step> failing;
+        int32_t code = 0;
+        std::string reason = "refused";
+        bool singleBuffered = false;
+        std::optional<std::string> extensions;
+    };
+    static void SetFaults(Faults faults);
+
+    // A new context, or null with the step that failed and the reason (no video driver, no GL, no
+    // format, ...). Holds a start of SDL's video subsystem and of its GL library for its life (SDL
+    // counts them). The context is not current afterwards.
+    static std::unique_ptr<GLContext> Create(Failure& failure);
     static std::unique_ptr<GLContext> Create(std::string& error);
+
+    // Whether the context's pixel format has a back buffer.
+    bool IsDoubleBuffered() const { return mDoubleBuffered; }
+
+    // Gives the window (made with SDL_WINDOW_OPENGL) the context's pixel format, so that the context
+    // can draw to it: true when the context can be made current on it, with whether the window's format
+    // has a back buffer. What was current before is current again afterwards. false with the reason.
+    bool SetWindowFormat(SDL_Window* window, bool& doubleBuffered, Failure& failure);
+
+    // The window system's extension list (names separated by spaces), asked through the procedure the
+    // GL library gives for it; the context must be current. false with the error when it cannot be asked.
+    bool QueryExtensions(std::string& list, Failure& failure) const;
+    // The window system's extension that lets a pixel format be chosen by its attributes.
+    static const char* GetFormatByAttributesExtension();
     ~GLContext();
     GLContext(const GLContext&) = delete;
     GLContext& operator=(const GLContext&) = delete;
@@ -77,6 +135,8 @@ private:
     SDL_Window* mHiddenWindow = nullptr;
     void* mContext = nullptr;
     bool mStartedVideo = false;
+    bool mLoadedLibrary = false;
+    bool mDoubleBuffered = true;
 };
 
 } // namespace Platform

@@ -4,10 +4,13 @@
 #include "OrbFramework/Renderer/OpenGL/GLHeaders_p.h"
 #include "OrbFramework/Renderer/OpenGL/LGLGlyphRenderer.h"
 #include "OrbFramework/Renderer/OpenGL/LGLRenderContextInfo.h"
+#include "OrbFramework/Renderer/RendererAlerts.h"
+#include "OrbFramework/System/Debug/DebugOutput.h"
 #include "OrbFramework/objectbase/Exception.h"
 #include "OrbFramework/objectbase/OrbResult.h"
 #include "Platform/Kernel/Clock.h"
 #include "Platform/Window/GLContext.h"
+#include "Platform/Window/MessageBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,14 +19,143 @@
 namespace Orb
 {
 
+namespace
+{
+
+using GLStep = Platform::GLContext::Step;
+
+WString FrameworkText(IRendererAlerts& alerts, const char16_t* id)
+{
+    return alerts.GetFrameworkString(WString(id));
+}
+
+// The failure's box: the text of the id followed by the advice to update the driver, the OpenGL error
+// caption, an exclamation mark and OK. The text shown, for the exception (empty without alerts).
+std::string ShowFailureBox(const char16_t* id)
+{
+    IRendererAlerts* alerts = GetRendererAlerts();
+    if (alerts == nullptr)
+        return std::string();
+    const WString text = FrameworkText(*alerts, id) + FrameworkText(*alerts, u"GL_ERROR_UPDATE_DRIVER");
+    alerts->ShowUnownedMessageBox(text, FrameworkText(*alerts, u"GL_ERROR_CAPTION"),
+                                  Platform::MessageBoxStyle::IconWarning | Platform::MessageBoxStyle::Ok);
+    return text.ToUTF8().GetData();
+}
+
+// The first "%d" of the text becomes the code and the first "%s" the reason; nothing else is read as a
+// placeholder, so a text of any shape is safe.
+WString FillCodeAndReason(const WString& format, int32_t code, const std::string& reason)
+{
+    std::u16string text(format.GetData(), format.GetLength());
+    const std::string digits = std::to_string(code);
+    const WString wideReason = NString(reason.c_str()).ToUTF16();
+    const size_t codeAt = text.find(u"%d");
+    const size_t reasonAt = text.find(u"%s");
+    const auto replace = [&](size_t at, const std::u16string& with)
+    {
+        if (at != std::u16string::npos)
+            text.replace(at, 2, with);
+    };
+    const std::u16string codeText(digits.begin(), digits.end());
+    const std::u16string reasonText(wideReason.GetData(), wideReason.GetLength());
+    // The later one first, so that the earlier position still holds.
+    if (codeAt != std::u16string::npos && reasonAt != std::u16string::npos && reasonAt > codeAt)
+    {
+        replace(reasonAt, reasonText);
+        replace(codeAt, codeText);
+    }
+    else
+    {
+        replace(codeAt, codeText);
+        replace(reasonAt, reasonText);
+    }
+    return WString(text.c_str());
+}
+
+// The box of a window system whose extension list cannot be asked for: its error code and reason in
+// the framework's text, followed by the advice to update the driver; OK alone. The whole text is shown.
+void ShowExtensionQueryBox(const Platform::GLContext::Failure& failure)
+{
+    IRendererAlerts* alerts = GetRendererAlerts();
+    if (alerts == nullptr)
+        return;
+    const WString format = FrameworkText(*alerts, u"GL_ERROR_MESSAGE_GET_PROC_ADDRESS") +
+                           FrameworkText(*alerts, u"GL_ERROR_UPDATE_DRIVER");
+    alerts->ShowUnownedMessageBox(FillCodeAndReason(format, failure.code, failure.reason),
+                                  FrameworkText(*alerts, u"GL_ERROR_CAPTION"), Platform::MessageBoxStyle::Ok);
+}
+
+// The system's own reason goes to the debug output: the box and the exception carry the framework's text.
+void LogRefusal(const char* what, const Platform::GLContext::Failure& failure)
+{
+    DebugOutput::Get().Write("OpenGL: " + std::string(what) + ": " + failure.reason + "\n");
+}
+
+} // namespace
+
 LGLRenderer::LGLRenderer(const RCPtr<LFontRenderer>& fontRenderer, WindowHandle window)
     : mFontRenderer(fontRenderer), mWindow(window), mClock(&Platform::GetTickCount), mLastPurgeTime(mClock())
 {
-    std::string error;
-    std::unique_ptr<Platform::GLContext> context = Platform::GLContext::Create(error);
+    // The pixel format, the hidden window that takes it and the rendering context.
+    Platform::GLContext::Failure failure;
+    std::unique_ptr<Platform::GLContext> context = Platform::GLContext::Create(failure);
     if (!context)
-        ORB_THROW_RUNTIME_ERROR("OpenGL Error : " + error);
+    {
+        LogRefusal("no rendering context", failure);
+        switch (failure.step)
+        {
+        case GLStep::ChooseFormat:
+            ORB_THROW_RUNTIME_ERROR(ShowFailureBox(u"GL_ERROR_MESSAGE_CHOOSE_PIXEL_FORMAT"));
+        case GLStep::SetFormat:
+            ORB_THROW_RUNTIME_ERROR(ShowFailureBox(u"GL_ERROR_MESSAGE_SET_PIXEL_FORMAT"));
+        case GLStep::CreateContext:
+            ORB_THROW_RUNTIME_ERROR(ShowFailureBox(u"GL_ERROR_MESSAGE_CREATE_CONTEXT"));
+        default: // no hidden window: no box
+            ORB_THROW_RUNTIME_ERROR("OpenGL Error : " + failure.reason);
+        }
+    }
     mGLContext = std::move(context);
+    // Every context draws into a surface of its own and a window pass shows the whole surface, so what
+    // a swap leaves in the back buffer never shows: swaps count as copies. A format without a back
+    // buffer is asked for again on the window, by attributes, where the window system can.
+    mDoubleBuffered = mGLContext->IsDoubleBuffered();
+    mSwapCopies = true;
+    if (mDoubleBuffered && mSwapCopies)
+        return;
+    Platform::GLContext::Binding binding(*mGLContext);
+    if (!binding.IsBound() || !IsExtensionSupported(Platform::GLContext::GetFormatByAttributesExtension()) ||
+        mWindow == nullptr)
+        return;
+    bool doubleBuffered = false;
+    if (!mGLContext->SetWindowFormat(static_cast<SDL_Window*>(mWindow), doubleBuffered, failure))
+    {
+        LogRefusal("the window refused the pixel format", failure);
+        ORB_THROW_RUNTIME_ERROR(ShowFailureBox(u"GL_ERROR_MESSAGE_SET_PIXEL_FORMAT"));
+    }
+    mDoubleBuffered = doubleBuffered;
+}
+
+bool LGLRenderer::IsExtensionSupported(const char* name)
+{
+    const std::string_view wanted(name != nullptr ? name : "");
+    if (wanted.empty() || wanted.find(' ') != std::string_view::npos)
+        return false;
+    std::string list;
+    Platform::GLContext::Failure failure;
+    if (!mGLContext->QueryExtensions(list, failure))
+    {
+        LogRefusal("no extension list", failure);
+        ShowExtensionQueryBox(failure);
+        return false;
+    }
+    // A whole name of the space-separated list: not the start or the end of a longer one.
+    for (size_t at = list.find(wanted); at != std::string::npos; at = list.find(wanted, at + 1))
+    {
+        const size_t end = at + wanted.size();
+        if ((at == 0 || list[at - 1] == ' ') && (end == list.size() || list[end] == ' '))
+            return true;
+    }
+    return false;
 }
 
 LGLRenderer::~LGLRenderer()
@@ -86,10 +218,21 @@ int32_t LGLRenderer::InitRenderContextInfo(const RectT<int32_t>& viewport, Windo
 {
     RCPtr<LGLRenderContextInfo> created(new LGLRenderContextInfo(viewport, window, offscreen, mGLContext));
     context = created;
-    // Another renderer's pass may be open: its context is current again afterwards.
+    // The context's surface takes the renderer's pixel format: the renderer's context must become
+    // current to draw into it, and a window context's window must take the format to show it. Another
+    // renderer's pass may be open: its context is current again afterwards.
     Platform::GLContext::Binding binding(*mGLContext);
+    Platform::GLContext::Failure failure;
+    bool doubleBuffered = false;
     if (!binding.IsBound())
-        ORB_THROW_RUNTIME_ERROR("OpenGL Error : " + binding.GetError());
+        failure.reason = binding.GetError();
+    if (!binding.IsBound() ||
+        (!offscreen && window != nullptr &&
+         !mGLContext->SetWindowFormat(static_cast<SDL_Window*>(window), doubleBuffered, failure)))
+    {
+        LogRefusal("the render context refused the pixel format", failure);
+        ORB_THROW_RUNTIME_ERROR(ShowFailureBox(u"GL_ERROR_MESSAGE_SET_PIXEL_FORMAT"));
+    }
     GLint dimensions[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dimensions);
     created->SetMaxSurfaceSize(PointT<int32_t>(dimensions[0], dimensions[1]));

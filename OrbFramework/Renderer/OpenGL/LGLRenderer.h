@@ -30,8 +30,10 @@ public:
     // Cached shapes and textures not used for this long are released between passes.
     static constexpr uint32_t kPurgeInterval = 300000;
 
-    // Makes the renderer's GL context (throws the runtime error with the system's reason when there
-    // is none) and takes a reference on the font renderer (may be null: no text then).
+    // Makes the renderer's GL context and takes a reference on the font renderer (may be null: no text
+    // then). When the system refuses the pixel format or the context, the user is told in a box of the
+    // framework's texts (RendererAlerts.h) and the runtime error carries the box's text; only a hidden
+    // window that cannot be made throws without a box, with the system's reason.
     LGLRenderer(const RCPtr<LFontRenderer>& fontRenderer, WindowHandle window);
     ~LGLRenderer() override;
 
@@ -42,6 +44,8 @@ public:
     // An empty text gives the all-zero rectangle, as with every renderer.
     RectT<float> MeasureText(const WString& text, const LFont& font) override;
     int32_t GetRendererType() const override { return kRendererOpenGL; }
+    // A context whose surface or window refuses the pixel format shows the box of that failure and throws
+    // the runtime error with its text; the context is then already in the out reference.
     int32_t InitRenderContextInfo(const RectT<int32_t>& viewport, WindowHandle window, int32_t offscreen,
                                   RCPtr<LRenderContextInfo>& context) override;
     int32_t SetViewport(const RectT<int32_t>& viewport) override;
@@ -99,6 +103,11 @@ public:
     DisplayListCache& GetRectListLists() { return mRectListLists; }
     TextureCache& GetBitmapTextures() { return mBitmapTextures; }
 
+    // Whether the window system's extension list has the name as a whole entry (the context must be
+    // current). An empty name or one with a space is never supported; a list that cannot be read shows
+    // its box and supports nothing.
+    bool IsExtensionSupported(const char* name);
+
 private:
     LGLRenderContextInfo* GetTopGLContext() const;
     void InitGLState();
@@ -119,7 +128,7 @@ private:
 
     RCPtr<LFontRenderer> mFontRenderer;
     WindowHandle mWindow;
-    // A surface per context gives both: a back buffer, and a picture that survives every present.
+    // The pixel format's back buffer; swaps count as copies, since a window pass shows the whole surface.
     bool mDoubleBuffered = true;
     bool mSwapCopies = true;
     std::function<uint32_t()> mClock;

@@ -7,7 +7,9 @@
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "OrbFramework/objectbase/Exception.h"
+#include "OrbFramework/Renderer/OpenGL/LGLRenderer.h"
 #include "OrbFramework/Renderer/RectRegion.h"
+#include "Platform/Window/GLContext.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gmock/gmock.h>
@@ -165,6 +167,44 @@ TEST_F(FrameworkAppTest, AnExceptionInTheLoopShowsTheErrorBoxOnceAndEndsTheProgr
               "The application encountered problems during startup and will now close.");
     EXPECT_EQ(parts.messageBox.GetRequests()[0].style, 0x10u);
     EXPECT_TRUE(app->IsExitRequested());
+}
+
+// The renderers tell the user through the application: the framework table's texts, in a box that no
+// window owns even while a main window is active.
+TEST_F(FrameworkAppTest, ARendererThatGetsNoPixelFormatShowsTheFrameworkBoxOfNoWindow)
+{
+    RCPtr<LStringTable> strings(new LStringTable());
+    strings->SetString(u"GL_ERROR_CAPTION", u"OpenGL Error");
+    strings->SetString(u"GL_ERROR_MESSAGE_CHOOSE_PIXEL_FORMAT", u"ChoosePixelFormat failed.");
+    strings->SetString(u"GL_ERROR_UPDATE_DRIVER", u" Update the driver.");
+    app = RCPtr<TestApplication>(new TestApplication(parts, MakeFactory(kTwoSkins), strings));
+    ASSERT_EQ(app->CreateMainWindow(kRendererRaster), S_OK);
+    main = app->GetMainWindow();
+    Send(main, Platform::MakeWindowMessage(Platform::HostMessageKind::FocusGained, 0));
+    ASSERT_TRUE(app->GetActiveRootWindow());
+
+    Platform::GLContext::Faults faults;
+    faults.failing = {Platform::GLContext::Step::ChooseFormat};
+    Platform::GLContext::SetFaults(faults);
+    std::string thrown;
+    try
+    {
+        RCPtr<LGLRenderer> renderer(new LGLRenderer(nullptr, nullptr));
+    }
+    catch (const std::runtime_error& error)
+    {
+        thrown = error.what();
+    }
+    Platform::GLContext::SetFaults({});
+
+    ASSERT_EQ(parts.messageBox.GetRequests().size(), 1u);
+    const Platform::MessageBoxRequest& box = parts.messageBox.GetRequests()[0];
+    EXPECT_EQ(box.ownerWindowId, 0u);
+    EXPECT_EQ(box.text, "ChoosePixelFormat failed. Update the driver.");
+    EXPECT_EQ(box.caption, "OpenGL Error");
+    EXPECT_EQ(box.style, 0x30u);
+    EXPECT_EQ(thrown.rfind("Runtime Error : ChoosePixelFormat failed. Update the driver. : ", 0), 0u)
+        << thrown;
 }
 
 TEST_F(FrameworkAppTest, ExitRequestClosesTheOtherWindowsAndTheApplicationTheMainOne)
