@@ -3,6 +3,7 @@
 
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/Control/LControl.h"
+#include "OrbFramework/ControlBase/Control/StatusBarControl.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 #include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
 #include "OrbFramework/Notification/LNotification.h"
@@ -119,6 +120,7 @@ int32_t LFrameworkApp::RunApplicationShutdown()
 {
     mControlFactory.Reset();
     mHotKeys.Reset();
+    mStatusBar.Reset();
     if (LClipboard* clipboard = GetClipboard())
         clipboard->UnsubscribeAll();
     SetClipboard(nullptr);
@@ -272,28 +274,33 @@ uint32_t LFrameworkApp::GetMouseButtons()
 
 RCPtr<LControl> LFrameworkApp::GetStatusBar()
 {
-    return nullptr;
+    return mStatusBar;
+}
+
+int32_t LFrameworkApp::SetStatusBar(const RCPtr<LControl>& statusBar)
+{
+    if (statusBar && dynamic_cast<IStatusBarControl*>(statusBar.Get()) == nullptr)
+        return E_INVALIDARG;
+    mStatusBar = statusBar;
+    return S_OK;
 }
 
 int32_t LFrameworkApp::SetStatusText(const WString& text, bool immediate)
 {
     const RCPtr<LControl> statusBar = GetStatusBar();
-    if (mRootWindows.GetCount() == 0 || !statusBar)
+    auto* bar = dynamic_cast<IStatusBarControl*>(statusBar.Get());
+    if (mRootWindows.GetCount() == 0 || bar == nullptr)
         return E_FAIL;
-    statusBar->SetText(text);
-    if (immediate)
-        if (const RCPtr<IRootWindowServices> window = statusBar->GetRootWindow())
-            if (auto* root = dynamic_cast<LRootWindow*>(window.Get()))
-                root->RedrawNow();
-    return S_OK;
+    return immediate ? bar->SetTextNow(text) : bar->PostText(text);
 }
 
 int32_t LFrameworkApp::RefreshStatusText(bool immediate)
 {
     const RCPtr<LControl> statusBar = GetStatusBar();
-    if (!statusBar)
+    const auto* bar = dynamic_cast<const IStatusBarControl*>(statusBar.Get());
+    if (bar == nullptr)
         return E_FAIL;
-    return SetStatusText(statusBar->GetString(u"LABEL"), immediate);
+    return SetStatusText(bar->GetDefaultText(), immediate);
 }
 
 WaitCursor::WaitCursor(const WString& statusText)

@@ -60,7 +60,7 @@ public:
     virtual WString GetApplicationName() = 0;
     virtual WString GetRootControlName() = 0;
     // GetCursor (IFrameworkApp).
-    // The application status bar; nothing assigns one, so it is null.
+    // The application status bar (null until SetStatusBar gives one).
     virtual RCPtr<LControl> GetStatusBar();
     virtual uint16_t GetLanguageId() = 0;
     // 0 and the system font (face, points, style bits 1 bold, 2 italic, 4 underline, 8 strike-out), or
@@ -124,8 +124,13 @@ public:
     // Searched from the last; -1 when absent.
     int32_t IndexOfRootWindow(const LRootWindow* rootWindow) const;
     const RCPtrArray<LRootWindow>& GetRootWindows() const { return mRootWindows; }
-    // E_FAIL without root window or status bar.
+    // Makes a status bar control (IStatusBarControl) the application's; null takes it away. E_INVALIDARG
+    // for a control that is no status bar, which leaves the former one.
+    int32_t SetStatusBar(const RCPtr<LControl>& statusBar);
+    // Shows the text on the application status bar: at once with a repaint when immediate, else posted
+    // for the next frame. The bar's answer; E_FAIL without root window or status bar.
     int32_t SetStatusText(const WString& text, bool immediate);
+    // The same with the bar's default text.
     int32_t RefreshStatusText(bool immediate);
     const NString& GetCommandLine() const { return mCommandLine; }
     const RCPtr<LStringTable>& GetFrameworkStringTable() const { return mFrameworkStrings; }
@@ -145,6 +150,7 @@ protected:
     bool mExitRequested = false;
     RCPtr<LFont> mDefaultFont;
     RCPtr<LGlobalHotKeyManager> mHotKeys;
+    RCPtr<LControl> mStatusBar;
 };
 
 // The process-wide application object; null before it exists and after it is gone.

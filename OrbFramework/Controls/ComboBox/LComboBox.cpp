@@ -39,6 +39,20 @@ char16_t TypedCharacterOf(const LKeyParam& key)
     return character >= 0x20 ? character : 0;
 }
 
+// Sets a flag for the length of a scope and puts its former value back, also when something throws.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool& flag) : mFlag(flag), mFormer(flag) { flag = true; }
+    ~FlagScope() { mFlag = mFormer; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& mFlag;
+    bool mFormer;
+};
+
 } // namespace
 
 LComboBox::LComboBox(LControl* parent, const WString& name)
@@ -236,7 +250,7 @@ void LComboBox::ShowChoiceText(const WString& text)
 
 int32_t LComboBox::SetSelectedIndex(int32_t index)
 {
-    return SelectIndex(index, false);
+    return SelectIndex(index, mChoosingByText);
 }
 
 int32_t LComboBox::SelectIndex(int32_t index, bool keepText)
@@ -311,7 +325,11 @@ int32_t LComboBox::SetText(const WString& text)
     if (!LControl::SetText(text, true))
         return 1;
     if (mListBox)
-        SelectIndex(mListBox->FindItem(text, mMatchCase), true);
+    {
+        // Through the virtual choice, so that a derived combo box follows a choice made by its text.
+        const FlagScope choosingByText(mChoosingByText);
+        SetSelectedIndex(mListBox->FindItem(text, mMatchCase));
+    }
     return S_OK;
 }
 

@@ -90,6 +90,8 @@ private:
     PointD mPressPoint;
     bool mAddUnknownTexts = false;
     bool mMatchCase = false;
+    // Set while SetText chooses the item its text names: the text stays when no item matches.
+    bool mChoosingByText = false;
     WString mTyped;
     double mLastTypedTime = -1.0;
 };

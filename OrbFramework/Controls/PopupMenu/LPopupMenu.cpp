@@ -1,5 +1,6 @@
 #include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
 
+#include "OrbFramework/Application/FrameworkApp.h"
 #include "OrbFramework/Application/LRootWindow.h"
 #include "OrbFramework/ControlBase/Control/IRootWindowServices.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
@@ -760,9 +761,24 @@ int32_t LPopupMenu::OnMouseMoveHook(const ConstRCPtr<LPointWithModifiersParam>& 
     return result;
 }
 
-int32_t LPopupMenu::OnRowHoverChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+int32_t LPopupMenu::OnRowHoverChange(const RCPtr<LNotificationDistributor>& sender,
+                                     const RCPtr<LNotification>& notification)
 {
-    // The status bar that would show the item's status text is not part of this program.
+    const auto* conditions =
+        notification ? dynamic_cast<const LConditionsParam*>(notification->GetParameter().Get()) : nullptr;
+    LFrameworkApp* app = GetApplication();
+    if (conditions == nullptr || app == nullptr || (conditions->GetChanged() & kConditionHoverOrForced) == 0)
+        return 0;
+    if ((conditions->GetCurrent() & kConditionHoverOrForced) == 0)
+    {
+        app->RefreshStatusText(false);
+        return 0;
+    }
+    // The item the row shows while the pointer is over it says what it does.
+    const auto* row = dynamic_cast<const LControl*>(sender.Get());
+    const RCPtr<LMenuItemDescriptor> item = row != nullptr ? ItemAt(GetItemIndexOfRow(row)) : nullptr;
+    if (item && !item->mStatusText.IsEmpty())
+        app->SetStatusText(item->mStatusText, false);
     return 0;
 }
 

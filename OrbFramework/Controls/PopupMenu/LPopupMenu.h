@@ -5,7 +5,8 @@
 // explicit target queue (the menu bar's popups post into the root window's queue) or the nearest
 // control above it. Before it shows, each command item is offered to its item updater's control
 // (UpdateMenuItem). A self-closing popup (a context menu) closes on a choice, Escape or losing the focus;
-// a combo menu's popup is shown and hidden by its combo menu.
+// a combo menu's popup is shown and hidden by its combo menu. While the pointer rests on a row, the
+// item's status text is the application's status text; leaving the row puts the bar's own text back.
 #pragma once
 
 #include "OrbFramework/ControlBase/Control/PopupControls.h"
@@ -90,6 +91,7 @@ protected:
     ~LPopupMenu() override = default;
 
 private:
+    // A row's hover bit: on posts its item's status text (when it has one), off the default text.
     int32_t OnRowHoverChange(const RCPtr<LNotificationDistributor>& sender,
                              const RCPtr<LNotification>& notification);
     RCPtr<LMenuItemDescriptor> ItemAt(int32_t index) const;

@@ -5,6 +5,7 @@
 // references shuts the queue down and drops pending texts.
 #pragma once
 
+#include "OrbFramework/ControlBase/Control/StatusBarControl.h"
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
 #include "OrbFramework/Controls/Label/LLabel.h"
 #include "OrbFramework/Notification/LNotificationQueue.h"
@@ -12,17 +13,19 @@
 namespace Orb
 {
 
-class LStatusBar : public LControlClass<LStatusBar, LControl>, public LNotificationQueue
+class LStatusBar : public LControlClass<LStatusBar, LControl>,
+                   public LNotificationQueue,
+                   public IStatusBarControl
 {
 public:
     LStatusBar(LControl* parent, const WString& name);
 
     // The label's "LABEL" text: what the bar shows when nothing else is to be said.
-    WString GetDefaultText() const;
+    WString GetDefaultText() const override;
     // The queue's answer: E_FAIL before Initialize and after the queue is shut down.
-    int32_t PostText(const WString& text);
+    int32_t PostText(const WString& text) override;
     // Pending posted texts first, then this one; repaints the window when attached to one. 0.
-    int32_t SetTextNow(const WString& text);
+    int32_t SetTextNow(const WString& text) override;
     const RCPtr<LLabel>& GetLabel() const { return mLabel; }
 
     int32_t OnTick() override;

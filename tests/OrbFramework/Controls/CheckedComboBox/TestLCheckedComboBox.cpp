@@ -1,6 +1,6 @@
 // The checked combo box: its looks move into the checked range while any item is checked, its check box
-// mirrors the chosen item, the list's check changes reach its own subscribers, and a combo box whose
-// list is no checked list fails to initialize.
+// mirrors the item chosen by index or by text, the list's check changes reach its own subscribers, and a
+// combo box whose list is no checked list fails to initialize.
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
 
@@ -82,22 +82,36 @@ TEST_F(CheckedComboBoxTest, TheLooksMoveIntoTheCheckedRangeWhileAnyItemIsChecked
     EXPECT_EQ(combo->GetShownLookIndex(), 0);
 }
 
-TEST_F(CheckedComboBoxTest, TheCheckBoxMirrorsTheChosenItem)
+TEST_F(CheckedComboBoxTest, TheCheckBoxMirrorsTheItemChosenByIndexOrByText)
 {
     CheckThroughRow(1, true);
     const RCPtr<LControl> box = ui.Find("combo/checkBox");
     struct Case
     {
+        // Chosen through SetText when given, else through SetSelectedIndex.
+        const char16_t* text;
         int32_t index;
         int32_t chosen;
         double value;
     };
-    // An index outside the items chooses nothing and leaves the box's value.
-    for (const Case& c :
-         {Case{1, 1, 1.0}, Case{0, 0, 0.0}, Case{1, 1, 1.0}, Case{7, -1, 1.0}, Case{2, 2, 0.0}})
+    // An index outside the items, or a text no item has, chooses nothing and leaves the box's value.
+    const Case cases[] = {
+        {nullptr, 1, 1, 1.0},   {nullptr, 0, 0, 0.0},  {nullptr, 1, 1, 1.0},  {nullptr, 7, -1, 1.0},
+        {nullptr, 2, 2, 0.0},   {u"Pad 2", 0, 1, 1.0}, {u"Pad 1", 0, 0, 0.0}, {u"Pad 2", 0, 1, 1.0},
+        {u"Pad 9", 0, -1, 1.0}, {u"Pad 3", 0, 2, 0.0},
+    };
+    for (const Case& c : cases)
     {
-        EXPECT_EQ(combo->SetSelectedIndex(c.index), c.chosen) << c.index;
-        EXPECT_EQ(box->GetNormalizedValue(), c.value) << c.index;
+        const std::string what = c.text ? WString(c.text).ToUTF8().GetData() : std::to_string(c.index);
+        if (c.text)
+        {
+            EXPECT_EQ(combo->SetText(WString(c.text)), 0) << what;
+            EXPECT_EQ(combo->GetText(), WString(c.text)) << what;
+        }
+        else
+            EXPECT_EQ(combo->SetSelectedIndex(c.index), c.chosen) << what;
+        EXPECT_EQ(combo->GetSelectedIndex(), c.chosen) << what;
+        EXPECT_EQ(box->GetNormalizedValue(), c.value) << what;
     }
 }
 

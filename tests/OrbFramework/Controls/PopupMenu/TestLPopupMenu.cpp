@@ -1,6 +1,6 @@
 // The context menu a right click pops up: placed at the pointer inside the window, states asked of its
 // control before it shows, shortcut texts from the control's keys, keys and Escape across its levels,
-// and the chosen command handed to the control once.
+// the chosen command handed to the control once, and the status text of the item under the pointer.
 #include "OrbFramework/ControlBase/VisualPart/VisualPart.h"
 #include "OrbFramework/Controls/MainMenu/Support/MenuSkin.h"
 #include "Support/UiFixture/UiFixture.h"
@@ -11,6 +11,7 @@
 #include "OrbFramework/Controls/MenuItem/LMenuListBoxItem.h"
 #include "OrbFramework/Controls/PopupMenu/LMenuActivationParam.h"
 #include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
+#include "OrbFramework/Controls/StatusBar/LStatusBar.h"
 #include "OrbFramework/objectbase/LWrapperStringable.h"
 
 #include <gmock/gmock.h>
@@ -89,18 +90,22 @@ protected:
         const std::string skin = MenuSkinDocument(
             "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"400\" YSizeAbs=\"300\">"
             "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
-            Target("pad", 20, 20) + Target("corner", 330, 260) + "</SubControl>" +
-            PopupMenuSubControl("contextMenu", 140, true));
-        const auto entries = {std::pair<const char*, const char*>{"CONTEXT_MENU.00.NID_COPY", "Copy"},
-                              {"CONTEXT_MENU.01.NID_DISABLED", "Disabled"},
-                              {"CONTEXT_MENU.02.-", "-"},
-                              {"CONTEXT_MENU.03.NID_CHECKED", "Checked"},
-                              {"CONTEXT_MENU.04.MORE.", "More"},
-                              {"CONTEXT_MENU.MORE.0.NID_DEEP", "Deep"},
-                              {"CONTEXT_MENU.MORE.1.NID_DEEPER", "Deeper"},
-                              {"LHK.NID_COPY", "Ctrl+VKEY_C"}};
-        const std::string strings = UiStringsDocument(UiStringTable("Fixture.Panel|pad", entries) +
-                                                      UiStringTable("Fixture.Panel|corner", entries));
+            Target("pad", 20, 20) + Target("corner", 330, 260) +
+            UiSubControl("Framework.StatusBar", "status", 200, 200, 120, 20, "Fixture.Back",
+                         UiSubControl("Framework.Label", "label1", 0, 0, 120, 20, "Fixture.Panel")) +
+            "</SubControl>" + PopupMenuSubControl("contextMenu", 140, true));
+        const auto entries = {
+            std::pair<const char*, const char*>{"CONTEXT_MENU.00.NID_COPY", "Copy|Copies the selection"},
+            {"CONTEXT_MENU.01.NID_DISABLED", "Disabled"},
+            {"CONTEXT_MENU.02.-", "-"},
+            {"CONTEXT_MENU.03.NID_CHECKED", "Checked"},
+            {"CONTEXT_MENU.04.MORE.", "More"},
+            {"CONTEXT_MENU.MORE.0.NID_DEEP", "Deep"},
+            {"CONTEXT_MENU.MORE.1.NID_DEEPER", "Deeper"},
+            {"LHK.NID_COPY", "Ctrl+VKEY_C"}};
+        const std::string strings = UiStringsDocument(
+            UiStringTable("Fixture.Panel|pad", entries) + UiStringTable("Fixture.Panel|corner", entries) +
+            UiStringTable("Framework.StatusBar|label1", {{"LABEL", "Ready"}}));
         ASSERT_TRUE(ui.Start(skin, strings));
     }
 
@@ -204,6 +209,33 @@ TEST_F(PopupMenuTest, EscapeClosesEveryLevelAndAClickChoosesOnce)
     EXPECT_EQ(TargetAt("pad")->received, std::vector<std::string>{"NID_COPY"});
     ui.Pump();
     EXPECT_FALSE(Menu("pad"));
+}
+
+TEST_F(PopupMenuTest, ThePointerOnAnItemShowsItsStatusTextUntilItLeavesTheItem)
+{
+    ASSERT_EQ(ui.App().SetStatusBar(ui.Find("status")), S_OK);
+    const RCPtr<LStatusBar> status = ui.FindAs<LStatusBar>("status");
+    ASSERT_TRUE(status && status->GetLabel());
+    ui.Click(PointI(30, 25), 4);
+    ASSERT_TRUE(Shown(Menu("pad")));
+    const struct
+    {
+        const char* what;
+        int32_t item; // -1: away from the menu
+        const char* shown;
+    } steps[] = {
+        {"on an item with a status text", 0, "Copies the selection"},
+        {"on an item without one", 3, "Ready"},
+        {"back on the first", 0, "Copies the selection"},
+        {"off the menu", -1, "Ready"},
+    };
+    for (const auto& step : steps)
+    {
+        ui.MoveTo(step.item < 0 ? PointI(250, 150)
+                                : ui.CenterOf(RowOf("pad/contextMenu", uint32_t(step.item))));
+        ui.Pump();
+        EXPECT_EQ(std::string(status->GetLabel()->GetText().ToUTF8().GetData()), step.shown) << step.what;
+    }
 }
 
 // A popup whose row template is a hundred million units high, as a skin could give it.
