@@ -17,6 +17,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ struct StartCase
     bool numbered;
     bool holdsStatusAndSelector;
 };
+
+void PrintTo(const StartCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 const StartCase kStartCases[] = {
     {"the editor's skin", [](const std::string& skin) { return skin; }, "viewDevice", true, true, true,
