@@ -3,6 +3,7 @@
 #include "OrbFramework/ControlBase/Control/LControl.h"
 
 #include "OrbFramework/ControlBase/Control/IRootWindowServices.h"
+#include "OrbFramework/ControlBase/Control/LControlServices_p.h"
 #include "OrbFramework/Notification/NotificationId.h"
 #include "OrbFramework/System/Keys/HotKeyMap.h"
 #include "OrbFramework/System/Keys/KeyCode.h"
@@ -27,17 +28,15 @@ bool IsEditRequest(const WString& notification)
             return true;
     return false;
 }
-} // namespace
 
-int32_t LControl::OfferToHotKeys(const RCPtr<IRootWindowServices>& root, const LKeyParam& key)
+// Each manager in turn, as LControl::OfferToHotKeys describes.
+int32_t OfferToHotKeyManagers(const RCPtr<IRootWindowServices>& root, const LKeyParam& key,
+                              LGlobalHotKeyManager* first, LGlobalHotKeyManager* second)
 {
     const KeyCode code = KeyOf(key);
-    IFrameworkApp* app = GetFrameworkApp();
-    const RCPtr<LGlobalHotKeyManager> managers[] = {root ? root->GetHotKeyManager() : nullptr,
-                                                    app ? app->GetHotKeyManager() : nullptr};
-    for (const RCPtr<LGlobalHotKeyManager>& keys : managers)
+    for (LGlobalHotKeyManager* keys : {first, second})
     {
-        if (!keys)
+        if (keys == nullptr)
             continue;
         const WString bound = keys->GetBindings().FindNotification(code);
         if (bound.IsEmpty())
@@ -50,6 +49,22 @@ int32_t LControl::OfferToHotKeys(const RCPtr<IRootWindowServices>& root, const L
             return taken;
     }
     return 1;
+}
+} // namespace
+
+int32_t LControl::OfferToHotKeys(const RCPtr<IRootWindowServices>& root, const LKeyParam& key)
+{
+    IFrameworkApp* app = GetFrameworkApp();
+    const RCPtr<LGlobalHotKeyManager> window = root ? root->GetHotKeyManager() : nullptr;
+    const RCPtr<LGlobalHotKeyManager> application = app ? app->GetHotKeyManager() : nullptr;
+    return OfferToHotKeyManagers(root, key, window.Get(), application.Get());
+}
+
+int32_t OfferToApplicationHotKeys(const RCPtr<IRootWindowServices>& root, const LKeyParam& key)
+{
+    IFrameworkApp* app = GetFrameworkApp();
+    const RCPtr<LGlobalHotKeyManager> application = app ? app->GetHotKeyManager() : nullptr;
+    return OfferToHotKeyManagers(root, key, nullptr, application.Get());
 }
 
 int32_t LControl::OnKeyDown(const ConstRCPtr<LKeyParam>& key)

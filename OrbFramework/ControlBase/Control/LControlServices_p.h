@@ -8,8 +8,10 @@
 namespace Orb
 {
 
+class IRootWindowServices;
 class LControl;
 class LControlDescriptor;
+class LKeyParam;
 class LStringTable;
 struct PositionSpec;
 struct SizeSpec;
@@ -18,6 +20,9 @@ struct SizeSpec;
 RCPtr<LStringTable> LookUpControlStringTable(LControl* parent, const WString& name);
 // The text of the id, empty when the table or the id is missing.
 WString LookUpString(const LStringTable* table, const WString& id);
+// The end of a root panel's keys: LControl::OfferToHotKeys with the application's hot keys only (the
+// window's own are not asked), the focused field validated first in the same way.
+int32_t OfferToApplicationHotKeys(const RCPtr<IRootWindowServices>& root, const LKeyParam& key);
 // The current skin's top-level SubControl of that name; null when there is none.
 RCPtr<LControlDescriptor> FindTopLevelDescriptor(const WString& name);
 // A control of the descriptor's class under the parent, through the factory; null when none is made.

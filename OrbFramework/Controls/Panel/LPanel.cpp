@@ -2,6 +2,7 @@
 
 #include "OrbFramework/ControlBase/Control/ClassHandlerTable.h"
 #include "OrbFramework/ControlBase/Control/IRootWindowServices.h"
+#include "OrbFramework/ControlBase/Control/LControlServices_p.h"
 #include "OrbFramework/System/Keys/KeyCode.h"
 #include "OrbFramework/System/Keys/LGlobalHotKeyManager.h"
 #include "OrbFramework/objectbase/Exception.h"
@@ -81,8 +82,8 @@ int32_t LPanel::OnKey(const ConstRCPtr<LKeyParam>& key)
         key->AppendPassedThrough(this);
         return mParent->OnKey(key);
     }
-    // The end of every key's way up: the window's hot keys, then the application's.
-    return OfferToHotKeys(GetRootWindow(), *key);
+    // The end of every key's way up: the application's hot keys (the window's own are not asked).
+    return OfferToApplicationHotKeys(GetRootWindow(), *key);
 }
 
 int32_t LPanel::OnTabKey(const ConstRCPtr<LKeyParam>& key)

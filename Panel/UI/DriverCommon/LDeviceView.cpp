@@ -7,7 +7,6 @@
 #include "OrbFramework/Controls/MainMenu/LMainMenu.h"
 #include "OrbFramework/Controls/Panel/LPanel.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
-#include "OrbFramework/System/Settings/IIniFileManager.h"
 #include "OrbFramework/objectbase/OrbResult.h"
 #include "Panel/AppServices/ApplicationServices.h"
 #include "Panel/AppServices/FileDialogFolder.h"
@@ -73,21 +72,6 @@ public:
 private:
     RCPtr<LFileDialog> mDialog;
 };
-
-// The folder the user saved to last, "." when none was kept.
-WString LastPresetFolder()
-{
-    WString folder(u".");
-    if (IIniFileManager* settings = GetAppIniFileManager())
-    {
-        const int32_t handle = GetAppSettingsHandle(SettingsKindUser);
-        WString stored;
-        if (handle != 0 && settings->GetIniValueStr(handle, u"PresetLastFolderPath", u"", stored) >= 0 &&
-            !stored.IsEmpty())
-            folder = stored;
-    }
-    return folder;
-}
 } // namespace
 
 LDeviceView::LDeviceView(LControl* parent, const WString& name) : LControlClass(parent, name) {}
@@ -126,8 +110,9 @@ int32_t LDeviceView::Initialize()
     if (result < 0)
         return result;
     CreateClassHandler();
+    // Each run starts the dialogs in the working folder; the folder kept after a save is not read back.
     if (!mFileDialog)
-        mFileDialog = LFileDialog::Create(LastPresetFolder());
+        mFileDialog = LFileDialog::Create(WString(u"."));
     // Without a program bank the surface still works; its buttons are simply not there.
     mButtonCommands.clear();
     if (const RCPtr<LPanel> bank = Child<LPanel>(u"programBankPanel"))

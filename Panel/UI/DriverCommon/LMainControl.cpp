@@ -15,19 +15,40 @@ LMainControl::LMainControl(LControl* parent, const WString& name) : LControlClas
 
 LMainControl::~LMainControl() = default;
 
+int32_t LMainControl::InitializeBase()
+{
+    return LPanel::Initialize();
+}
+
 int32_t LMainControl::Initialize()
 {
-    const int32_t result = LPanel::Initialize();
-    CreateClassHandler();
-    // Without a device view the window still opens; no panel is ever updated.
-    mDeviceView = RCPtr<LDeviceView>(dynamic_cast<LDeviceView*>(FindChildByName(u"viewDevice").Get()));
-    if (const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter())
-        AddRequiredHandler(&LMainControl::OnParamModuleStateChange,
-                           RCPtr<LNotificationDistributor>(center.Get()), NID_PARAM_MODULE_STATE_CHANGE,
-                           ORB_THROW_SITE);
-    const RCPtr<LRootModuleEngine> engine = GetEngine();
-    SetFirstParamID(nullptr, engine ? engine->GetRootFirstParamID() : 0, 0);
-    if (engine)
+    int32_t result = InitializeBase();
+    // A base that failed leaves the tree unnumbered; the devices are still polled.
+    if (result >= 0)
+    {
+        CreateClassHandler();
+        if (!mClassHandler)
+            result = E_FAIL;
+    }
+    if (result >= 0)
+    {
+        // Without a device view the window still opens; no panel is ever updated, so nothing listens
+        // for the engine's changes.
+        mDeviceView = RCPtr<LDeviceView>(dynamic_cast<LDeviceView*>(FindChildByName(u"viewDevice").Get()));
+        if (mDeviceView)
+        {
+            mStatusPanel = RCPtr<LPanel>(dynamic_cast<LPanel*>(FindChildByName(u"viewStatus").Get()));
+            mDeviceSelector =
+                RCPtr<LPanel>(dynamic_cast<LPanel*>(FindChildByName(u"panelDeviceSelector").Get()));
+            if (const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter())
+                AddRequiredHandler(&LMainControl::OnParamModuleStateChange,
+                                   RCPtr<LNotificationDistributor>(center.Get()),
+                                   NID_PARAM_MODULE_STATE_CHANGE, ORB_THROW_SITE);
+        }
+        const RCPtr<LRootModuleEngine> engine = GetEngine();
+        SetFirstParamID(nullptr, engine ? engine->GetRootFirstParamID() : 0, 0);
+    }
+    if (const RCPtr<LRootModuleEngine> engine = GetEngine())
         engine->SetDeviceListPolling(true);
     AskForStatusView();
     return result;
@@ -44,6 +65,16 @@ int32_t LMainControl::GetInitialWindowRect(RectD&)
 RCPtr<LDeviceView> LMainControl::GetDeviceView() const
 {
     return mDeviceView;
+}
+
+RCPtr<LPanel> LMainControl::GetStatusPanel() const
+{
+    return mStatusPanel;
+}
+
+RCPtr<LPanel> LMainControl::GetDeviceSelector() const
+{
+    return mDeviceSelector;
 }
 
 void LMainControl::AskForStatusView()
@@ -70,10 +101,14 @@ int32_t LMainControl::OnParamModuleStateChange(const RCPtr<LNotificationDistribu
         ApplyParamValue(pair->first, pair->second);
     else if (auto* values = dynamic_cast<LRootModuleEngine::ParamValuesWrapper*>(parameter))
     {
+        // Every entry in the list's order; one that cannot be read applies nothing and the rest go on.
         ParamValuesCursor records(values->GetValue());
         ParamValue record;
-        while (!records.AtEnd() && records.Next(record) >= 0)
+        while (!records.AtEnd())
+        {
+            records.Next(record);
             ApplyParamValue(record.descriptor, record.value);
+        }
     }
     return 1;
 }

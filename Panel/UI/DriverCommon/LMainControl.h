@@ -34,6 +34,10 @@ public:
     RCPtr<IDevice> GetDevice() override;
     // The child "viewDevice" (null before Initialize, or when the skin has none).
     RCPtr<LDeviceView> GetDeviceView() const;
+    // The children "viewStatus" and "panelDeviceSelector" when the skin has them as panels beside the
+    // device view (the editor's skin has neither); null otherwise.
+    RCPtr<LPanel> GetStatusPanel() const;
+    RCPtr<LPanel> GetDeviceSelector() const;
 
     // Applies one value from the engine to the panel that owns its id.
     int32_t ApplyParamValue(const ParamDescriptor& descriptor, const Variant& value);
@@ -44,6 +48,9 @@ public:
 
 protected:
     ~LMainControl() override;
+    // The control base's start, which Initialize runs first; when it fails, Initialize numbers nothing
+    // and subscribes to nothing, and only polls the devices.
+    virtual int32_t InitializeBase();
 
 private:
     int32_t OnParamModuleStateChange(const RCPtr<LNotificationDistributor>& sender,
@@ -53,6 +60,8 @@ private:
 
     ParamDescriptor mApplying;
     RCPtr<LDeviceView> mDeviceView;
+    RCPtr<LPanel> mStatusPanel;
+    RCPtr<LPanel> mDeviceSelector;
     EditSink mEditSink;
 };
 

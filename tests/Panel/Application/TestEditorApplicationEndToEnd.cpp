@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 using namespace Orb;
 using Controller = MidiTransferTest::SimulatedTavikController;
@@ -237,4 +238,46 @@ TEST(EditorApplicationEndToEnd, GetEditSendSaveAndOpenThroughTheMainWindow)
     LFrameworkProcess process(std::move(options));
     EXPECT_EQ(process.Main(), 1);
     EXPECT_TRUE(ran);
+}
+
+// The folder of the last save is kept in the user settings, but each start opens the dialogs in the
+// working folder again.
+TEST(EditorApplicationEndToEnd, EachStartOpensTheDialogsInTheWorkingFolder)
+{
+    EditorTest::PrivateHome home;
+    const auto midi = std::make_shared<Platform::Midi::VirtualBackEnd>();
+    Platform::Midi::ScopedCurrentBackEnd current(midi);
+    StandInFileDialog dialogs(home.Root() / "dialog");
+    const std::filesystem::path saved = home.Documents() / "kept.tvk";
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        EditorTest::DesktopParts parts;
+        LFrameworkProcess::Options options = EditorTest::MakeStartOptions(parts, home);
+        options.parts = parts.Make(true);
+        std::string remembered;
+        options.onRunning = [&](LApplication& app)
+        {
+            MainWindowDriver window(app, parts);
+            // A click gives the window the keys.
+            EXPECT_TRUE(window.Click("viewDevice/titleLabel"));
+            dialogs.Answer(saved);
+            window.Key("Ctrl+VKEY_S");
+            WString folder;
+            app.GetIniFileManager()->GetIniValueStr(app.GetSettingsFile(1), u"PresetLastFolderPath",
+                                                    u"<none>", folder);
+            remembered = EditorTest::Narrow(folder);
+            GetApplicationNotificationCenter()->Post(
+                ConstRCPtr<LNotification>(LNotification::Create(u"NID_APP_EXIT_REQ")));
+        };
+        LFrameworkProcess process(std::move(options));
+        EXPECT_EQ(process.Main(), 1);
+        EXPECT_TRUE(std::filesystem::exists(saved));
+        EXPECT_EQ(remembered, home.Documents().string());
+    }
+    const std::vector<std::string> requests = dialogs.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    const std::string start = "--filename=" + (std::filesystem::current_path() / "Untitled").string();
+    for (const std::string& request : requests)
+        EXPECT_NE(request.find(start), std::string::npos) << request;
 }

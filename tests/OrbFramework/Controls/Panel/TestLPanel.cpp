@@ -2,11 +2,14 @@
 // travel down to the sibling-key receivers of other panels and up to the global hot keys, and the
 // framework class names that make panels.
 #include "Support/UiFixture/UiFixture.h"
+#include "Support/UiFixture/UiNotificationRecorder.h"
 #include "Support/UiFixture/UiSkin.h"
 
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/Controls/ControlClass/LControlClass.h"
+#include "OrbFramework/Controls/Button/LButton.h"
 #include "OrbFramework/Controls/Panel/LPanel.h"
+#include "OrbFramework/Notification/LNotificationCenterManager.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +32,10 @@ std::string Control(const std::string& cls, const std::string& name, int x, int 
            "\"/>" + inner + "</SubControl>";
 }
 
-std::string Button(const std::string& name, int x, const std::string& extra = "")
+std::string Button(const std::string& name, int x, const std::string& extra = "",
+                   const std::string& cls = "Framework.Button")
 {
-    return Control("Framework.Button", name, x, 10, 40, 24, "Fixture.Button", "", extra);
+    return Control(cls, name, x, 10, 40, 24, "Fixture.Button", "", extra);
 }
 
 // The root panel's route of the last key that reached its top (the controls it passed, in order).
@@ -79,13 +83,22 @@ public:
     std::vector<uint32_t> keys;
 };
 
+// A button whose text can be refused when the focus is to leave it, as an invalid field's is.
+class RefusingButton : public LButton
+{
+public:
+    using LButton::LButton;
+    int32_t CanReleaseFocus() override { return refuse ? 0 : LButton::CanReleaseFocus(); }
+    bool refuse = false;
+};
+
 // Panels with nothing to focus inside are kept from being focus targets themselves.
 const std::string kNoTab = " TabStop=\"-1\"";
 
 const std::string kSkin = UiSkinDocument(Control(
     "Test.RecordingPanel", "mainControl", 0, 0, 400, 300, "Fixture.Back",
     Control("Framework.Panel", "left", 10, 10, 120, 60, "Fixture.Panel",
-            Button("a1", 10) + Button("a2", 60)) +
+            Button("a1", 10, "", "Test.RefusingButton") + Button("a2", 60)) +
         Control("Framework.ScrollChannel", "empty", 10, 80, 120, 60, "Fixture.Panel",
                 Button("hidden", 10, " IsVisible=\"False\"") + Button("disabled", 60), kNoTab) +
         Control("Framework.ComboSlider.DropDownPanel", "right", 10, 150, 120, 60, "Fixture.Panel",
@@ -93,8 +106,10 @@ const std::string kSkin = UiSkinDocument(Control(
         Control("Framework.Panel", "takers", 10, 220, 120, 60, "Fixture.Panel",
                 Control("Test.KeyTaker", "taker", 0, 0, 10, 10, "Fixture.Panel", "", kNoTab), kNoTab)));
 
+// F6 is the application's hot key; F8 only the window's (from its root control's table).
 const std::string kStrings =
-    UiStringsDocument(UiStringTable("|UiFixture", {{"GHK.NID_TEST_BOUND_KEY", "VKEY_F6"}}));
+    UiStringsDocument(UiStringTable("|UiFixture", {{"GHK.NID_TEST_BOUND_KEY", "VKEY_F6"}}) +
+                      UiStringTable("UiFixture|mainControl", {{"GHK.NID_TEST_WINDOW_KEY", "VKEY_F8"}}));
 
 class PanelTest : public UiTest
 {
@@ -103,6 +118,7 @@ protected:
     {
         ui.AddClass(u"Test.RecordingPanel", &CreateFrameworkControl<RecordingPanel>);
         ui.AddClass(u"Test.KeyTaker", &CreateFrameworkControl<KeyTaker>);
+        ui.AddClass(u"Test.RefusingButton", &CreateFrameworkControl<RefusingButton>);
         ui.SetWindowSize(400, 300);
         ASSERT_TRUE(ui.Start(kSkin, kStrings));
         root = ui.FindAs<RecordingPanel>("");
@@ -160,17 +176,45 @@ TEST_F(PanelTest, CtrlTabIsNeverUsedByAPanel)
     EXPECT_EQ(Focused(), "a1");
 }
 
-TEST_F(PanelTest, AKeyNobodyUsesReachesTheHotKeysWithEveryPanelOnItsWay)
+TEST_F(PanelTest, AKeyNobodyUsesEndsAtTheApplicationsHotKeysWithEveryPanelOnItsWay)
 {
-    Focus("right/b1");
-    ui.KeyDown("VKEY_F5");
-    EXPECT_EQ(root->route, (std::vector<std::string>{"b1", "right"}));
-    EXPECT_EQ(root->lastResult, 1);
-    ui.KeyUp("VKEY_F5");
-    ui.KeyDown("VKEY_F6");
-    EXPECT_EQ(root->route, (std::vector<std::string>{"b1", "right"}));
-    EXPECT_EQ(root->lastResult, 0);
-    ui.KeyUp("VKEY_F6");
+    ASSERT_TRUE(ui.RootWindow().GetHotKeyManager()->HasHotKey(u"NID_TEST_WINDOW_KEY"));
+    const RCPtr<UiNotificationRecorder> recorder(new UiNotificationRecorder);
+    recorder->Watch(GetApplicationNotificationCenter().Get(), u"NID_TEST_BOUND_KEY");
+    recorder->Watch(&ui.RootWindow(), u"NID_TEST_WINDOW_KEY");
+    const RCPtr<RefusingButton> refusing = ui.FindAs<RefusingButton>("left/a1");
+    ASSERT_TRUE(refusing);
+    struct Case
+    {
+        const char* focus;
+        bool refuse;
+        const char* key;
+        std::vector<std::string> route;
+        int32_t result;
+        std::vector<std::string> delivered;
+    };
+    const Case cases[] = {
+        {"right/b1", false, "VKEY_F5", {"b1", "right"}, 1, {}},
+        {"right/b1", false, "VKEY_F6", {"b1", "right"}, 0, {"NID_TEST_BOUND_KEY"}},
+        // The window's own keys are not asked at the root panel.
+        {"right/b1", false, "VKEY_F8", {"b1", "right"}, 1, {}},
+        // A focused field that refuses its text keeps it, and the command does not run.
+        {"left/a1", true, "VKEY_F6", {"a1", "left"}, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.focus) + " " + c.key);
+        Focus(c.focus);
+        refusing->refuse = c.refuse;
+        recorder->Clear();
+        ui.KeyDown(c.key);
+        ui.Pump();
+        EXPECT_EQ(root->route, c.route);
+        EXPECT_EQ(root->lastResult, c.result);
+        EXPECT_EQ(recorder->Ids(), c.delivered);
+        refusing->refuse = false;
+        ui.KeyUp(c.key);
+    }
 }
 
 TEST_F(PanelTest, APanelHandsTheKeysItsParentOffersDownToItsOwnReceivers)

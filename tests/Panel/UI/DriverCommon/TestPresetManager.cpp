@@ -404,7 +404,7 @@ TEST_F(PresetManagerSettingsTest, TheFolderIsRememberedOnlyAfterASaveThatSucceed
     ASSERT_EQ(mManager->WritePresetFile(WidePath(mFolder / "a.tvk")), 0);
     mManager->SaveLastPresetFolder(dialog);
     EXPECT_EQ(StoredFolder(), u"/home/user/Programs");
-    // On the disk at once, under the key the editor reads at start.
+    // On the disk at once, under the editor's key.
     std::ifstream written(mFolder / "UserSettings.ini");
     const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("PresetLastFolderPath"), std::string::npos);

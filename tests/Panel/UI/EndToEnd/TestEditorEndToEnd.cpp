@@ -89,8 +89,9 @@ TEST_F(EditorEndToEnd, AnEditedPadIsSentToTheSlotWithTheWholeProgram)
 
 TEST_F(EditorEndToEnd, SaveThenOpenThroughTheFileMenuAndItsKeysBringsTheProgramBack)
 {
-    // The dialog starts in the folder a save chose last time.
-    EXPECT_EQ(firstDialogFolder, Text(EarlierFolder()));
+    // Each run starts the dialogs in the working folder, whatever folder an earlier save left in the
+    // settings.
+    EXPECT_EQ(firstDialogFolder, u".");
 
     controller->StoreProgram(2, ToProgram(DistinctProgram()));
     ui.Click("viewDevice/programBankPanel/getProgram2");

@@ -95,7 +95,8 @@ void EditorWithController::SetUp()
                                     settingsHandle),
               0);
     app.SetSettings(settings.Get(), settingsHandle);
-    // The folder a save chose in an earlier session.
+    // The folder a save chose in an earlier run: kept in the settings, not where this run's dialogs
+    // start.
     ASSERT_GE(settings->SetIniValueStr(settingsHandle, WString(u"PresetLastFolderPath"), EarlierFolder()), 0);
 
     ASSERT_TRUE(StartEditorWindow(ui));

@@ -49,7 +49,8 @@ protected:
 
     std::u16string LastBoxCaption() const;
     size_t BoxCount() const { return app.MessageBoxes().size(); }
-    // The folder kept for the file dialogs ("<none>" when none is); EarlierFolder before any save.
+    // The folder kept in the user settings after a save ("<none>" when none is); EarlierFolder, as an
+    // earlier run left it, before any save.
     std::u16string RememberedFolder() const;
     Orb::WString EarlierFolder() const;
 
