@@ -31,6 +31,10 @@ bool LFrameworkApp::OnIdle(bool first)
 
 bool LFrameworkApp::Run()
 {
+    // What start-up queued for the windows (the program the engine holds, the device's state) is
+    // delivered before the first frame, so that the first frame the user sees shows it rather than
+    // the controls' placeholders.
+    LNotificationCenterManager::GetInstance()->ProcessAllCenters(false);
     if (mRootWindows.GetCount() > 0)
         mRootWindows.GetAt(0)->RedrawNow();
     BeforeMessageLoop();

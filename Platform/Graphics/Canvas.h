@@ -55,6 +55,12 @@ public:
     void ResetClip();
     // No translation and no clip.
     void ResetState();
+    // The clip in image pixels, when there is one.
+    bool GetDeviceClip(DrawRect& clip) const
+    {
+        clip = mDeviceClip;
+        return mHasClip;
+    }
     // The same translation and the same clip on the image as the other canvas has.
     void CopyStateFrom(const Canvas& other);
 

@@ -1,12 +1,13 @@
 // Start-up of the editor executable, from process start to the first presented frame of its main
-// window, beside a bare SDL2 + cairo + pango program that opens a window of the same size and draws as
-// much as the editor's first frame, the two started in turn; and the idle editor's CPU time and
-// resident memory beside the bare program's waking as often. Run under a display (scripts/bench uses a
-// virtual X server when there is none); each run has a private home of its own.
+// window, beside a bare SDL2 + cairo + pango program that opens a window of the same size and draws the
+// editor's first frame (recorded from the editor's own drawing calls), the two started in turn; and the idle
+// editor's CPU time and resident memory beside the bare program's waking as often. Run under a display
+// (scripts/bench uses a virtual X server when there is none); each run has a private home of its own.
 #include "Panel/Application/Support/EditorProcess.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -34,6 +36,7 @@ public:
         setenv("XDG_RUNTIME_DIR", (mRoot / "runtime").c_str(), 1);
     }
     ~PrivateHome() { std::filesystem::remove_all(mRoot); }
+    const std::filesystem::path& Root() const { return mRoot; }
 
 private:
     std::filesystem::path mRoot;
@@ -42,6 +45,24 @@ private:
 std::string BinaryBeside(const char* name)
 {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
+}
+
+// The editor's first frame written down from its own drawing calls (by record_first_frame, on the
+// display) and named to the bare program through BARE_FRAME_RECORDING; false (and the benchmark
+// skipped) when it cannot be recorded.
+bool RecordFirstFrame(benchmark::State& state, const PrivateHome& home)
+{
+    const std::string file = (home.Root() / "first-frame.recording").string();
+    EditorTest::EditorProcess recorder;
+    recorder.executable = BinaryBeside("record_first_frame");
+    recorder.videoDriver.clear();
+    if (!recorder.Start({file}, false) || recorder.Wait() != 0)
+    {
+        state.SkipWithError("the editor's first frame could not be recorded (is there a display?)");
+        return false;
+    }
+    setenv("BARE_FRAME_RECORDING", file.c_str(), 1);
+    return true;
 }
 
 // Starts the program on the display and waits for its first frame; false (and the benchmark skipped)
@@ -78,11 +99,15 @@ void BM_FirstFrameSideBySide(benchmark::State& state)
     PrivateHome home;
     const std::string editor = BinaryBeside("tavik-editor");
     const std::string bare = BinaryBeside("bare_first_frame");
+    if (!RecordFirstFrame(state, home))
+        return;
     if (FirstFrameMilliseconds(state, editor) < 0 || FirstFrameMilliseconds(state, bare) < 0)
         return;
     double editorTotal = 0;
     double bareTotal = 0;
     int64_t rounds = 0;
+    std::vector<double> editorTimes;
+    std::vector<double> bareTimes;
     for (auto _ : state)
     {
         const double editorMs = FirstFrameMilliseconds(state, editor);
@@ -93,11 +118,21 @@ void BM_FirstFrameSideBySide(benchmark::State& state)
             return;
         editorTotal += editorMs;
         bareTotal += bareMs;
+        editorTimes.push_back(editorMs);
+        bareTimes.push_back(bareMs);
         ++rounds;
     }
+    const auto median = [](std::vector<double> times)
+    {
+        std::sort(times.begin(), times.end());
+        return times.empty() ? 0.0 : times[times.size() / 2];
+    };
     state.counters["editor_ms"] = editorTotal / double(rounds);
     state.counters["bare_ms"] = bareTotal / double(rounds);
     state.counters["ratio"] = editorTotal / bareTotal;
+    state.counters["editor_median_ms"] = median(editorTimes);
+    state.counters["bare_median_ms"] = median(bareTimes);
+    state.counters["median_ratio"] = median(editorTimes) / median(bareTimes);
 }
 BENCHMARK(BM_FirstFrameSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
@@ -151,6 +186,8 @@ void MeasureIdle(benchmark::State& state, const std::string& executable, const c
 void BM_IdleSideBySide(benchmark::State& state)
 {
     PrivateHome home;
+    if (!RecordFirstFrame(state, home))
+        return;
     setenv("BARE_WAKE_MILLISECONDS", "33", 1);
     for (auto _ : state)
     {

@@ -1,12 +1,15 @@
-// The editor's main window on its own skin and images, drawn in memory: a full repaint (beside the bare
-// scene of as many primitives), and a knob edit from the input event (a click on an arrow of the knob's
-// maximum field) to the presented frame (the edit goes through the panel to the main control).
-#include "OrbFramework/Renderer/Support/BareCairoScene.h"
+// The editor's main window on its own skin and images, drawn in memory: a full repaint (beside a bare
+// cairo and pango program drawing the very calls of that repaint), and a knob edit from the input event (a
+// click on an arrow of the knob's maximum field) to the presented frame (the edit goes through the panel to
+// the main control).
+#include "Panel/Support/FrameRecordingRenderer.h"
+#include "Panel/Support/RecordedFrameReplay.h"
 #include "Panel/UI/Panels/Support/PanelSkin.h"
 #include "Support/UiFixture/UiFixture.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -24,9 +27,20 @@ std::string ReadResource(const std::string& name)
     return text.str();
 }
 
-std::unique_ptr<OrbTest::UiFixture> StartEditorWindow(benchmark::State& state)
+std::vector<std::string> SkinImageNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(TAVIK_SKIN_IMAGE_DIR))
+        if (entry.path().extension() == ".png")
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+std::unique_ptr<OrbTest::UiFixture> StartEditorWindow(benchmark::State& state, bool recording = false)
 {
     auto ui = std::make_unique<OrbTest::UiFixture>();
+    if (recording)
+        ui->SetRasterRendererCreator(OrbBench::FrameRecordingRenderer::Prepare(SkinImageNames()));
     OrbTest::AddPanelClasses(*ui);
     ui->SetWindowSize(1200, 750);
     ui->SetResourceFolderPrefix(u"::");
@@ -52,19 +66,52 @@ void BM_MainWindowFullRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_MainWindowFullRepaint)->Unit(benchmark::kMillisecond);
 
-// The yardstick of the repaint above, in the same run: cairo and pango alone drawing as many texts,
-// bitmaps and fills into a window-sized picture, with the same scaling work, and copying it to a
-// framebuffer.
-void BM_BareSameCountsFullRepaint(benchmark::State& state)
+// The yardstick of the repaint above, in the same run: the calls of one such repaint, recorded from
+// the editor's renderer, drawn by cairo and pango alone into a window-sized picture that is copied to
+// a framebuffer. Images scaled to a size of their own and laid-out texts are kept between frames, as
+// the editor keeps them; the first drawing (before the timed ones) makes them.
+void BM_BareRecordedFullRepaint(benchmark::State& state)
 {
-    OrbBench::BareCairoScene scene;
+    OrbBench::RecordedFrame frame;
+    {
+        auto ui = StartEditorWindow(state, true);
+        OrbBench::FrameRecordingRenderer* renderer = OrbBench::FrameRecordingRenderer::GetLast();
+        if (!ui || renderer == nullptr)
+            return;
+        renderer->Start(1200, 750);
+        ui->Root()->InvalidateLocal(RectD(0, 0, 1200, 750), false);
+        ui->Paint();
+        renderer->Stop();
+        frame = renderer->GetFrame();
+        state.counters["unrecorded"] = renderer->GetUnrecordedCount();
+    }
+    state.counters["fills"] =
+        double(frame.Count(OrbBench::RecordedOp::Fill) + frame.Count(OrbBench::RecordedOp::Set));
+    state.counters["bitmaps"] = double(frame.Count(OrbBench::RecordedOp::Bitmap));
+    state.counters["texts"] = double(frame.Count(OrbBench::RecordedOp::Text));
+    OrbBench::RecordedFrameReplay replay(frame, TAVIK_SKIN_IMAGE_DIR);
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frame.width, frame.height);
+    cairo_surface_t* framebuffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, frame.width, frame.height);
+    auto present = [&]
+    {
+        cairo_t* window = cairo_create(framebuffer);
+        cairo_set_source_surface(window, picture, 0, 0);
+        cairo_paint(window);
+        cairo_destroy(window);
+        cairo_surface_flush(framebuffer);
+    };
+    replay.Draw(picture);
+    present();
     for (auto _ : state)
     {
-        scene.PaintAll();
-        benchmark::DoNotOptimize(scene.Probe());
+        replay.Draw(picture);
+        present();
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(framebuffer)[100]);
     }
+    cairo_surface_destroy(framebuffer);
+    cairo_surface_destroy(picture);
 }
-BENCHMARK(BM_BareSameCountsFullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRecordedFullRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_KnobEditToFrame(benchmark::State& state)
 {

@@ -1,6 +1,11 @@
 #include "Panel/Application/StartRoutine.h"
 
 #include "OrbFramework/Application/FrameworkApp.h"
+#include "OrbFramework/Application/LRootWindow.h"
+#include "OrbFramework/Application/OSWindow.h"
+#include "OrbFramework/Renderer/LD3D9Renderer.h"
+#include "Panel/Engine/RootModuleEngine.h"
+#include "Panel/UI/PresetEditorCommon/LParamEditPanel.h"
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/System/Debug/DebugOutput.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
@@ -11,6 +16,7 @@
 #include <ios>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -221,6 +227,92 @@ TEST_F(StartRoutineTest, TheFirstFrameIsReportedOnlyToAnInheritedPipe)
     }
     ::close(ends[0]);
     ::close(own);
+}
+
+namespace
+{
+// What each frame of the main window showed when it was drawn: whether every parameter panel held the
+// value the engine holds for it, and whether the first-frame report had been written by then.
+struct FrameRecord
+{
+    bool programShown = false;
+    int panels = 0;
+    bool reportWritten = false;
+};
+std::vector<FrameRecord>* gFrames = nullptr;
+int gReportEnd = -1;
+
+void ComparePanels(LControl& control, LRootModuleEngine& engine, FrameRecord& frame)
+{
+    auto* panel = dynamic_cast<LParamEditPanel*>(&control);
+    if (auto* module = dynamic_cast<LParameterizedModule*>(&control); panel != nullptr && module != nullptr)
+    {
+        ++frame.panels;
+        Array<ParamValue> values;
+        engine.GetParamValues(ParamRange{module->GetFirstParamID(), 1}, values, -1);
+        uint32_t length = 0;
+        const uint8_t* data = values.GetCount() == 1 ? values.GetAt(0).value.GetData(length) : nullptr;
+        if (data == nullptr || ParamBytes(data, data + length) != panel->GetKeptValue())
+            frame.programShown = false;
+    }
+    for (uint32_t i = 0; i < control.GetChildCount(); ++i)
+        if (const RCPtr<LControl>& child = control.GetChildren().GetAt(i))
+            ComparePanels(*child, engine, frame);
+}
+
+// The empty renderer, looking at the controls each time a frame of the main window begins.
+class FrameWatchingRenderer : public LD3D9Renderer
+{
+public:
+    int32_t RenderStart(const RCPtr<LRenderContextInfo>& context) override
+    {
+        auto* app = dynamic_cast<LApplication*>(GetApplication());
+        OSWindow* main = app != nullptr ? app->GetMainWindow() : nullptr;
+        const RCPtr<LControl> root =
+            main != nullptr ? main->GetRootWindow()->GetRootControl() : RCPtr<LControl>();
+        if (gFrames != nullptr && root && app->GetEngine())
+        {
+            FrameRecord frame;
+            frame.programShown = true;
+            ComparePanels(*root, *app->GetEngine(), frame);
+            pollfd report{gReportEnd, POLLIN, 0};
+            frame.reportWritten = ::poll(&report, 1, 0) == 1;
+            gFrames->push_back(frame);
+        }
+        return LD3D9Renderer::RenderStart(context);
+    }
+};
+
+RCPtr<LRenderer> MakeFrameWatchingRenderer(const RectT<int32_t>&, WindowHandle)
+{
+    return RCPtr<LRenderer>(new FrameWatchingRenderer());
+}
+} // namespace
+
+// The first frame of the main window already shows the program the engine holds at start-up (no frame
+// of placeholder values comes first), and the first-frame report is written only after it.
+TEST_F(StartRoutineTest, TheFirstFrameShowsTheProgramAndIsReportedAfterIt)
+{
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ends), 0);
+    ::setenv("ORB_FIRST_FRAME_FD", std::to_string(ends[1]).c_str(), 1);
+    std::vector<FrameRecord> frames;
+    gFrames = &frames;
+    gReportEnd = ends[0];
+    EditorTest::DesktopParts fresh;
+    LFrameworkProcess::Options options = EditorTest::MakeStartOptions(fresh, home);
+    options.parts = fresh.Make(true);
+    LRenderer::RegisterCreator(kRendererRaster, &MakeFrameWatchingRenderer);
+    EXPECT_EQ(LFrameworkProcess(std::move(options)).Main(), 1);
+    LRenderer::RegisterCreator(kRendererRaster, nullptr);
+    gFrames = nullptr;
+    ASSERT_FALSE(frames.empty()) << "the main window drew no frame";
+    EXPECT_EQ(frames.front().panels, 27) << "the main window's parameter panels";
+    EXPECT_TRUE(frames.front().programShown) << "the first frame showed placeholders, not the program";
+    EXPECT_FALSE(frames.front().reportWritten) << "the first frame was reported before it was drawn";
+    char byte = 0;
+    EXPECT_EQ(::read(ends[0], &byte, 1), 1) << "no first-frame report";
+    ::close(ends[0]);
 }
 
 // The debug switch is read from the command line in any letter case; the port must be a number from 1

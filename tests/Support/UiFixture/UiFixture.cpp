@@ -71,6 +71,8 @@ void UiFixture::SetWindowSize(int32_t width, int32_t height)
                                             const char16_t* rootControl)
 {
     LGDIRenderer::RegisterRendererKind();
+    if (mRasterRendererCreator != nullptr)
+        LRenderer::RegisterCreator(kRendererRaster, mRasterRendererCreator);
     if (RegisterControlLibraryClasses() < 0)
         return ::testing::AssertionFailure() << "the control library's classes were refused";
     mFactory = RCPtr<LControlFactory>(new LControlFactory(u"UiFixture"));

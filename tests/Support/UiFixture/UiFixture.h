@@ -25,6 +25,7 @@
 
 #include "OrbFramework/ControlBase/Control/LControl.h"
 #include "OrbFramework/ControlBase/ControlFactory/LControlDescriptor.h"
+#include "OrbFramework/Renderer/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,9 @@ public:
     // Where the skin's images are found (before Start): "::" for the resources embedded in the test,
     // a folder with a trailing "/" for files; without one they are looked up as written.
     void SetResourceFolderPrefix(const Orb::WString& prefix) { mResourcePrefix = prefix; }
+    // What makes the window's raster renderer (before Start): a stand-in of the raster renderer's own
+    // (one that records what it draws); null, the raster renderer itself.
+    void SetRasterRendererCreator(Orb::RendererCreator creator) { mRasterRendererCreator = creator; }
     // Reads the skin (and string tables), starts the application, opens the main window and makes the
     // named root control; paints once. The string document is the string-table XML in UTF-8.
     ::testing::AssertionResult Start(const std::string& skinXml, const std::string& stringsXml = "",
@@ -152,6 +156,7 @@ private:
     std::vector<std::pair<Orb::WString, Orb::ControlCreateFunction>> mExtraClasses;
     Orb::WString mHotKeyTable;
     Orb::WString mResourcePrefix;
+    Orb::RendererCreator mRasterRendererCreator = nullptr;
     Orb::PointI mPointer{-1, -1};
     uint32_t mButtons = 0;
     uint32_t mKeysDown = 0;
