@@ -1,7 +1,8 @@
-// The program's splash window on a real X server (the display the tests run with; skipped without
-// one): made, painted and served on the splash thread over a display connection of its own, drawn again
-// wherever it is uncovered, and safe while the UI thread starts SDL video and makes, shows and presents
-// its main window at the same time, round after round.
+// The program's splash window on a real X server (a private Xvfb of the test's own, so that no other
+// test's window covers the splash; skipped without Xvfb): made, painted and served on the splash thread
+// over a display connection of its own, drawn again wherever it is uncovered, and safe while the UI
+// thread starts SDL video and makes, shows and presents its main window at the same time, round after
+// round.
 #include "Support/BoundedWait.h"
 
 #include "OrbFramework/System/Splash/LSplashScreen.h"
@@ -26,6 +27,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace OrbTest
 {
@@ -39,6 +51,56 @@ constexpr int32_t kImageHeight = 120;
 constexpr uint32_t kImageColor = 0x336699;
 constexpr uint32_t kCoverColor = 0x000000;
 constexpr int kRounds = 12;
+
+// An X server of the test's own (Xvfb, 1280 x 1024, 24 bits), stopped when the object goes.
+class PrivateXServer
+{
+public:
+    // The display's name (":N"), or empty when Xvfb could not be started.
+    std::string Start()
+    {
+        int ends[2] = {-1, -1};
+        if (::pipe(ends) != 0)
+            return {};
+        ::fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+        const std::string descriptor = std::to_string(ends[1]);
+        const char* arguments[] = {"Xvfb",      "-displayfd", descriptor.c_str(),
+                                   "-screen",   "0",          "1280x1024x24",
+                                   "-nolisten", "tcp",        nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned =
+            posix_spawnp(&mPid, "Xvfb", &actions, nullptr, const_cast<char* const*>(arguments), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        std::string number;
+        if (spawned == 0)
+        {
+            // Xvfb writes its display number once it takes connections.
+            pollfd readable{ends[0], POLLIN, 0};
+            char c = 0;
+            while (::poll(&readable, 1, int(kStepWaitMilliseconds)) == 1 && ::read(ends[0], &c, 1) == 1 &&
+                   c != '\n')
+                number += c;
+        }
+        else
+            mPid = -1;
+        ::close(ends[0]);
+        return number.empty() ? std::string() : ":" + number;
+    }
+    ~PrivateXServer()
+    {
+        if (mPid <= 0)
+            return;
+        ::kill(mPid, SIGTERM);
+        int status = 0;
+        ::waitpid(mPid, &status, 0);
+    }
+
+private:
+    pid_t mPid = -1;
+};
 
 // The test's own view of the screen, over a connection of its own.
 class Screen
@@ -96,20 +158,29 @@ class SplashOnDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!screen.IsOpen())
-            GTEST_SKIP() << "no X display here";
-        // The program's windows on the X server, as on a desktop.
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        if (driver != nullptr)
-            mFormerDriver = driver;
+        Keep("DISPLAY");
+        Keep("SDL_VIDEODRIVER");
+        Keep("WAYLAND_DISPLAY");
+        const std::string display = mServer.Start();
+        if (display.empty())
+            GTEST_SKIP() << "no Xvfb here";
+        // The program's windows on the private X server, as on a desktop.
+        ::setenv("DISPLAY", display.c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+        screen = std::make_unique<Screen>();
+        ASSERT_TRUE(screen->IsOpen()) << "no connection to the private X server " << display;
     }
     void TearDown() override
     {
-        if (mFormerDriver)
-            ::setenv("SDL_VIDEODRIVER", mFormerDriver->c_str(), 1);
-        else
-            ::unsetenv("SDL_VIDEODRIVER");
+        screen.reset();
+        for (const auto& [name, value] : mKept)
+        {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
     }
 
     // A splash screen over the program's own window, started with the test image; the window's
@@ -132,19 +203,26 @@ protected:
         if (!started.splash->Start())
             return started;
         // Start has waited for the window: its handle is the thread's to give from then on.
-        screen.Origin(reinterpret_cast<uintptr_t>(started.window->GetHandle()), started.x, started.y);
+        screen->Origin(reinterpret_cast<uintptr_t>(started.window->GetHandle()), started.x, started.y);
         return started;
     }
     // Waits until the screen shows the colour at the point of the splash window.
     ::testing::AssertionResult Shows(const Started& started, int x, int y, uint32_t color, const char* step)
     {
-        return WaitedUntil([&] { return screen.PixelAt(started.x + x, started.y + y) == color; }, step);
+        return WaitedUntil([&] { return screen->PixelAt(started.x + x, started.y + y) == color; }, step);
     }
 
-    Screen screen;
+    std::unique_ptr<Screen> screen;
 
 private:
-    std::optional<std::string> mFormerDriver;
+    void Keep(const char* name)
+    {
+        const char* value = std::getenv(name);
+        mKept.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+
+    PrivateXServer mServer;
+    std::vector<std::pair<std::string, std::optional<std::string>>> mKept;
 };
 
 TEST_F(SplashOnDisplay, TheSplashIsDrawnAgainWhereverItIsUncovered)
@@ -166,9 +244,9 @@ TEST_F(SplashOnDisplay, TheSplashIsDrawnAgainWhereverItIsUncovered)
     for (const int coverWidth : {kImageWidth, kImageWidth / 2 + 10})
     {
         SCOPED_TRACE(coverWidth);
-        const unsigned long cover = screen.Cover(started.x, started.y, coverWidth, kImageHeight);
+        const unsigned long cover = screen->Cover(started.x, started.y, coverWidth, kImageHeight);
         ASSERT_TRUE(Shows(started, middleX, middleY, kCoverColor, "cover over the splash"));
-        screen.Uncover(cover);
+        screen->Uncover(cover);
         EXPECT_TRUE(Shows(started, middleX, middleY, kImageColor, "image again where the cover was"));
         EXPECT_TRUE(Shows(started, 2, 2, kImageColor, "image again at the splash's corner"));
         if (coverWidth == kImageWidth)
