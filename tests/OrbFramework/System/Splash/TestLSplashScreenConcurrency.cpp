@@ -184,7 +184,8 @@ TEST(SplashScreen, TheWindowsEventsAreServedWhileTheSplashIdles)
         SCOPED_TRACE(round);
         const int before = window->served;
         window->events.Wake();
-        EXPECT_TRUE(WaitedUntil([&] { return window->served > before; }, "the window's events served"));
+        EXPECT_TRUE(
+            WaitedUntil([&] { return window->served > before; }, "the serving of the window's events"));
     }
     splash.Stop();
 }
