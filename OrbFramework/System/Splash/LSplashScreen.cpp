@@ -41,10 +41,16 @@ bool LSplashScreen::Start()
         mRequests.clear();
     }
     mThread = std::thread([this] { ThreadMain(); });
-    std::unique_lock lock(mLock);
-    if (!mWake.wait_for(lock, mStartWait, [this] { return mReady != 0; }))
+    bool answered = false;
+    bool opened = false;
+    {
+        std::unique_lock lock(mLock);
+        answered = mWake.wait_for(lock, mStartWait, [this] { return mReady != 0; });
+        opened = mReady > 0;
+    }
+    if (!answered)
         DebugOutput::Get().Write("Error starting SplashThread\n");
-    return mReady > 0;
+    return opened;
 }
 
 void LSplashScreen::Post(const Request& request)
