@@ -17,6 +17,7 @@
 
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 // Xlib's macros that collide with the test framework's names.
 #undef Bool
@@ -143,6 +144,27 @@ public:
         XSync(mDisplay, False);
         return window;
     }
+    // The work areas a window manager gives, one per desktop, and the current desktop; nothing given:
+    // both properties removed.
+    void SetWorkAreas(const std::vector<long>& areas, long currentDesktop)
+    {
+        const ::Window root = DefaultRootWindow(mDisplay);
+        const Atom workArea = XInternAtom(mDisplay, "_NET_WORKAREA", False);
+        const Atom desktop = XInternAtom(mDisplay, "_NET_CURRENT_DESKTOP", False);
+        if (areas.empty())
+        {
+            XDeleteProperty(mDisplay, root, workArea);
+            XDeleteProperty(mDisplay, root, desktop);
+        }
+        else
+        {
+            XChangeProperty(mDisplay, root, workArea, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(areas.data()), int(areas.size()));
+            XChangeProperty(mDisplay, root, desktop, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&currentDesktop), 1);
+        }
+        XSync(mDisplay, False);
+    }
     void Uncover(unsigned long window)
     {
         XDestroyWindow(mDisplay, window);
@@ -224,6 +246,34 @@ private:
     PrivateXServer mServer;
     std::vector<std::pair<std::string, std::optional<std::string>>> mKept;
 };
+
+// The splash is centred on the work area of the current desktop that the window manager gives, else on
+// the whole screen.
+TEST_F(SplashOnDisplay, OpensCentredOnTheWindowManagersWorkArea)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<long> areas;
+        long currentDesktop;
+        int x, y;
+    } cases[] = {
+        {"no work area given", {}, 0, (1280 - kImageWidth) / 2, (1024 - kImageHeight) / 2},
+        {"a panel on the left and one on top", {100, 50, 1000, 700}, 0, 500, 340},
+        {"the second of two desktops", {0, 0, 1280, 1024, 0, 30, 1280, 994}, 1, 540, 467},
+        {"a current desktop without its area", {100, 50, 1000, 700}, 3, 540, 452},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        screen->SetWorkAreas(c.areas, c.currentDesktop);
+        Started started = StartSplash();
+        ASSERT_TRUE(started.splash->IsRunning());
+        EXPECT_EQ(started.x, c.x);
+        EXPECT_EQ(started.y, c.y);
+        started.splash->Stop();
+    }
+}
 
 TEST_F(SplashOnDisplay, TheSplashIsDrawnAgainWhereverItIsUncovered)
 {
