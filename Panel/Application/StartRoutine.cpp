@@ -4,6 +4,8 @@
 #include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
 #include "OrbFramework/System/Debug/DebugConsoleSwitch.h"
 #include "OrbFramework/System/Debug/DebugOutput.h"
+#include "OrbFramework/Utilities/Graphics/Bitmap.h"
+#include "OrbFramework/Utilities/Storage/File.h"
 #include "OrbFramework/objectbase/Exception.h"
 #include "Panel/Application/Version.h"
 #include "Platform/Kernel/InheritedPipe.h"
@@ -78,6 +80,44 @@ int32_t LFrameworkProcess::LoadResources(LControlFactory& factory, const WString
     return factory.LoadSkins(base + WString(embedded ? u"APP_SKINS" : u"Skins.xml"));
 }
 
+WString LFrameworkProcess::GetSplashImagePath() const
+{
+    // An embedded resource is never a file, whatever a folder of the same name might hold.
+    if (mOptions.resourceFolder.Left(2) == WString(u"::"))
+        return WString();
+    const WString path = mOptions.resourceFolder + WString(u"/Splash.png");
+    return File::Exists(path) ? path : WString();
+}
+
+void LFrameworkProcess::ShowSplash()
+{
+    const WString path = GetSplashImagePath();
+    if (path.IsEmpty())
+        return;
+    const RCPtr<LBitmap> image(new LBitmap(path, WString()));
+    if (mSplash)
+        return;
+    mSplash = std::make_unique<LSplashScreen>(mOptions.splashWindow ? mOptions.splashWindow() : nullptr);
+    mSplash->SetImage(image);
+    mSplash->Start();
+    mSplash->AnimateProgress(0, 100, 8);
+}
+
+void LFrameworkProcess::HideSplash()
+{
+    if (mSplash)
+        mSplash->SetProgress(100);
+    DeleteSplash();
+}
+
+void LFrameworkProcess::DeleteSplash()
+{
+    if (!mSplash)
+        return;
+    mSplash->Stop();
+    mSplash.reset();
+}
+
 void LFrameworkProcess::ShowStartupError()
 {
     WString text(u"The application encountered problems during startup and will now close.");
@@ -101,6 +141,7 @@ bool LFrameworkProcess::InitApplication()
 {
     try
     {
+        ShowSplash();
         mFactory = RCPtr<LControlFactory>(new LControlFactory(Version().GetProductName()));
         const int32_t loaded = LoadResources(*mFactory, mOptions.resourceFolder, mLanguage);
         if (loaded < 0)
@@ -140,6 +181,7 @@ bool LFrameworkProcess::InitApplication()
     {
         ReportFailure("the resources", nullptr);
     }
+    HideSplash();
     ShowStartupError();
     return false;
 }
@@ -176,7 +218,10 @@ int32_t LFrameworkProcess::Run()
     if (started < 0)
     {
         if (IsQuietFailure(started))
+        {
+            HideSplash();
             return 1;
+        }
         ORB_THROW_FAILED_RESULT(started);
     }
     app->HandleStartedCommandLine(commandLine);
@@ -188,6 +233,7 @@ int32_t LFrameworkProcess::Run()
     if (root < 0)
         ORB_THROW_FAILED_RESULT(root);
     main->Show(kShow);
+    HideSplash();
     if (mInstance)
         mInstance->Listen([raw = app.Get()](std::string text) { raw->QueueHandOver(std::move(text)); });
     // The first-frame report (taken at the start of Main) gets one byte once the main window's first
@@ -223,16 +269,19 @@ int32_t LFrameworkProcess::Main()
         catch (const std::exception& error)
         {
             ReportFailure("the run", &error);
+            HideSplash();
             ShowStartupError();
             result = -1;
         }
         catch (...)
         {
             ReportFailure("the run", nullptr);
+            HideSplash();
             ShowStartupError();
             result = -1;
         }
     }
+    DeleteSplash();
     mFrameworkStrings.Reset();
     mFactory.Reset();
     if (mFirstFrameReport >= 0)

@@ -4,6 +4,7 @@
 // the start-up error box first).
 #pragma once
 
+#include "OrbFramework/System/Splash/LSplashScreen.h"
 #include "Panel/Application/LApplication.h"
 #include "Platform/Window/MessageBox.h"
 
@@ -43,6 +44,8 @@ public:
         std::function<int32_t(LApplication&)> runStartup;
         // Called once the main window shows, before the message loop (tests, benchmarks).
         std::function<void(LApplication&)> onRunning;
+        // The splash screen's window, made when a splash image is found; null: the program's own.
+        std::function<std::unique_ptr<ISplashWindow>()> splashWindow;
     };
 
     explicit LFrameworkProcess(Options options);
@@ -64,8 +67,17 @@ public:
     // The string tables and the skins from a folder or from "::": 0, or the failed load's result.
     static int32_t LoadResources(LControlFactory& factory, const WString& folder, int32_t language);
 
+    // The resource folder's "Splash.png" when it is a file; empty otherwise, always for the embedded
+    // resources ("::"), which the program starts from: it shows no splash screen.
+    WString GetSplashImagePath() const;
+    // Shows the splash screen, its bar running to 100 in 8 seconds, when there is a splash image.
+    void ShowSplash();
+    // Fills the splash screen's bar, stops it and deletes it; nothing when none shows.
+    void HideSplash();
+
 private:
     void ShowStartupError();
+    void DeleteSplash();
 
     Options mOptions;
     std::string mCommandLine;
@@ -73,6 +85,7 @@ private:
     RCPtr<LControlFactory> mFactory;
     RCPtr<LStringTable> mFrameworkStrings;
     std::unique_ptr<Platform::SingleInstance> mInstance;
+    std::unique_ptr<LSplashScreen> mSplash;
     // The pipe that ORB_FIRST_FRAME_FD names, when it names one; -1 otherwise.
     int mFirstFrameReport = -1;
 };

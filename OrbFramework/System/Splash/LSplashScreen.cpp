@@ -1,18 +1,15 @@
 #include "OrbFramework/System/Splash/LSplashScreen.h"
 
+#include "OrbFramework/System/Debug/DebugOutput.h"
 #include "OrbFramework/System/Splash/LSplashWindow.h"
 #include "OrbFramework/Utilities/Graphics/Bitmap.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
 namespace Orb
 {
-
-namespace
-{
-constexpr std::chrono::milliseconds kStartTimeout(5000);
-} // namespace
 
 LSplashScreen::LSplashScreen(std::unique_ptr<ISplashWindow> window) : mWindow(std::move(window))
 {
@@ -44,9 +41,16 @@ bool LSplashScreen::Start()
         mRequests.clear();
     }
     mThread = std::thread([this] { ThreadMain(); });
-    std::unique_lock lock(mLock);
-    mWake.wait_for(lock, kStartTimeout, [this] { return mReady != 0; });
-    return mReady > 0;
+    bool answered = false;
+    bool opened = false;
+    {
+        std::unique_lock lock(mLock);
+        answered = mWake.wait_for(lock, mStartWait, [this] { return mReady != 0; });
+        opened = mReady > 0;
+    }
+    if (!answered)
+        DebugOutput::Get().Write("Error starting SplashThread\n");
+    return opened;
 }
 
 void LSplashScreen::Post(const Request& request)
@@ -57,7 +61,7 @@ void LSplashScreen::Post(const Request& request)
         std::lock_guard lock(mLock);
         mRequests.push_back(request);
     }
-    mWake.notify_all();
+    mRequestWake.Wake();
 }
 
 void LSplashScreen::SetProgress(int32_t percent)
@@ -84,6 +88,8 @@ void LSplashScreen::Stop()
 void LSplashScreen::ThreadMain()
 {
     const bool opened = mWindow->Open(*mImage);
+    if (!opened)
+        DebugOutput::Get().Write("Unable to create SplashWnd\n");
     {
         std::lock_guard lock(mLock);
         mReady = opened ? 1 : -1;
@@ -95,40 +101,54 @@ void LSplashScreen::ThreadMain()
     SplashProgress progress;
     const auto tick = std::chrono::milliseconds(SplashProgress::kTickMilliseconds);
     auto nextTick = std::chrono::steady_clock::now() + tick;
-    std::unique_lock lock(mLock);
     while (true)
     {
-        if (progress.IsAnimating())
-            mWake.wait_until(lock, nextTick, [this] { return !mRequests.empty(); });
-        else
-            mWake.wait(lock, [this] { return !mRequests.empty(); });
-        if (mRequests.empty())
+        // What the window system sent first (an uncovered window is painted again), then the requests
+        // posted meanwhile, then the animation's step when its quarter second has passed.
+        mWindow->ServeEvents();
+        mRequestWake.Take();
+        std::deque<Request> requests;
         {
-            // The quarter second of an animation step has passed.
-            nextTick += tick;
-            lock.unlock();
-            if (progress.Tick())
-                mWindow->ShowProgress(progress.GetPosition());
-            lock.lock();
+            std::lock_guard lock(mLock);
+            requests.swap(mRequests);
+        }
+        for (const Request& request : requests)
+        {
+            if (request.kind == Request::kQuit)
+            {
+                mWindow->Close();
+                return;
+            }
+            if (request.kind == Request::kSetProgress)
+                progress.Set(request.a);
+            else
+            {
+                progress.Animate(request.a, request.b, request.c);
+                nextTick = std::chrono::steady_clock::now() + tick;
+            }
+            mWindow->ShowProgress(progress.GetPosition());
+        }
+        if (!requests.empty())
             continue;
-        }
-        const Request request = mRequests.front();
-        mRequests.pop_front();
-        if (request.kind == Request::kQuit)
-            break;
-        lock.unlock();
-        if (request.kind == Request::kSetProgress)
-            progress.Set(request.a);
-        else
+        int32_t waitMilliseconds = -1;
+        if (progress.IsAnimating())
         {
-            progress.Animate(request.a, request.b, request.c);
-            nextTick = std::chrono::steady_clock::now() + tick;
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= nextTick)
+            {
+                nextTick += tick;
+                if (progress.Tick())
+                    mWindow->ShowProgress(progress.GetPosition());
+                continue;
+            }
+            // Rounded up, so that the wait never ends just before the step is due.
+            waitMilliseconds = int32_t(std::chrono::ceil<std::chrono::milliseconds>(nextTick - now).count());
         }
-        mWindow->ShowProgress(progress.GetPosition());
-        lock.lock();
+        // Without a wake descriptor from the system, requests are looked for every 50 ms.
+        if (!mRequestWake.IsValid())
+            waitMilliseconds = waitMilliseconds < 0 ? 50 : std::min(waitMilliseconds, 50);
+        mRequestWake.Wait(mWindow->GetEventDescriptor(), waitMilliseconds);
     }
-    lock.unlock();
-    mWindow->Close();
 }
 
 } // namespace Orb

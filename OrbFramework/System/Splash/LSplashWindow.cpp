@@ -13,7 +13,7 @@ namespace Orb
 LSplashWindow::LSplashWindow(std::unique_ptr<Platform::SplashWindow> window) : mWindow(std::move(window))
 {
     if (!mWindow)
-        mWindow = Platform::CreateSdlSplashWindow();
+        mWindow = Platform::CreateX11SplashWindow();
 }
 
 LSplashWindow::~LSplashWindow()
@@ -57,6 +57,8 @@ bool LSplashWindow::Open(const LBitmap& image)
     }
     if (!mWindow->Open(CentreOn(mWindow->GetWorkArea(), width, height)))
     {
+        // Whatever the attempt opened (a display connection) is let go on this thread, too.
+        mWindow->Close();
         mPicture = nullptr;
         return false;
     }

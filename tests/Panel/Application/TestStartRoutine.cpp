@@ -10,8 +10,17 @@
 #include "OrbFramework/System/Debug/DebugOutput.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "Panel/Application/Support/EditorTestSupport.h"
+#include "OrbFramework/Utilities/Graphics/Bitmap.h"
+#include "Platform/Graphics/PngDecoder.h"
+#include "Support/BoundedWait.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <vector>
 
 #include <ios>
 
@@ -63,6 +72,52 @@ const char kSkinWithUnmadeMainControl[] = R"(<?xml version="1.0" encoding="utf-8
 <Orb_Skin_Definitions><Application Name="PresetEditor"/>
 <Skins><Skin Name="Default"><SubControl Class="PresetEditor.NoSuchClass" Name="mainControl" XSizeAbs="10" YSizeAbs="10"/></Skin></Skins>
 </Orb_Skin_Definitions>)";
+
+// What the splash screen's window was asked to do, from the splash thread.
+struct SplashLog
+{
+    std::mutex mutex;
+    int32_t openedWidth = 0;
+    int32_t openedHeight = 0;
+    std::vector<int32_t> positions;
+    bool closed = false;
+    // Called on the splash thread as the window closes.
+    std::function<void()> onClose;
+
+    bool Saw(int32_t position)
+    {
+        std::lock_guard lock(mutex);
+        return std::find(positions.begin(), positions.end(), position) != positions.end();
+    }
+};
+
+class LoggedSplashWindow : public ISplashWindow
+{
+public:
+    explicit LoggedSplashWindow(SplashLog& log) : mLog(log) {}
+    bool Open(const LBitmap& image) override
+    {
+        std::lock_guard lock(mLog.mutex);
+        mLog.openedWidth = image.GetWidth();
+        mLog.openedHeight = image.GetHeight();
+        return true;
+    }
+    void ShowProgress(int32_t position) override
+    {
+        std::lock_guard lock(mLog.mutex);
+        mLog.positions.push_back(position);
+    }
+    void Close() override
+    {
+        std::lock_guard lock(mLog.mutex);
+        mLog.closed = true;
+        if (mLog.onClose)
+            mLog.onClose();
+    }
+
+private:
+    SplashLog& mLog;
+};
 
 } // namespace
 
@@ -342,4 +397,107 @@ TEST_F(StartRoutineTest, DebugSwitchSelectsTheDatagramTarget)
     }
     // Back to the debugger output for the rest of the suite.
     output.SetUdpTarget(nullptr, -1);
+}
+
+// A "Splash.png" beside the resources shows the splash screen from the start on, its bar running while
+// the application starts, until the main window shows, the start ends quietly or the start-up box is
+// about to show. The embedded resources, which the program starts from, name no file: no splash.
+TEST_F(StartRoutineTest, ASplashImageBesideTheResourcesShowsTheSplashWhileTheEditorStarts)
+{
+    enum Start
+    {
+        kRuns,
+        kEndsQuietly,
+        kFails
+    };
+    const struct
+    {
+        const char* what;
+        bool embedded;
+        bool splashIsFolder;
+        Start start;
+        bool splash;
+        int32_t exitCode;
+    } cases[] = {
+        {"the embedded resources", true, false, kRuns, false, 1},
+        {"a folder with a splash image", false, false, kRuns, true, 1},
+        {"a folder whose Splash.png is a folder", false, true, kRuns, false, 1},
+        {"a splash image and a start that ends quietly", false, false, kEndsQuietly, true, 1},
+        {"a splash image and resources that cannot be read", false, false, kFails, true, -1},
+    };
+    const std::filesystem::path skins = std::filesystem::path(ORB_TEST_DATA_DIR) / "../Panel/Resources";
+    std::stringstream editorSkin;
+    editorSkin << std::ifstream(skins / "AppSkins.xml").rdbuf();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EditorTest::DesktopParts fresh;
+        LFrameworkProcess::Options options = EditorTest::MakeStartOptions(fresh, home);
+        const std::filesystem::path folder =
+            WriteResources(c.start == kFails ? std::string("<not a skin") : editorSkin.str());
+        std::filesystem::remove_all(folder / "Splash.png");
+        if (c.splashIsFolder)
+            std::filesystem::create_directory(folder / "Splash.png");
+        else
+            ASSERT_TRUE(Platform::EncodePngFile((folder / "Splash.png").string(),
+                                                Platform::ArgbImage(120, 80, 0xFF336699))
+                            .ok);
+        if (!c.embedded)
+            options.resourceFolder = WString(folder.string().c_str());
+
+        SplashLog log;
+        int splashWindowsMade = 0;
+        options.splashWindow = [&]
+        {
+            ++splashWindowsMade;
+            return std::make_unique<LoggedSplashWindow>(log);
+        };
+        bool animatedWhileStarting = false;
+        options.runStartup = [&](LApplication& app)
+        {
+            if (c.splash)
+                animatedWhileStarting = OrbTest::WaitedUntil([&] { return log.Saw(3); },
+                                                             "the splash's bar to take its first step");
+            return c.start == kEndsQuietly ? int32_t(0x8000A000) : app.RunApplicationStartup();
+        };
+        // As the splash goes: whether the main window showed, and how many boxes did.
+        bool mainWindowShownAtClose = false;
+        size_t boxesAtClose = 99;
+        log.onClose = [&]
+        {
+            mainWindowShownAtClose = !fresh.windows.empty() && fresh.windows.front().visible;
+            boxesAtClose = fresh.messageBox.GetRequests().size();
+        };
+        bool splashGoneWhenRunning = false;
+        options.onRunning = [&, next = options.onRunning](LApplication& app)
+        {
+            std::lock_guard lock(log.mutex);
+            splashGoneWhenRunning = log.closed;
+            next(app);
+        };
+
+        EXPECT_EQ(LFrameworkProcess(std::move(options)).Main(), c.exitCode);
+        EXPECT_EQ(splashWindowsMade, c.splash ? 1 : 0);
+        if (!c.splash)
+            continue;
+        std::lock_guard lock(log.mutex);
+        EXPECT_EQ(log.openedWidth, 120);
+        EXPECT_EQ(log.openedHeight, 80);
+        ASSERT_FALSE(log.positions.empty());
+        EXPECT_EQ(log.positions.front(), 0);
+        EXPECT_EQ(log.positions.back(), 100);
+        EXPECT_TRUE(log.closed);
+        if (c.start == kRuns)
+        {
+            EXPECT_TRUE(animatedWhileStarting);
+            EXPECT_TRUE(mainWindowShownAtClose);
+            EXPECT_TRUE(splashGoneWhenRunning);
+        }
+        if (c.start == kEndsQuietly)
+        {
+            EXPECT_TRUE(fresh.windows.empty());
+        }
+        EXPECT_EQ(boxesAtClose, 0u);
+        EXPECT_EQ(fresh.messageBox.GetRequests().size(), c.start == kFails ? 1u : 0u);
+    }
 }

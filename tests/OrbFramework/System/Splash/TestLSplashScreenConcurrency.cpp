@@ -1,17 +1,21 @@
 // The splash screen's thread: starting without an image, requests reaching the window from the splash
-// thread, a window that cannot open, the image kept until the thread has ended, and the program's window
-// made, painted and closed by the splash thread.
+// thread, a window that cannot open, a start that outwaits its window, the window's events served, the
+// image kept until the thread has ended, and the program's window made, painted and closed by the
+// splash thread.
 #include "OrbFramework/System/Splash/Support/FakeSplashWindow.h"
 #include "Support/BoundedWait.h"
 
 #include "OrbFramework/System/Splash/LSplashScreen.h"
 #include "OrbFramework/System/Splash/LSplashWindow.h"
 #include "OrbFramework/Utilities/Graphics/Bitmap.h"
+#include "Platform/Kernel/Event.h"
+#include "Platform/Kernel/WakeDescriptor.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace OrbTest
@@ -28,8 +32,17 @@ public:
     RecordingWindow(bool opens, RCPtr<LBitmap>* image) : mOpens(opens), mImage(image) {}
     bool Open(const LBitmap&) override
     {
+        if (openGate != nullptr && !WaitedFor(*openGate, "the test to let the window open"))
+            return false;
         ++opened;
         return mOpens;
+    }
+    // The window system's side: the test gives events, the splash thread serves them.
+    int GetEventDescriptor() const override { return events.GetDescriptor(); }
+    void ServeEvents() override
+    {
+        events.Take();
+        ++served;
     }
     void ShowProgress(int32_t position) override
     {
@@ -52,6 +65,10 @@ public:
     }
 
     std::atomic<int> opened{0};
+    // Set: Open waits for it.
+    Platform::Event* openGate = nullptr;
+    Platform::WakeDescriptor events;
+    std::atomic<int> served{0};
     std::atomic<bool> closed{false};
     std::atomic<int32_t> imageReferencesAtClose{0};
     std::mutex mutex;
@@ -115,9 +132,62 @@ TEST(SplashScreen, AWindowThatCannotOpenEndsTheStartAtOnce)
     RCPtr<LBitmap> image = Image();
     LSplashScreen splash(std::make_unique<RecordingWindow>(false, &image));
     splash.SetImage(image);
-    EXPECT_FALSE(splash.Start());
+    ::testing::internal::CaptureStderr();
+    const bool started = splash.Start();
+    const std::string debugger = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(started);
+    EXPECT_EQ(debugger, "Unable to create SplashWnd\n");
     splash.Stop();
     EXPECT_FALSE(splash.IsRunning());
+}
+
+// A window slower to open than the start waits for: the start says so to the debugger output and
+// returns, and the window still shows what is asked of it once it opens.
+TEST(SplashScreen, AStartThatOutwaitsItsWindowSaysSoAndTheWindowStillComes)
+{
+    RCPtr<LBitmap> image = Image();
+    Platform::Event openGate(Platform::EventReset::Manual);
+    auto owned = std::make_unique<RecordingWindow>(true, &image);
+    RecordingWindow* window = owned.get();
+    window->openGate = &openGate;
+    LSplashScreen splash(std::move(owned));
+    splash.SetImage(image);
+    splash.SetStartWait(std::chrono::milliseconds(1));
+    ::testing::internal::CaptureStderr();
+    const bool started = splash.Start();
+    const std::string debugger = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(started);
+    EXPECT_EQ(debugger, "Error starting SplashThread\n");
+    EXPECT_TRUE(splash.IsRunning());
+
+    splash.SetProgress(70);
+    openGate.Set();
+    EXPECT_TRUE(WaitedUntil([&] { return window->Saw(70); }, "the progress of 70 on the late window"));
+    splash.Stop();
+    EXPECT_EQ(window->opened, 1);
+    EXPECT_TRUE(window->closed);
+}
+
+// The splash thread serves its window's events whenever the window system sends some, also while
+// nothing else happens (no request, no animation): an uncovered splash is painted again at once.
+TEST(SplashScreen, TheWindowsEventsAreServedWhileTheSplashIdles)
+{
+    RCPtr<LBitmap> image = Image();
+    auto owned = std::make_unique<RecordingWindow>(true, &image);
+    RecordingWindow* window = owned.get();
+    ASSERT_TRUE(window->events.IsValid());
+    LSplashScreen splash(std::move(owned));
+    splash.SetImage(image);
+    ASSERT_TRUE(splash.Start());
+    for (int round = 1; round <= 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        const int before = window->served;
+        window->events.Wake();
+        EXPECT_TRUE(
+            WaitedUntil([&] { return window->served > before; }, "the serving of the window's events"));
+    }
+    splash.Stop();
 }
 
 TEST(SplashScreen, TheSplashThreadMakesPaintsAndClosesTheWindow)

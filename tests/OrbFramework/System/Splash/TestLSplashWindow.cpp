@@ -113,7 +113,8 @@ TEST(SplashWindow, AWindowThatCannotBeMadeShowsNothing)
     splash.window->ShowProgress(50);
     splash.window->Close();
     EXPECT_EQ(splash.platform->ShownCount(), 0u);
-    EXPECT_EQ(splash.platform->closedOn, std::thread::id());
+    // What the attempt opened (the display connection) is let go at once, on the thread that tried.
+    EXPECT_EQ(splash.platform->closedOn, std::this_thread::get_id());
 }
 
 } // namespace
