@@ -84,10 +84,8 @@ Thread::Thread(std::function<uint32_t()> body)
     {
         return;
     }
-    // Wait for the thread to reach its gate, so that its ids are known to SetPriority at once.
-    std::unique_lock guard(state->lock);
-    state->changed.wait(guard, [&state] { return state->running; });
-    guard.unlock();
+    // Not waited for here: a thread made on the way of a transfer would hold it up until the scheduler
+    // first runs it. SetPriority, the one operation that needs the thread's ids, waits for them.
     mState = std::move(state);
 }
 
@@ -158,7 +156,8 @@ bool Thread::SetPriority(int32_t level)
     if (!mState || !NiceValueForLevel(level, nice))
         return false;
     // Under the lock the thread cannot pass its end, so its system id still names it.
-    std::lock_guard guard(mState->lock);
+    std::unique_lock guard(mState->lock);
+    mState->changed.wait(guard, [this] { return mState->running; });
     if (mState->ended)
         return false;
     if (mState->priorityApplied && mState->appliedLevel == level)

@@ -54,6 +54,21 @@ std::vector<uint8_t> Dump()
     return SimulatedTavikController::MakeDump(2, SimulatedTavikController::PatternProgram(7));
 }
 
+// Each get timed on its own: besides the mean, the median, the 99th percentile and the slowest get, and
+// the first get after the set-up (the first transport the manager replaces).
+void ReportPercentiles(benchmark::State& state, std::vector<double>& milliseconds)
+{
+    if (milliseconds.empty())
+        return;
+    state.counters["first_ms"] = milliseconds.front();
+    std::sort(milliseconds.begin(), milliseconds.end());
+    const auto at = [&](double share)
+    { return milliseconds[std::min(milliseconds.size() - 1, size_t(share * double(milliseconds.size())))]; };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = milliseconds.back();
+}
+
 void BM_GetProgramFromController(benchmark::State& state)
 {
     const auto backEnd = std::make_shared<Platform::Midi::VirtualBackEnd>();
@@ -61,14 +76,20 @@ void BM_GetProgramFromController(benchmark::State& state)
     SimulatedTavikController controller(*backEnd);
     const auto manager =
         Orb::LMidiManager::Create(Orb::RCPtr<Orb::IProgramEngine>(new LBenchProgramEngine()));
+    std::vector<double> milliseconds;
+    milliseconds.reserve(4096);
     for (auto _ : state)
     {
+        const auto start = std::chrono::steady_clock::now();
         if (manager->GetPresetFromMidiDevice(1) != 0)
         {
             state.SkipWithError("the get failed");
             break;
         }
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    ReportPercentiles(state, milliseconds);
 }
 BENCHMARK(BM_GetProgramFromController)->Unit(benchmark::kMicrosecond);
 
