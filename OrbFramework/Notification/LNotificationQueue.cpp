@@ -218,7 +218,9 @@ bool LNotificationQueue::Process(bool sendIdle)
     {
         if (const RCPtr<LNotificationDistributor> attached = GetDistributor())
             attached->Distribute(mIdleNotification);
-        remaining = GetCount(); // an idle handler may post
+        // An idle handler may post. The outermost pump's batch is done, so what remains is the ring,
+        // whose count is read without the lock.
+        remaining = outermost ? mRingCount.load(std::memory_order_acquire) : GetCount();
     }
     return remaining > 0;
 }

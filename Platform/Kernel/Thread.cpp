@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -27,6 +28,9 @@ struct Thread::State
     uint32_t exitCode = 0;
     bool priorityApplied = false;
     int32_t appliedLevel = ThreadPriorityNormal;
+    // The creating thread's nice value, which a new thread starts with; unknown when it could not be read.
+    bool inheritedKnown = false;
+    int inheritedNice = 0;
 };
 
 namespace
@@ -76,6 +80,9 @@ Thread::Thread(std::function<uint32_t()> body)
         return;
     auto state = std::make_shared<State>();
     state->body = std::move(body);
+    errno = 0;
+    state->inheritedNice = getpriority(PRIO_PROCESS, 0);
+    state->inheritedKnown = errno == 0;
     try
     {
         mThread = std::thread(&Thread::Run, state);
@@ -157,6 +164,17 @@ bool Thread::SetPriority(int32_t level)
         return false;
     // Under the lock the thread cannot pass its end, so its system id still names it.
     std::unique_lock guard(mState->lock);
+    if (mState->priorityApplied && mState->appliedLevel == level && !mState->ended)
+        return true;
+    // A thread not yet run has the creator's nice value: asking for that one changes nothing, and needs
+    // no wait for the thread's ids.
+    if (!mState->running && !mState->priorityApplied && mState->inheritedKnown &&
+        nice == mState->inheritedNice)
+    {
+        mState->priorityApplied = true;
+        mState->appliedLevel = level;
+        return true;
+    }
     mState->changed.wait(guard, [this] { return mState->running; });
     if (mState->ended)
         return false;
