@@ -20,11 +20,16 @@ bool LFrameworkApp::OnIdle(bool first)
 {
     bool more = LNotificationCenterManager::GetInstance()->ProcessAllCenters(first);
     // Each window is held while it pumps: a window closed from inside its own pump goes only after it.
-    std::vector<RCPtr<LRootWindow>> windows;
-    for (uint32_t i = 0; i < mRootWindows.GetCount(); ++i)
-        windows.push_back(mRootWindows.GetAt(i));
-    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
-        if ((*window)->ProcessNotifications(first))
+    // A few windows are held on the stack, so that an idle tick allocates nothing.
+    constexpr uint32_t kHeldOnStack = 4;
+    const uint32_t count = mRootWindows.GetCount();
+    RCPtr<LRootWindow> few[kHeldOnStack];
+    std::vector<RCPtr<LRootWindow>> many(count > kHeldOnStack ? count : 0);
+    RCPtr<LRootWindow>* windows = count > kHeldOnStack ? many.data() : few;
+    for (uint32_t i = 0; i < count; ++i)
+        windows[i] = mRootWindows.GetAt(i);
+    for (uint32_t i = count; i-- > 0;)
+        if (windows[i]->ProcessNotifications(first))
             more = true;
     return more;
 }

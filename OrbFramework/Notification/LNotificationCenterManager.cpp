@@ -31,7 +31,7 @@ void LNotificationCenterManager::ReleaseInstance()
 
 RCPtr<LNotificationCenter> LNotificationCenterManager::FindCenterLocked(const WString& name) const
 {
-    for (const RCPtr<LNotificationCenter>& center : mCenters)
+    for (const RCPtr<LNotificationCenter>& center : *mCenters)
     {
         // Equality tests shared storage first, then the text.
         if (center->GetName() == name)
@@ -55,7 +55,11 @@ RCPtr<LNotificationCenter> LNotificationCenterManager::GetCenter(const WString& 
         return found;
     RCPtr<LNotificationCenter> made = CreateCenter(name);
     if (made)
-        mCenters.push_back(made);
+    {
+        auto grown = std::make_shared<CenterList>(*mCenters);
+        grown->push_back(made);
+        mCenters = std::move(grown);
+    }
     return made;
 }
 
@@ -67,15 +71,15 @@ RCPtr<LNotificationCenter> LNotificationCenterManager::CreateCenter(const WStrin
 bool LNotificationCenterManager::ProcessAllCenters(bool sendIdle)
 {
     // A snapshot: handlers may create centres while the pump runs.
-    std::vector<RCPtr<LNotificationCenter>> centers;
+    std::shared_ptr<const CenterList> centers;
     {
         MutexLock lock(mLock);
         centers = mCenters;
     }
     bool remaining = false;
-    for (size_t i = centers.size(); i-- > 0;)
+    for (size_t i = centers->size(); i-- > 0;)
     {
-        if (centers[i]->Process(sendIdle))
+        if ((*centers)[i]->Process(sendIdle))
             remaining = true;
     }
     return remaining;
@@ -84,7 +88,7 @@ bool LNotificationCenterManager::ProcessAllCenters(bool sendIdle)
 uint32_t LNotificationCenterManager::GetCenterCount() const
 {
     MutexLock lock(mLock);
-    return static_cast<uint32_t>(mCenters.size());
+    return static_cast<uint32_t>(mCenters->size());
 }
 
 RCPtr<LNotificationCenter> GetApplicationNotificationCenter()

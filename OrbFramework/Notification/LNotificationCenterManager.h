@@ -6,6 +6,7 @@
 #include "OrbFramework/Notification/LNotificationCenter.h"
 #include "OrbFramework/Utilities/Threads/Mutex.h"
 
+#include <memory>
 #include <vector>
 
 namespace Orb
@@ -43,9 +44,12 @@ protected:
 private:
     RCPtr<LNotificationCenter> FindCenterLocked(const WString& name) const;
 
-    // Workers look centres up while the UI thread may add one.
+    using CenterList = std::vector<RCPtr<LNotificationCenter>>;
+
+    // Workers look centres up while the UI thread may add one. The list is never changed in place: a
+    // centre added replaces it with a longer copy, so that a pump's snapshot is one reference.
     mutable Mutex mLock;
-    std::vector<RCPtr<LNotificationCenter>> mCenters;
+    std::shared_ptr<const CenterList> mCenters = std::make_shared<const CenterList>();
 };
 
 // The centre named "application", found in or added to the manager's list; a new reference.

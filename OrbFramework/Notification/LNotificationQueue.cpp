@@ -133,10 +133,14 @@ bool LNotificationQueue::Process(bool sendIdle)
     std::vector<RCPtr<LNotification>> batch;
     // The outermost pump's batch keeps its storage from one pump to the next: taking a batch under the
     // queue lock then seldom allocates.
-    if (outermost)
+    // The outermost pump of an empty ring (an idle tick with nothing posted) has no batch to take: the
+    // lock and the batch's storage stay with the posting threads.
+    const bool empty = outermost && mRingCount.load(std::memory_order_acquire) == 0;
+    if (outermost && !empty)
         batch.swap(mSpareBatch);
     uint32_t drains = 0;
-    int32_t remaining;
+    int32_t remaining = 0;
+    if (!empty)
     {
         MutexLock lock(GetNotificationQueueLock());
         if (mDistributor && outermost)
@@ -203,7 +207,7 @@ bool LNotificationQueue::Process(bool sendIdle)
         // the batch held go back into the pool together.
         LNotification::ReleaseAll(batch);
     }
-    if (outermost)
+    if (outermost && !empty)
     {
         batch.clear();
         mSpareBatch.swap(batch);
@@ -214,7 +218,9 @@ bool LNotificationQueue::Process(bool sendIdle)
     {
         if (const RCPtr<LNotificationDistributor> attached = GetDistributor())
             attached->Distribute(mIdleNotification);
-        remaining = GetCount(); // an idle handler may post
+        // An idle handler may post. The outermost pump's batch is done, so what remains is the ring,
+        // whose count is read without the lock.
+        remaining = outermost ? mRingCount.load(std::memory_order_acquire) : GetCount();
     }
     return remaining > 0;
 }

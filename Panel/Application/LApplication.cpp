@@ -246,6 +246,7 @@ void LApplication::QueueHandOver(std::string utf8CommandLine)
     {
         std::lock_guard lock(mHandOverLock);
         mHandOvers.push_back(std::move(utf8CommandLine));
+        mHandOverWaiting.store(true, std::memory_order_release);
     }
     Platform::HostMessage wake;
     wake.kind = Platform::HostMessageKind::Wake;
@@ -254,6 +255,9 @@ void LApplication::QueueHandOver(std::string utf8CommandLine)
 
 void LApplication::DeliverHandOvers()
 {
+    // Asked at every idle tick: without a hand-over waiting neither the lock nor the window is touched.
+    if (!mHandOverWaiting.exchange(false, std::memory_order_acquire))
+        return;
     std::vector<std::string> handOvers;
     {
         std::lock_guard lock(mHandOverLock);

@@ -10,6 +10,7 @@
 #include "Panel/AppServices/ApplicationServices.h"
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <span>
@@ -135,5 +136,7 @@ private:
     double mElapsedSeconds = 0.0;
     std::mutex mHandOverLock;
     std::vector<std::string> mHandOvers;
+    // Set with each hand-over queued, taken by the delivery.
+    std::atomic<bool> mHandOverWaiting{false};
     std::function<void()> mFirstFrameAction;
 };

@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -27,6 +28,9 @@ struct Thread::State
     uint32_t exitCode = 0;
     bool priorityApplied = false;
     int32_t appliedLevel = ThreadPriorityNormal;
+    // The creating thread's nice value, which a new thread starts with; unknown when it could not be read.
+    bool inheritedKnown = false;
+    int inheritedNice = 0;
 };
 
 namespace
@@ -76,6 +80,9 @@ Thread::Thread(std::function<uint32_t()> body)
         return;
     auto state = std::make_shared<State>();
     state->body = std::move(body);
+    errno = 0;
+    state->inheritedNice = getpriority(PRIO_PROCESS, 0);
+    state->inheritedKnown = errno == 0;
     try
     {
         mThread = std::thread(&Thread::Run, state);
@@ -84,10 +91,8 @@ Thread::Thread(std::function<uint32_t()> body)
     {
         return;
     }
-    // Wait for the thread to reach its gate, so that its ids are known to SetPriority at once.
-    std::unique_lock guard(state->lock);
-    state->changed.wait(guard, [&state] { return state->running; });
-    guard.unlock();
+    // Not waited for here: a thread made on the way of a transfer would hold it up until the scheduler
+    // first runs it. SetPriority, the one operation that needs the thread's ids, waits for them.
     mState = std::move(state);
 }
 
@@ -158,7 +163,19 @@ bool Thread::SetPriority(int32_t level)
     if (!mState || !NiceValueForLevel(level, nice))
         return false;
     // Under the lock the thread cannot pass its end, so its system id still names it.
-    std::lock_guard guard(mState->lock);
+    std::unique_lock guard(mState->lock);
+    if (mState->priorityApplied && mState->appliedLevel == level && !mState->ended)
+        return true;
+    // A thread not yet run has the creator's nice value: asking for that one changes nothing, and needs
+    // no wait for the thread's ids.
+    if (!mState->running && !mState->priorityApplied && mState->inheritedKnown &&
+        nice == mState->inheritedNice)
+    {
+        mState->priorityApplied = true;
+        mState->appliedLevel = level;
+        return true;
+    }
+    mState->changed.wait(guard, [this] { return mState->running; });
     if (mState->ended)
         return false;
     if (mState->priorityApplied && mState->appliedLevel == level)

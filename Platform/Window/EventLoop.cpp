@@ -4,6 +4,7 @@
 #include "Platform/Window/WindowHost.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform
 {
@@ -230,9 +231,11 @@ int32_t EventLoop::Run()
 {
     bool idle = true;
     uint32_t idleCount = 0;
+    // HasPending answered false just now, with nothing done since: the idle pass need not ask again.
+    bool nothingPending = false;
     for (;;)
     {
-        while (idle && !HasPending())
+        while (idle && (std::exchange(nothingPending, false) || !HasPending()))
         {
             const bool more = IsIdleAllowed() && mIdleHandler && mIdleHandler(idleCount == 0);
             ++idleCount;
@@ -256,6 +259,7 @@ int32_t EventLoop::Run()
                 idleCount = 0;
             }
         } while (HasPending());
+        nothingPending = true;
     }
 }
 
@@ -266,9 +270,10 @@ bool EventLoop::RunModalLoop(WindowHost& window)
     DispatchScope keepAlive(window);
     bool idle = true;
     uint32_t idleCount = 0;
+    bool nothingPending = false;
     for (;;)
     {
-        while (idle && !HasPending())
+        while (idle && (std::exchange(nothingPending, false) || !HasPending()))
         {
             window.ShowIfPending();
             const bool more = IsIdleAllowed() && window.KickIdle(idleCount == 0);
@@ -301,6 +306,7 @@ bool EventLoop::RunModalLoop(WindowHost& window)
                 idleCount = 0;
             }
         } while (HasPending());
+        nothingPending = true;
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "Platform/Window/HostMessage.h"
 
+#include <atomic>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 
@@ -16,26 +18,29 @@ public:
     {
         std::lock_guard lock(mLock);
         mMessages.push_back(std::move(message));
+        mCount.store(mMessages.size(), std::memory_order_release);
     }
-    // Takes the oldest message; false when none waits.
+    // Takes the oldest message; false when none waits. An empty queue is seen without the lock, so the
+    // loop asking several times a pass leaves it to the posting threads.
     bool Pop(HostMessage& message)
     {
+        if (IsEmpty())
+            return false;
         std::lock_guard lock(mLock);
         if (mMessages.empty())
             return false;
         message = std::move(mMessages.front());
         mMessages.pop_front();
+        mCount.store(mMessages.size(), std::memory_order_release);
         return true;
     }
-    bool IsEmpty() const
-    {
-        std::lock_guard lock(mLock);
-        return mMessages.empty();
-    }
+    // A push finished before the call is seen; one under way is not, and its poster wakes the loop.
+    bool IsEmpty() const { return mCount.load(std::memory_order_acquire) == 0; }
 
 private:
-    mutable std::mutex mLock;
+    std::mutex mLock;
     std::deque<HostMessage> mMessages;
+    std::atomic<size_t> mCount{0};
 };
 
 } // namespace Platform

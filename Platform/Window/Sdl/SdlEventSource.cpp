@@ -66,8 +66,8 @@ bool SdlEventSource::HasPending()
 
 void SdlEventSource::Wait(uint32_t timeoutMilliseconds)
 {
-    // SDL reads the connection itself before it blocks.
-    TakeQueued();
+    // SDL reads the connection itself before it blocks, and hands over what it holds already (the
+    // first event at once, the rest left in its queue for the polls that follow, in order).
     if (!mQueue.IsEmpty())
         return;
     SDL_Event event;

@@ -1,7 +1,7 @@
 // Start-up of the editor executable, from process start to the first presented frame of its main
 // window, beside a bare SDL2 + cairo + pango program that opens a window of the same size and draws the
 // editor's first frame (recorded from the editor's own drawing calls), the two started in turn; and the idle
-// editor's CPU time and resident memory beside the bare program's waking as often. Run under a display
+// editor's CPU time and resident memory beside a bare SDL loop waking as often. Run under a display
 // (scripts/bench uses a virtual X server when there is none); each run has a private home of its own.
 #include "Panel/Application/Support/EditorProcess.h"
 
@@ -164,38 +164,105 @@ double ProcessCpuSeconds(pid_t pid)
 }
 
 constexpr int kIdleSeconds = 10;
+constexpr double kWakePeriodMilliseconds = 33;
 
-// The program started, left alone a while (start-up buffers freed since are not counted), then idle
-// for kIdleSeconds: its CPU time as a share of one core and its resident memory at the end.
-void MeasureIdle(benchmark::State& state, const std::string& executable, const char* side)
+// The scheduler's own count of a thread: nanoseconds on a CPU and times it was woken to run.
+struct ThreadTime
 {
-    EditorTest::EditorProcess process;
-    if (!StartUntilFirstFrame(state, process, executable))
-        return;
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const double cpuBefore = ProcessCpuSeconds(process.GetPid());
-    std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
-    const double cpu = ProcessCpuSeconds(process.GetPid()) - cpuBefore;
-    state.counters[std::string(side) + "_cpu_percent_of_one_core"] = 100.0 * cpu / kIdleSeconds;
-    state.counters[std::string(side) + "_resident_MB"] = ResidentKilobytes(process.GetPid()) / 1024.0;
-    process.Terminate();
+    double nanoseconds = 0;
+    double wakes = 0;
+};
+
+ThreadTime MainThreadTime(pid_t pid)
+{
+    ThreadTime time;
+    const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/";
+    std::ifstream schedstat(task + "schedstat");
+    schedstat >> time.nanoseconds;
+    std::ifstream status(task + "status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            time.wakes = std::atof(line.c_str() + 24);
+    return time;
 }
 
-// The idle editor beside the bare program waking as often as the editor's loop does (every 33 ms)
-// and otherwise doing nothing.
+// One idle program: its main thread's and all its threads' CPU time over the measured span.
+struct IdleSide
+{
+    EditorTest::EditorProcess process;
+    ThreadTime mainBefore;
+    double cpuBefore = 0;
+    double mainMicrosecondsPerWake = 0;
+    double wakesPerSecond = 0;
+    double cpuPercent = 0;
+    double residentMegabytes = 0;
+
+    void Begin()
+    {
+        mainBefore = MainThreadTime(process.GetPid());
+        cpuBefore = ProcessCpuSeconds(process.GetPid());
+    }
+    void End(double seconds)
+    {
+        const ThreadTime main = MainThreadTime(process.GetPid());
+        const double periods = seconds * 1000 / kWakePeriodMilliseconds;
+        mainMicrosecondsPerWake = (main.nanoseconds - mainBefore.nanoseconds) / 1000 / periods;
+        wakesPerSecond = (main.wakes - mainBefore.wakes) / seconds;
+        cpuPercent = 100.0 * (ProcessCpuSeconds(process.GetPid()) - cpuBefore) / seconds;
+        residentMegabytes = ResidentKilobytes(process.GetPid()) / 1024.0;
+    }
+};
+
+// The idle editor beside the bare SDL loop of bare_idle_loop, which wakes as often (every 33 ms) and
+// does at each wake-up what the editor's loop must do; both run at the same time, so that both meet
+// the same machine, and are left alone a while first (start-up buffers freed since are not counted).
+// Per round: the main thread's CPU time per 33 ms period of each (the scheduler's count), their
+// ratio, and each process's CPU share of one core and resident memory; counters are the means over
+// the rounds, the ratio also at its highest.
 void BM_IdleSideBySide(benchmark::State& state)
 {
     PrivateHome home;
-    if (!RecordFirstFrame(state, home))
-        return;
-    setenv("BARE_WAKE_MILLISECONDS", "33", 1);
+    double editorPerWake = 0, barePerWake = 0, worstRatio = 0, editorWakes = 0, bareWakes = 0;
+    double editorCpu = 0, bareCpu = 0, editorResident = 0, bareResident = 0;
+    int64_t rounds = 0;
     for (auto _ : state)
     {
-        MeasureIdle(state, BinaryBeside("tavik-editor"), "editor");
-        MeasureIdle(state, BinaryBeside("bare_first_frame"), "bare");
+        IdleSide editor, bare;
+        if (!StartUntilFirstFrame(state, editor.process, BinaryBeside("tavik-editor")) ||
+            !StartUntilFirstFrame(state, bare.process, BinaryBeside("bare_idle_loop")))
+            return;
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        editor.Begin();
+        bare.Begin();
+        std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
+        editor.End(kIdleSeconds);
+        bare.End(kIdleSeconds);
+        editor.process.Terminate();
+        bare.process.Terminate();
+        editorPerWake += editor.mainMicrosecondsPerWake;
+        barePerWake += bare.mainMicrosecondsPerWake;
+        worstRatio = std::max(worstRatio, editor.mainMicrosecondsPerWake / bare.mainMicrosecondsPerWake);
+        editorWakes += editor.wakesPerSecond;
+        bareWakes += bare.wakesPerSecond;
+        editorCpu += editor.cpuPercent;
+        bareCpu += bare.cpuPercent;
+        editorResident += editor.residentMegabytes;
+        bareResident += bare.residentMegabytes;
+        ++rounds;
     }
-    unsetenv("BARE_WAKE_MILLISECONDS");
+    const double n = double(rounds);
+    state.counters["editor_main_us_per_wake"] = editorPerWake / n;
+    state.counters["bare_main_us_per_wake"] = barePerWake / n;
+    state.counters["main_ratio"] = editorPerWake / barePerWake;
+    state.counters["main_ratio_worst_round"] = worstRatio;
+    state.counters["editor_main_wakes_per_s"] = editorWakes / n;
+    state.counters["bare_main_wakes_per_s"] = bareWakes / n;
+    state.counters["editor_cpu_percent_of_one_core"] = editorCpu / n;
+    state.counters["bare_cpu_percent_of_one_core"] = bareCpu / n;
+    state.counters["editor_resident_MB"] = editorResident / n;
+    state.counters["bare_resident_MB"] = bareResident / n;
 }
-BENCHMARK(BM_IdleSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_IdleSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

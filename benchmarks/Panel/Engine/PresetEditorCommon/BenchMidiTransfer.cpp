@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 #include <mutex>
 
@@ -40,13 +41,22 @@ public:
     {
         std::lock_guard lock(mMutex);
         mValues.at(size_t(descriptor.id)) = value;
+        if (size_t(descriptor.id) + 1 == mValues.size())
+            mLastApplied = std::chrono::steady_clock::now();
         return 0;
+    }
+    // When the last value of the latest program was applied.
+    std::chrono::steady_clock::time_point LastApplied()
+    {
+        std::lock_guard lock(mMutex);
+        return mLastApplied;
     }
     bool IsAcceptingValues() override { return true; }
 
 private:
     std::mutex mMutex;
     std::array<Orb::Variant, 27> mValues;
+    std::chrono::steady_clock::time_point mLastApplied;
 };
 
 std::vector<uint8_t> Dump()
@@ -54,21 +64,58 @@ std::vector<uint8_t> Dump()
     return SimulatedTavikController::MakeDump(2, SimulatedTavikController::PatternProgram(7));
 }
 
+// Each get timed on its own and cut in three at the request's arrival at the controller and at the
+// program's last value applied: opening (transport replaced, ports opened, request sent), the answer
+// (dump captured, handed to the MIDI pool, applied) and the end (confirmation, unsubscription, ports
+// closed). For the whole get and each part: the median, the 99th percentile and the slowest; also the
+// first get after the set-up.
+void ReportPercentiles(benchmark::State& state, const std::string& name, std::vector<double> milliseconds)
+{
+    if (milliseconds.empty())
+        return;
+    std::sort(milliseconds.begin(), milliseconds.end());
+    const auto at = [&](double share)
+    { return milliseconds[std::min(milliseconds.size() - 1, size_t(share * double(milliseconds.size())))]; };
+    state.counters[name + "_p50_ms"] = at(0.50);
+    state.counters[name + "_p99_ms"] = at(0.99);
+    state.counters[name + "_max_ms"] = milliseconds.back();
+}
+
 void BM_GetProgramFromController(benchmark::State& state)
 {
     const auto backEnd = std::make_shared<Platform::Midi::VirtualBackEnd>();
     Platform::Midi::ScopedCurrentBackEnd current(backEnd);
     SimulatedTavikController controller(*backEnd);
-    const auto manager =
-        Orb::LMidiManager::Create(Orb::RCPtr<Orb::IProgramEngine>(new LBenchProgramEngine()));
+    const Orb::RCPtr<LBenchProgramEngine> engine(new LBenchProgramEngine());
+    const auto manager = Orb::LMidiManager::Create(Orb::RCPtr<Orb::IProgramEngine>(engine.Get()));
+    std::chrono::steady_clock::time_point requested;
+    controller.SetRequestHook([&] { requested = std::chrono::steady_clock::now(); });
+    std::vector<double> whole, opening, answer, end;
+    const auto milliseconds = [](auto from, auto to)
+    { return std::chrono::duration<double, std::milli>(to - from).count(); };
     for (auto _ : state)
     {
+        const auto start = std::chrono::steady_clock::now();
         if (manager->GetPresetFromMidiDevice(1) != 0)
         {
             state.SkipWithError("the get failed");
             break;
         }
+        const auto finished = std::chrono::steady_clock::now();
+        const auto applied = engine->LastApplied();
+        whole.push_back(milliseconds(start, finished));
+        opening.push_back(milliseconds(start, requested));
+        answer.push_back(milliseconds(requested, applied));
+        end.push_back(milliseconds(applied, finished));
     }
+    controller.SetRequestHook(nullptr);
+    if (whole.empty())
+        return;
+    state.counters["first_ms"] = whole.front();
+    ReportPercentiles(state, "get", whole);
+    ReportPercentiles(state, "open", opening);
+    ReportPercentiles(state, "answer", answer);
+    ReportPercentiles(state, "end", end);
 }
 BENCHMARK(BM_GetProgramFromController)->Unit(benchmark::kMicrosecond);
 
