@@ -66,7 +66,7 @@ void SdlMessageBox::EndBoxes()
     {
         for (const int32_t child : ListChildProcesses())
             if (std::find(mChildrenBefore.begin(), mChildrenBefore.end(), child) == mChildrenBefore.end())
-                // A copy of the program would take a request to terminate for the program's own.
+                // A box holds nothing to be saved: its process is killed, not asked.
                 kill(child, SIGKILL);
         mShowEnded.wait_for(lock, kEndRetryInterval);
     }
