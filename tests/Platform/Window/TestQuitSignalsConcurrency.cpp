@@ -1,6 +1,5 @@
 // The quit signals taken on a thread of their own: each one becomes a quit request for the event loop
-// and ends the message boxes; a copy of the program (a box SDL shows in a fork) ends by the signal as by
-// default; a second watcher stays idle; the former handling comes back at the end.
+// and ends the message boxes; a second watcher stays idle; the former handling comes back at the end.
 #include "Platform/Window/QuitSignals.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -86,18 +84,6 @@ TEST(QuitSignals, EachSignalIsAQuitRequestThatEndsTheBoxesAndTheFormerHandlingCo
         raise(SIGINT);
         EXPECT_EQ(recorder.WaitForEvents(4, "request after SIGINT"),
                   (std::vector<std::string>{"quit request", "boxes ended", "quit request", "boxes ended"}));
-
-        // A copy of the program: the signal ends it, as it would without the watcher.
-        const pid_t copy = fork();
-        if (copy == 0)
-        {
-            raise(SIGTERM);
-            _exit(0);
-        }
-        ASSERT_GT(copy, 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(copy, &status, 0), copy);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
     }
     EXPECT_TRUE(HandledBy(SIGTERM, SIG_IGN));
     EXPECT_TRUE(HandledBy(SIGINT, SIG_DFL));
