@@ -172,7 +172,7 @@ int32_t LFrameworkApp::SetSkin(int32_t skinIndex)
     return S_OK;
 }
 
-void LFrameworkApp::RunDialogOverActiveWindow(const std::function<void(const std::function<void()>&)>& dialog)
+void LFrameworkApp::RunDialogOverActiveWindow(const std::function<void(const std::function<bool()>&)>& dialog)
 {
     dialog(
         [this]
@@ -181,6 +181,7 @@ void LFrameworkApp::RunDialogOverActiveWindow(const std::function<void(const std
                 if (IWindowOSServices* os =
                         mRootWindows.GetAt(i) ? mRootWindows.GetAt(i)->GetOSServices() : nullptr)
                     os->RedrawNow();
+            return true;
         });
 }
 

@@ -80,9 +80,10 @@ public:
     // A modal message box owned by the active root window (else the first, else none).
     virtual int32_t MessageBox(const WString& text, const WString& caption, uint32_t flags) = 0;
     // A dialog of another program (the file dialogs) over the active root window, which takes no input
-    // until it has ended; whileWaiting, called by the dialog as it waits, keeps the windows painted.
-    // Without an event loop the windows are only repainted.
-    virtual void RunDialogOverActiveWindow(const std::function<void(const std::function<void()>&)>& dialog);
+    // until it has ended; whileWaiting, called by the dialog as it waits, keeps the windows painted and
+    // answers false once the program is asked to quit (the dialog then ends at once). A dialog asked
+    // for after that is not run. Without an event loop the windows are only repainted.
+    virtual void RunDialogOverActiveWindow(const std::function<void(const std::function<bool()>&)>& dialog);
     // The index of the window in the list (appended when new).
     virtual int32_t AddRootWindow(const RCPtr<LRootWindow>& rootWindow);
     virtual int32_t RemoveRootWindow(const RCPtr<LRootWindow>& rootWindow);

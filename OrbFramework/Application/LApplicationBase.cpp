@@ -11,6 +11,7 @@
 #include "OrbFramework/Utilities/Storage/File.h"
 #include "Platform/Graphics/SystemFont.h"
 #include "Platform/Kernel/KnownFolders.h"
+#include "Platform/Window/QuitSignals.h"
 #include "Platform/Window/Sdl/SdlEventSource.h"
 #include "Platform/Window/Sdl/SdlMessageBox.h"
 #include "Platform/Window/Sdl/SdlNativeWindow.h"
@@ -99,6 +100,8 @@ LDesktopApplication::LDesktopApplication(const RCPtr<LControlFactory>& factory,
         };
     }
     mLoop = std::make_unique<Platform::EventLoop>(*mServices.eventSource, *mServices.clock);
+    if (mOwnSource)
+        mQuitSignals = std::make_unique<Platform::QuitSignals>(*mServices.eventSource, *mServices.messageBox);
 }
 
 LDesktopApplication::LDesktopApplication(const RCPtr<LControlFactory>& factory,
@@ -110,7 +113,9 @@ LDesktopApplication::LDesktopApplication(const RCPtr<LControlFactory>& factory,
 
 LDesktopApplication::~LDesktopApplication()
 {
-    // The windows go first: each lets go of its root window, which the application lists.
+    // Nothing is posted to the event source any more; then the windows go: each lets go of its root
+    // window, which the application lists.
+    mQuitSignals.reset();
     mLoop.reset();
 }
 
@@ -255,7 +260,7 @@ int32_t LDesktopApplication::ShowUnownedMessageBox(const WString& text, const WS
 }
 
 void LDesktopApplication::RunDialogOverActiveWindow(
-    const std::function<void(const std::function<void()>&)>& dialog)
+    const std::function<void(const std::function<bool()>&)>& dialog)
 {
     mLoop->RunDialogOver(GetDialogOwnerId(), dialog);
 }

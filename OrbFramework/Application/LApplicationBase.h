@@ -16,8 +16,9 @@
 
 namespace Platform
 {
+class QuitSignals;
 class SdlVideo;
-}
+} // namespace Platform
 
 namespace Orb
 {
@@ -70,7 +71,7 @@ public:
     int32_t GetKeyState(int32_t virtualKey, bool& down, bool& toggled) override;
     int32_t MessageBox(const WString& text, const WString& caption, uint32_t flags) override;
     int32_t ShowUnownedMessageBox(const WString& text, const WString& caption, uint32_t flags) override;
-    void RunDialogOverActiveWindow(const std::function<void(const std::function<void()>&)>& dialog) override;
+    void RunDialogOverActiveWindow(const std::function<void(const std::function<bool()>&)>& dialog) override;
     int32_t CreateTopLevelControl(RCPtr<LControl>& out, const WString& name) override;
     int32_t RunModal(const RCPtr<LControl>& control, int32_t flags) override;
     int32_t CreateModelessWindow(const RCPtr<LControl>& control) override;
@@ -107,6 +108,8 @@ private:
     std::unique_ptr<Platform::Profile> mOwnProfile;
     Services mServices;
     std::unique_ptr<Platform::EventLoop> mLoop;
+    // With the desktop's own event source: the session's and the terminal's quit signals.
+    std::unique_ptr<Platform::QuitSignals> mQuitSignals;
 };
 
 // The template through which the application class derives; its one instance is the application's.

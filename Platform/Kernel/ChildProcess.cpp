@@ -1,11 +1,16 @@
 #include "Platform/Kernel/ChildProcess.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +31,34 @@ bool IsExecutableFile(const std::string& path)
 int32_t ExitCodeOf(int status)
 {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// How long a child asked to end may take before it is killed.
+constexpr int kEndGraceMilliseconds = 2000;
+
+// Asks the child to end, as a desktop asks a program, and waits until it is gone; one that is still
+// there after the grace period (or whose end cannot be waited for) is killed.
+void EndChild(pid_t child)
+{
+    kill(child, SIGTERM);
+    bool ended = false;
+    const int handle = int(syscall(SYS_pidfd_open, child, 0));
+    if (handle >= 0)
+    {
+        pollfd entry{handle, POLLIN, 0};
+        int ready = 0;
+        do
+            ready = poll(&entry, 1, kEndGraceMilliseconds);
+        while (ready < 0 && errno == EINTR);
+        close(handle);
+        ended = ready > 0;
+    }
+    if (!ended)
+        kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
 }
 } // namespace
 
@@ -52,8 +85,39 @@ std::string FindProgramInPath(const std::string& program)
     return std::string();
 }
 
+std::vector<int32_t> ListChildProcesses()
+{
+    std::vector<int32_t> children;
+    const pid_t self = getpid();
+    DIR* processes = opendir("/proc");
+    if (processes == nullptr)
+        return children;
+    while (const dirent* entry = readdir(processes))
+    {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0')
+            continue;
+        // "pid (name) state parent ...": the name may hold blanks and parentheses of its own, so the
+        // fields are read after its last parenthesis.
+        std::ifstream file(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        std::getline(file, line);
+        const size_t nameEnd = line.rfind(')');
+        if (nameEnd == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(nameEnd + 1));
+        char state = 0;
+        long parent = 0;
+        if (fields >> state >> parent && parent == self)
+            children.push_back(int32_t(pid));
+    }
+    closedir(processes);
+    return children;
+}
+
 ChildProcessResult RunChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                                   const std::function<void()>& whileWaiting, uint32_t waitIntervalMs)
+                                   const ChildWaitCallback& whileWaiting, uint32_t waitIntervalMs)
 {
     ChildProcessResult result;
     const std::string executable = FindProgramInPath(program);
@@ -117,8 +181,12 @@ ChildProcessResult RunChildProcess(const std::string& program, const std::vector
         }
         if (ended < 0 && errno != EINTR)
             break;
-        if (whileWaiting)
-            whileWaiting();
+        if (whileWaiting && !whileWaiting())
+        {
+            EndChild(child);
+            result.stopped = true;
+            break;
+        }
         if (!open)
             poll(nullptr, 0, int(waitIntervalMs));
     }

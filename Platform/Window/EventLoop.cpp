@@ -210,11 +210,13 @@ void EventLoop::Dispatch(const HostMessage& message)
     case HostMessageKind::Quit:
         return;
     case HostMessageKind::QuitRequest:
-        // The session or a signal asks the program to end: as the main window's close box.
+        // The session or a signal asks the program to end. It goes to the main window as its close box
+        // would, but it is no input: a modal window or box over the main window does not hold it up.
+        mQuitRequested = true;
         if (WindowHost* first = GetFirstWindow())
         {
             DispatchScope scope(*first);
-            first->HandleMessage(MakeWindowMessage(HostMessageKind::CloseBox, first->GetId()));
+            first->HandleMessage(message);
         }
         return;
     default:
@@ -315,8 +317,9 @@ int32_t EventLoop::ShowMessageBox(MessageBoxService& service, const MessageBoxRe
     // The box blocks as a dialog of another program does: what was clicked or typed on the owner
     // meanwhile is dropped before the owner takes input again.
     int32_t result = 0;
-    RunDialogOver(request.ownerWindowId,
-                  [&](const std::function<void()>&) { result = service.Show(request); });
+    if (!RunDialogOver(request.ownerWindowId,
+                       [&](const std::function<bool()>&) { result = service.Show(request); }))
+        return DescribeMessageBox(request.style).escapeResult;
     return result;
 }
 
@@ -344,8 +347,10 @@ std::optional<int32_t> EventLoop::HandleQueuedWithoutWaiting()
     return quit;
 }
 
-void EventLoop::RunDialogOver(uint32_t ownerWindowId, const DialogRun& dialog)
+bool EventLoop::RunDialogOver(uint32_t ownerWindowId, const DialogRun& dialog)
 {
+    if (mQuitRequested)
+        return false;
     WindowHost* owner = FindWindow(ownerWindowId);
     const bool disableOwner = owner && owner->IsEnabled();
     if (disableOwner)
@@ -357,6 +362,7 @@ void EventLoop::RunDialogOver(uint32_t ownerWindowId, const DialogRun& dialog)
         const std::optional<int32_t> seen = HandleQueuedWithoutWaiting();
         if (seen && !quit)
             quit = seen;
+        return !mQuitRequested;
     };
     // The owner comes back and the quit goes on whatever way the dialog ends.
     struct Restore
@@ -376,6 +382,7 @@ void EventLoop::RunDialogOver(uint32_t ownerWindowId, const DialogRun& dialog)
     } restore{*this, ownerWindowId, disableOwner, quit};
     dialog(handleQueued);
     handleQueued();
+    return true;
 }
 
 } // namespace Platform

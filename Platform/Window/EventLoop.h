@@ -64,7 +64,8 @@ public:
     bool RunModalLoop(WindowHost& window);
 
     // Shows a box and waits for its answer; the owner is disabled meanwhile and no idle work runs. As
-    // with RunDialogOver, input that reached the owner while the box was open is dropped.
+    // with RunDialogOver, input that reached the owner while the box was open is dropped. Once the
+    // program was asked to quit no box is shown: the answer is the box's Escape answer.
     int32_t ShowMessageBox(MessageBoxService& service, const MessageBoxRequest& request);
 
     // A dialog of another program shown over a window (the file dialogs): the owner is disabled and no
@@ -72,8 +73,13 @@ public:
     // arrived: paints are done, input to the disabled owner is dropped. What has arrived by the time
     // the dialog ends is handled the same way before the owner is enabled again, so nothing clicked or
     // typed under the dialog runs once it is gone. A quit that arrives meanwhile is kept for the loop.
-    using DialogRun = std::function<void(const std::function<void()>& whileWaiting)>;
-    void RunDialogOver(uint32_t ownerWindowId, const DialogRun& dialog);
+    // Once the program is asked to quit (a quit request), whileWaiting answers false: the dialog is to
+    // end at once; and no dialog starts any more (false is returned without running it).
+    using DialogRun = std::function<void(const std::function<bool()>& whileWaiting)>;
+    bool RunDialogOver(uint32_t ownerWindowId, const DialogRun& dialog);
+
+    // The session or a signal asked the program to quit (a quit request was handled).
+    bool IsQuitRequested() const { return mQuitRequested; }
 
     EventClock& GetClock() const { return mClock; }
     EventSource& GetSource() const { return mSource; }
@@ -108,6 +114,7 @@ private:
     std::vector<WindowHost*> mDoomed;
     std::vector<Timer> mTimers;
     int mIdleBlocked = 0;
+    bool mQuitRequested = false;
     bool mHaveLastMove = false;
     uint32_t mLastMoveWindow = 0;
     WindowPoint mLastMovePoint;

@@ -39,7 +39,7 @@ std::string StartPath(const FileDialogRequest& request)
 class SystemFileDialog : public FileDialogBackEnd
 {
 public:
-    FileDialogResult Run(const FileDialogRequest& request, const std::function<void()>& whileWaiting) override
+    FileDialogResult Run(const FileDialogRequest& request, const ChildWaitCallback& whileWaiting) override
     {
         FileDialogResult result;
         std::vector<std::string> arguments;
@@ -62,6 +62,8 @@ public:
         const ChildProcessResult run = RunChildProcess(program, arguments, whileWaiting);
         if (!run.started)
             result.status = FileDialogStatus::Unavailable;
+        else if (run.stopped)
+            result.status = FileDialogStatus::Cancelled;
         else if (run.exitCode == 0)
         {
             result.paths = ParseDialogOutput(run.output, request);
@@ -166,14 +168,15 @@ std::unique_ptr<FileDialogBackEnd> CreateSystemFileDialog()
 }
 
 FileDialogResult ScriptedFileDialog::Run(const FileDialogRequest& request,
-                                         const std::function<void()>& whileWaiting)
+                                         const ChildWaitCallback& whileWaiting)
 {
     mRequests.push_back(request);
     if (mWhileOpen)
         mWhileOpen(request);
     if (whileWaiting)
         for (uint32_t i = 0; i < mWaitCallbacks; ++i)
-            whileWaiting();
+            if (!whileWaiting())
+                return FileDialogResult{};
     if (mNext >= mScript.size())
         return FileDialogResult{};
     return mScript[mNext++];

@@ -4,6 +4,8 @@
 // back end serves tests.
 #pragma once
 
+#include "Platform/Kernel/ChildProcess.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,9 +56,10 @@ class FileDialogBackEnd
 {
 public:
     virtual ~FileDialogBackEnd() = default;
-    // whileWaiting runs repeatedly while the dialog is open (the caller repaints its windows).
-    virtual FileDialogResult Run(const FileDialogRequest& request,
-                                 const std::function<void()>& whileWaiting) = 0;
+    // whileWaiting runs repeatedly while the dialog is open (the caller repaints its windows); when it
+    // answers false the dialog is no longer wanted (the program is ending): it is closed, its program
+    // gone, and the answer is Cancelled.
+    virtual FileDialogResult Run(const FileDialogRequest& request, const ChildWaitCallback& whileWaiting) = 0;
 };
 
 // The argument lists (argv[1..]) of the two programs for a request.
@@ -72,17 +75,20 @@ std::vector<std::string> ParseDialogOutput(const std::string& output, const File
 std::unique_ptr<FileDialogBackEnd> CreateSystemFileDialog();
 
 // Answers each request with the next scripted result (Cancelled when the script is used up) and keeps
-// the requests; the wait callback runs the given number of times per request.
+// the requests; the wait callback runs the given number of times per request. A request whose wait
+// callback answers false is Cancelled and leaves its scripted result for the next one.
 class ScriptedFileDialog : public FileDialogBackEnd
 {
 public:
-    FileDialogResult Run(const FileDialogRequest& request,
-                         const std::function<void()>& whileWaiting) override;
+    FileDialogResult Run(const FileDialogRequest& request, const ChildWaitCallback& whileWaiting) override;
 
     void Push(FileDialogResult result) { mScript.push_back(std::move(result)); }
     void SetWaitCallbacks(uint32_t count) { mWaitCallbacks = count; }
     // Runs for each request before the wait callbacks: what the user does elsewhere while it is open.
-    void SetWhileOpen(std::function<void(const FileDialogRequest&)> action) { mWhileOpen = std::move(action); }
+    void SetWhileOpen(std::function<void(const FileDialogRequest&)> action)
+    {
+        mWhileOpen = std::move(action);
+    }
     const std::vector<FileDialogRequest>& GetRequests() const { return mRequests; }
 
 private:

@@ -39,7 +39,7 @@ enum class HostMessageKind : uint8_t
     ClipboardLost, // another program took the clipboard
     Timer,         // a window timer ran out (timerId)
     Paint,         // the window has invalid parts to draw (made by the loop, never queued)
-    QuitRequest,   // the session or a signal asks the program to end (no window)
+    QuitRequest,   // the session or a signal asks the program to end (no window; not input)
     Quit,          // ends the event loop with quitCode
     Wake,          // wakes a waiting loop; carries nothing
 };

@@ -78,6 +78,10 @@ public:
     virtual ~MessageBoxService() = default;
     // Shows the box and waits until the user answers; returns the MessageBoxResult of the button.
     virtual int32_t Show(const MessageBoxRequest& request) = 0;
+    // Callable from any thread once the program is to end: the box being shown is taken down and
+    // answers as closing it does (its Escape answer), and so does every box asked for later, at once.
+    // Returns when no box is shown any more.
+    virtual void EndBoxes() {}
 };
 
 } // namespace Platform

@@ -55,7 +55,8 @@ void WindowHost::HandleMessage(const HostMessage& message)
 {
     if (mDestroyed)
         return;
-    // A window under a modal window or box takes no input; the system would not deliver it either.
+    // A window under a modal window or box takes no input; the system would not deliver it either. A
+    // close click is input, the session's quit request is not.
     if (!mEnabled && IsInput(message.kind))
         return;
     switch (message.kind)
@@ -113,6 +114,7 @@ void WindowHost::HandleMessage(const HostMessage& message)
         OnExposed();
         break;
     case HostMessageKind::CloseBox:
+    case HostMessageKind::QuitRequest:
         OnCloseBox();
         break;
     case HostMessageKind::Close:

@@ -158,7 +158,7 @@ int32_t LFileDialog::Show(Platform::FileDialogRequest& request, const WString& f
     request.initialFolder = ToUtf8(mLastFolder);
     // The dialog belongs to the active window: nothing clicked there while it is open runs a command.
     Platform::FileDialogResult result;
-    const auto run = [&](const std::function<void()>& whileWaiting)
+    const auto run = [&](const std::function<bool()>& whileWaiting)
     { result = mBackEnd->Run(request, whileWaiting); };
     if (LFrameworkApp* app = GetApplication())
         app->RunDialogOverActiveWindow(run);

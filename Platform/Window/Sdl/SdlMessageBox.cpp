@@ -1,9 +1,13 @@
 #include "Platform/Window/Sdl/SdlMessageBox.h"
 
+#include "Platform/Kernel/ChildProcess.h"
 #include "Platform/Window/Sdl/SdlVideo.h"
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -26,9 +30,50 @@ SdlMessageBox::SdlMessageBox()
 {
 }
 
+namespace
+{
+// How often the end of a box is tried again while its call has not returned: SDL may start the box's
+// process only after the first try.
+constexpr std::chrono::milliseconds kEndRetryInterval{20};
+} // namespace
+
 int32_t SdlMessageBox::Show(const MessageBoxRequest& request)
 {
     const MessageBoxLayout layout = DescribeMessageBox(request.style);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mEnding)
+            return layout.escapeResult;
+        mShowing = true;
+        mChildrenBefore = ListChildProcesses();
+    }
+    int32_t answer = ShowNow(request, layout);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mShowing = false;
+        if (mEnding)
+            answer = layout.escapeResult;
+    }
+    mShowEnded.notify_all();
+    return answer;
+}
+
+void SdlMessageBox::EndBoxes()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    mEnding = true;
+    while (mShowing)
+    {
+        for (const int32_t child : ListChildProcesses())
+            if (std::find(mChildrenBefore.begin(), mChildrenBefore.end(), child) == mChildrenBefore.end())
+                // A box holds nothing to be saved: its process is killed, not asked.
+                kill(child, SIGKILL);
+        mShowEnded.wait_for(lock, kEndRetryInterval);
+    }
+}
+
+int32_t SdlMessageBox::ShowNow(const MessageBoxRequest& request, const MessageBoxLayout& layout)
+{
     std::vector<SDL_MessageBoxButtonData> buttons;
     for (int32_t result : layout.buttons)
     {
@@ -67,7 +112,7 @@ int32_t SdlMessageBox::Show(const MessageBoxRequest& request)
     data.buttons = buttons.data();
     int chosen = -1;
     int shown = mCalls.show(data, chosen);
-    if (shown != 0 && data.window != nullptr)
+    if (shown != 0 && data.window != nullptr && !IsEnding())
     {
         data.window = nullptr;
         data.flags = flagsFor(nullptr);
@@ -76,6 +121,8 @@ int32_t SdlMessageBox::Show(const MessageBoxRequest& request)
     }
     if (shown != 0)
     {
+        if (IsEnding())
+            return layout.escapeResult;
         std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
         return layout.escapeResult;
     }

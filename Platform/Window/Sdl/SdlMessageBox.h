@@ -5,8 +5,11 @@
 
 #include <SDL2/SDL_messagebox.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <vector>
 
 namespace Platform
 {
@@ -29,9 +32,26 @@ public:
     // meanwhile. When no box can be shown at all, the text goes to the standard error stream and the
     // answer is the box's Escape answer.
     int32_t Show(const MessageBoxRequest& request) override;
+    // SDL shows a box in a process of its own (a copy of the program, or the desktop's dialog
+    // program) and waits for it; nothing on the waiting thread can end it. The processes the program
+    // started while the box is shown are the box's: they are killed until the box's call returns.
+    void EndBoxes() override;
 
 private:
+    int32_t ShowNow(const MessageBoxRequest& request, const MessageBoxLayout& layout);
+    bool IsEnding()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mEnding;
+    }
+
     Calls mCalls;
+    std::mutex mMutex;
+    std::condition_variable mShowEnded;
+    bool mEnding = false;
+    bool mShowing = false;
+    // The program's child processes from before the box: none of them is the box.
+    std::vector<int32_t> mChildrenBefore;
 };
 
 } // namespace Platform

@@ -1,10 +1,13 @@
 // Child processes: arguments reach the program byte for byte and never through a shell, output is
-// collected, exit codes come back, missing programs are told apart, and the caller's callback runs
-// while the child is still running.
+// collected, exit codes come back, missing programs are told apart, the caller's callback runs while
+// the child is still running, and a child the callback no longer wants is ended before the run returns.
 #include "Platform/Kernel/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,12 +68,46 @@ TEST(ChildProcess, TheCallbackRunsWhileTheChildWaits)
         {
             if (calls++ == 0)
                 std::fclose(std::fopen(gate.c_str(), "w"));
+            return true;
         },
         1);
     std::filesystem::remove(gate);
     EXPECT_GE(calls, 1);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output, "opened\n");
+}
+
+// Each child would run for half a minute (the bound of the test): only being ended makes it stop early.
+TEST(ChildProcess, AChildNoLongerWantedIsEndedAndGoneBeforeTheRunReturns)
+{
+    const struct
+    {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"it ends when asked", "exec sleep 30"},
+        {"it ignores the request and is killed", "trap '' TERM; exec sleep 30"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<int32_t> childrenWhileWaiting;
+        const ChildProcessResult result = RunChildProcess("sh", {"-c", c.script},
+                                                          [&]
+                                                          {
+                                                              childrenWhileWaiting =
+                                                                  Platform::ListChildProcesses();
+                                                              return false;
+                                                          });
+        ASSERT_TRUE(result.started);
+        EXPECT_TRUE(result.stopped);
+        EXPECT_EQ(result.exitCode, -1);
+        ASSERT_EQ(childrenWhileWaiting.size(), 1u);
+        // Waited for, not left as a zombie: the process is gone altogether.
+        EXPECT_EQ(kill(childrenWhileWaiting[0], 0), -1);
+        EXPECT_EQ(errno, ESRCH);
+        EXPECT_TRUE(Platform::ListChildProcesses().empty());
+    }
 }
 
 } // namespace

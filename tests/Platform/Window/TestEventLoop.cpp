@@ -193,6 +193,102 @@ TEST_F(EventLoopTest, QuitRequestOfTheSessionIsTheMainWindowsCloseBox)
     EXPECT_THAT(other.client.calls, ::testing::IsEmpty());
 }
 
+// What holds the main window disabled when the session asks the program to quit.
+enum class OverTheMainWindow
+{
+    ModalWindow,
+    MessageBox,
+    DialogOfAnotherProgram,
+};
+
+class QuitRequestTest : public EventLoopTest, public ::testing::WithParamInterface<OverTheMainWindow>
+{
+};
+
+// The session's quit request is no input: it reaches the main window's framework side, as its close
+// box would, also while the window is disabled under something of the program's; a close click on the
+// disabled window stays ignored. A dialog of another program is told to end, and once the request is
+// in, no later box or dialog is shown (a box answers as Escape would).
+TEST_P(QuitRequestTest, ReachesTheMainWindowWhateverHoldsItDisabledAndNoLaterDialogIsShown)
+{
+    Window& main = AddWindow();
+    bool mainDisabled = false;
+    const auto whileOpen = [&]
+    {
+        mainDisabled = !main.host->IsEnabled();
+        source.Post(MakeWindowMessage(HostMessageKind::CloseBox, main.id));
+        source.Post(MakeWindowMessage(HostMessageKind::QuitRequest, 0));
+    };
+    switch (GetParam())
+    {
+    case OverTheMainWindow::ModalWindow:
+    {
+        Window& dialog = AddWindow();
+        dialog.host->SetOwner(main.id);
+        int kicks = 0;
+        dialog.client.kickIdle = [&](bool)
+        {
+            if (++kicks == 1)
+                whileOpen();
+            else
+                dialog.host->EndModal(1);
+            return false;
+        };
+        EXPECT_EQ(dialog.host->RunModalLoop(), 1);
+        break;
+    }
+    case OverTheMainWindow::MessageBox:
+    {
+        ScriptedMessageBox box(MessageBoxResult::Ok);
+        box.SetWhileOpen([&](const MessageBoxRequest&) { whileOpen(); });
+        EXPECT_EQ(loop.ShowMessageBox(box, {main.id, "text", "caption", MessageBoxStyle::Ok}),
+                  MessageBoxResult::Ok);
+        break;
+    }
+    case OverTheMainWindow::DialogOfAnotherProgram:
+    {
+        std::vector<bool> stillWanted;
+        EXPECT_TRUE(loop.RunDialogOver(main.id,
+                                       [&](const std::function<bool()>& whileWaiting)
+                                       {
+                                           stillWanted.push_back(whileWaiting());
+                                           whileOpen();
+                                           stillWanted.push_back(whileWaiting());
+                                       }));
+        EXPECT_THAT(stillWanted, ElementsAre(true, false));
+        break;
+    }
+    }
+    EXPECT_TRUE(mainDisabled);
+    EXPECT_THAT(main.client.calls, ElementsAre("CloseBox"));
+    EXPECT_TRUE(loop.IsQuitRequested());
+
+    ScriptedMessageBox later(MessageBoxResult::Yes);
+    EXPECT_EQ(loop.ShowMessageBox(later, {main.id, "text", "caption", MessageBoxStyle::YesNoCancel}),
+              MessageBoxResult::Cancel);
+    EXPECT_THAT(later.GetRequests(), ::testing::IsEmpty());
+    bool laterDialogRan = false;
+    EXPECT_FALSE(loop.RunDialogOver(main.id, [&](const std::function<bool()>&) { laterDialogRan = true; }));
+    EXPECT_FALSE(laterDialogRan);
+    EXPECT_TRUE(main.host->IsEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(OverTheMainWindow, QuitRequestTest,
+                         ::testing::Values(OverTheMainWindow::ModalWindow, OverTheMainWindow::MessageBox,
+                                           OverTheMainWindow::DialogOfAnotherProgram),
+                         [](const ::testing::TestParamInfo<OverTheMainWindow>& info)
+                         {
+                             switch (info.param)
+                             {
+                             case OverTheMainWindow::ModalWindow:
+                                 return "ModalWindow";
+                             case OverTheMainWindow::MessageBox:
+                                 return "MessageBox";
+                             default:
+                                 return "DialogOfAnotherProgram";
+                             }
+                         });
+
 TEST_F(EventLoopTest, NoIdleWorkRunsWhileAMessageBoxIsOpenAndItsOwnerIsDisabled)
 {
     RecordIdle(false);
@@ -264,7 +360,7 @@ TEST_F(EventLoopTest, InputUnderADialogOfAnotherProgramIsDroppedAndAQuitWaitsFor
     bool ownerDisabled = false;
     std::vector<std::string> seenWhileWaiting;
     loop.RunDialogOver(w.id,
-                       [&](const std::function<void()>& whileWaiting)
+                       [&](const std::function<bool()>& whileWaiting)
                        {
                            ownerDisabled = !w.host->IsEnabled();
                            source.Post(MakeButtonMessage(HostMessageKind::ButtonDown, w.id, 1, {5, 5}));

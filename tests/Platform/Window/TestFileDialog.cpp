@@ -167,6 +167,26 @@ TEST_F(SystemFileDialogTest, KDialogServesWhenZenityIsMissingAndExitCodesSayWhat
     }
 }
 
+// The program is ending while the dialog is open (it would stay for half a minute, the bound of the
+// test): the dialog's program is ended and the answer is a cancel, not a failure to report.
+TEST_F(SystemFileDialogTest, ADialogNoLongerWantedIsEndedAndAnsweredAsCancelled)
+{
+    const std::filesystem::path program = folder / "zenity";
+    std::ofstream(program) << "#!/bin/sh\nexec /bin/sleep 30\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    int calls = 0;
+    const FileDialogResult result = CreateSystemFileDialog()->Run(FileDialogRequest{},
+                                                                  [&]
+                                                                  {
+                                                                      ++calls;
+                                                                      return false;
+                                                                  });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(result.status, FileDialogStatus::Cancelled);
+    EXPECT_TRUE(result.paths.empty());
+    EXPECT_TRUE(ListChildProcesses().empty());
+}
+
 TEST_F(SystemFileDialogTest, WithoutEitherProgramTheDialogIsUnavailable)
 {
     EXPECT_EQ(CreateSystemFileDialog()->Run(FileDialogRequest{}, {}).status, FileDialogStatus::Unavailable);
