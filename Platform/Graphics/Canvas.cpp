@@ -123,8 +123,17 @@ void Canvas::ApplyMatrix(double x, double y)
     mCairoTranslationY = y;
 }
 
+void Canvas::PayOwedClear()
+{
+    if (!mClearOwed)
+        return;
+    mClearOwed = false;
+    mTarget.Clear();
+}
+
 void Canvas::PrepareTransformedDrawing()
 {
+    PayOwedClear();
     const bool sameClip =
         mHasClip == mCairoHasClip &&
         (!mHasClip || (mDeviceClip.x == mCairoClip.x && mDeviceClip.y == mCairoClip.y &&
@@ -148,6 +157,7 @@ void Canvas::PrepareTransformedDrawing()
 
 void Canvas::PrepareDeviceDrawing(const DeviceBox& box)
 {
+    PayOwedClear();
     if (mCairoHasClip &&
         (box.left < mCairoClip.x || box.top < mCairoClip.y || box.right > mCairoClip.x + mCairoClip.width ||
          box.bottom > mCairoClip.y + mCairoClip.height))

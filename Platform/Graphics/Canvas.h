@@ -85,6 +85,16 @@ public:
     // Every pixel inside the clip becomes the colour, replacing what was there.
     void Clear(uint32_t argb);
 
+    // The image counts as wholly transparent from now on: it is cleared just before the next drawing
+    // call touches it, unless a drawing that replaces every pixel with opaque ones comes first and
+    // says so (DropOwedClear), which spares writing every pixel twice.
+    void OweClear() { mClearOwed = true; }
+    bool IsClearOwed() const { return mClearOwed; }
+    // The clear owed, done now (before the image is read or written other than through the canvas).
+    void PayOwedClear();
+    // The next drawing replaces every pixel of the image with opaque ones: the clear owed is not needed.
+    void DropOwedClear() { mClearOwed = false; }
+
     // One line of text with the top of its line box at (x, y).
     void DrawText(const TextFont& font, std::u16string_view text, double x, double y, uint32_t argb);
 
@@ -124,6 +134,7 @@ private:
     double mCairoTranslationY = 0;
     bool mCairoHasClip = false;
     DrawRect mCairoClip;
+    bool mClearOwed = false;
 };
 
 } // namespace Platform

@@ -525,6 +525,10 @@ protected:
     RectD mRect;
     PointD mScrollOffset;
     int32_t mUnclippedCount = 0;
+    // False once this class's hook before or over the children turned out to be the one that draws
+    // nothing (a control's class never changes): no update rectangle is clipped for it again.
+    bool mPaintsBehindChildren = true;
+    bool mPaintsOverChildren = true;
     RCPtr<LConditionsParam> mConditions;
 
     // Input and drag state.

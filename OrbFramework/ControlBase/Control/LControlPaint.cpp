@@ -110,7 +110,8 @@ int32_t LControl::Paint(LRenderer& renderer, const RectRegion& region, RCPtrArra
     };
     drawLooks(&LLook::DrawClientParts);
     drawLooks(&LLook::DrawNonClientParts);
-    ForEachUpdateRect(renderer, region, area, [&] { PaintBehindChildren(renderer); });
+    if (mPaintsBehindChildren)
+        ForEachUpdateRect(renderer, region, area, [&] { PaintBehindChildren(renderer); });
     for (uint32_t i = 0; i < lookCount; ++i)
     {
         if (!(mLookWeights[i] > 0.0f))
@@ -126,7 +127,8 @@ int32_t LControl::Paint(LRenderer& renderer, const RectRegion& region, RCPtrArra
             PaintChildren(renderer, region, int32_t(i), floating);
         renderer.PopState();
     }
-    ForEachUpdateRect(renderer, region, area, [&] { PaintOverChildren(renderer); });
+    if (mPaintsOverChildren)
+        ForEachUpdateRect(renderer, region, area, [&] { PaintOverChildren(renderer); });
     for (uint32_t i = 0; i < mChildren.GetCount(); ++i)
     {
         const RCPtr<LControl>& child = mChildren.GetAt(i, ChildControlList::kPaintOrder);
@@ -226,11 +228,13 @@ int32_t LControl::PaintFullyDockedChildren(LRenderer& renderer, const RectRegion
 
 int32_t LControl::PaintBehindChildren(LRenderer&)
 {
+    mPaintsBehindChildren = false;
     return S_OK;
 }
 
 int32_t LControl::PaintOverChildren(LRenderer&)
 {
+    mPaintsOverChildren = false;
     return S_OK;
 }
 

@@ -60,11 +60,14 @@ public:
         bool IsScaledOnDraw() const { return mScaledOnDraw; }
         // The pixels' change count it was made from: a tinted sheet is resized again.
         uint32_t GetGeneration() const { return mGeneration; }
+        // Every pixel of the picture is opaque (looked at once, the first time it is asked).
+        bool IsOpaque() const;
 
     private:
         std::shared_ptr<Platform::ImageSurface> mPicture;
         uint32_t mGeneration;
         bool mScaledOnDraw;
+        mutable int8_t mOpaque = -1;
     };
 
     // What a path is built as from a polyline's points.

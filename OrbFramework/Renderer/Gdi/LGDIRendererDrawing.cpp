@@ -223,6 +223,46 @@ void LGDIRenderer::DrawVisiblePartOfBitmap(const Platform::ImageSurface& sheet,
                      double(destination.y) + window.y);
 }
 
+bool LGDIRenderer::LCachedBitmap::IsOpaque() const
+{
+    if (mOpaque < 0)
+    {
+        mOpaque = 1;
+        for (int32_t y = 0; y < mPicture->GetHeight() && mOpaque == 1; ++y)
+        {
+            const uint32_t* row = mPicture->GetPremultipliedRow(y);
+            for (int32_t x = 0; x < mPicture->GetWidth(); ++x)
+                if ((row[x] >> 24) != 0xFF)
+                {
+                    mOpaque = 0;
+                    break;
+                }
+        }
+    }
+    return mOpaque == 1;
+}
+
+namespace
+{
+
+// True when a drawing of opaque pixels onto the destination (in the canvas's coordinates) replaces
+// every pixel of the canvas's image: the destination and the clip hold the whole image.
+bool CoversWholeImage(const Platform::Canvas& canvas, const RectT<int32_t>& destination)
+{
+    const Platform::ImageSurface& image = canvas.GetTarget();
+    const double left = destination.x + canvas.GetTranslationX();
+    const double top = destination.y + canvas.GetTranslationY();
+    if (left > 0 || top > 0 || left + destination.width < image.GetWidth() ||
+        top + destination.height < image.GetHeight())
+        return false;
+    Platform::DrawRect clip;
+    return !canvas.GetDeviceClip(clip) ||
+           (clip.x <= 0 && clip.y <= 0 && clip.x + clip.width >= image.GetWidth() &&
+            clip.y + clip.height >= image.GetHeight());
+}
+
+} // namespace
+
 void LGDIRenderer::DrawBitmap(const RCPtr<LBitmap>& bitmap, const RectT<int32_t>& destination,
                               int32_t resizeType)
 {
@@ -284,16 +324,21 @@ void LGDIRenderer::DrawBitmap(const RCPtr<LBitmap>& bitmap, const RectT<int32_t>
         }
     }
     const Platform::ImageSurface& picture = entry->GetPicture();
+    Platform::Canvas& canvas = mActiveContext->GetGraphics();
+    // An opaque picture over the whole image (a window's background) replaces every pixel: the
+    // picture needs no clearing before it.
+    if (canvas.IsClearOwed() && CoversWholeImage(canvas, destination) && !picture.GetBounds().IsEmpty() &&
+        entry->IsOpaque())
+        canvas.DropOwedClear();
     if (entry->IsScaledOnDraw())
     {
-        mActiveContext->GetGraphics().DrawImageScaled(picture,
-                                                      {0, 0, double(area.width), double(area.height)},
-                                                      {double(destination.x), double(destination.y),
-                                                       double(destination.width), double(destination.height)},
-                                                      Platform::ImageFilter::Bilinear);
+        canvas.DrawImageScaled(picture, {0, 0, double(area.width), double(area.height)},
+                               {double(destination.x), double(destination.y), double(destination.width),
+                                double(destination.height)},
+                               Platform::ImageFilter::Bilinear);
         return;
     }
-    mActiveContext->GetGraphics().DrawImage(picture, picture.GetBounds(), destination.x, destination.y);
+    canvas.DrawImage(picture, picture.GetBounds(), destination.x, destination.y);
 }
 
 } // namespace Orb

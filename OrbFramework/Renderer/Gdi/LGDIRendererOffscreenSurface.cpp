@@ -21,9 +21,10 @@ void LGDIRendererOffscreenSurface::Recreate(int32_t width, int32_t height)
     {
         // The same size: clearing the pixels and the canvas state gives the same fresh surface
         // without taking new memory on every full repaint. A picture nothing drew on since it was
-        // made (a window's first frame) is transparent already.
+        // made (a window's first frame) is transparent already. The clear waits for the first drawing,
+        // which may replace every pixel anyway (an opaque background over the whole window).
         if (!mUntouched)
-            mImage->Clear();
+            mCanvas->OweClear();
         mCanvas->ResetState();
         mUntouched = true;
         return;

@@ -36,10 +36,15 @@ public:
     const std::shared_ptr<Platform::ImageSurface>& GetImage() const
     {
         mUntouched = false;
+        mCanvas->PayOwedClear();
         return mImage;
     }
     // The picture to read (to show or compare it); handing it out changes nothing.
-    std::shared_ptr<const Platform::ImageSurface> GetPicture() const { return mImage; }
+    std::shared_ptr<const Platform::ImageSurface> GetPicture() const
+    {
+        mCanvas->PayOwedClear();
+        return mImage;
+    }
     const void* GetWindow() const { return mWindow; }
     // Brings the picture's memory in at once, for a picture about to be drawn whole (a window's).
     void PrepareForDrawing();

@@ -101,6 +101,34 @@ TEST_F(ControlPaint, OnlyWhatTheRegionTouchesIsPaintedAndHooksRunPerRegionRectan
                                               "left+", "root+", "root+"}));
 }
 
+// A control whose class draws nothing before or over its children gets no clip for those hooks after
+// its first paint; one that draws there gets its hooks at every paint.
+TEST_F(ControlPaint, OnlyHooksThatDrawAreClippedForAgain)
+{
+    struct ClipCounting : RecordingRenderer
+    {
+        void PushClip(const RectD& origin, const RectD& clip, const RCPtr<LStencil>& stencil,
+                      bool nested) override
+        {
+            ++clips;
+            RecordingRenderer::PushClip(origin, clip, stencil, nested);
+        }
+        int clips = 0;
+    };
+    ClipCounting* counting = new ClipCounting();
+    mRenderer = RCPtr<RecordingRenderer>(counting);
+    MakeControl(mRoot.Get(), u"quiet", 0, 0, 50, 50);
+    MakeControl(mRoot.Get(), u"quiet2", 100, 0, 50, 50);
+    PaintTree(Whole());
+    const int first = counting->clips;
+    EXPECT_EQ(mLog, (std::vector<std::string>{"root@0,0", "root+"}));
+    mLog.clear();
+    counting->clips = 0;
+    PaintTree(Whole());
+    EXPECT_EQ(mLog, (std::vector<std::string>{"root@0,0", "root+"}));
+    EXPECT_EQ(first - 4, counting->clips) << "two hooks of each quiet control";
+}
+
 TEST_F(ControlPaint, AZeroWidthOrScrolledAwayControlPaintsNothingButStillHandsOnItsFloatingDescendants)
 {
     const RCPtr<TestControl> empty = Child(mRoot.Get(), u"empty", 0, 0, 0, 40);

@@ -145,6 +145,63 @@ TEST_F(LGDIRendererTest, AWholeViewportFrameLeavesNothingOfWhatAnyWayOfDrawingPu
     }
 }
 
+// A whole-viewport frame clears the picture only when its first drawing does not replace every pixel
+// with opaque ones: each frame gives the pixels the same drawing gives on a picture never drawn on,
+// whatever stood on the picture before.
+TEST_F(LGDIRendererTest, AWholeFrameWhoseFirstDrawingMayNotCoverThePictureStartsTransparent)
+{
+    constexpr uint32_t kClear = 0x00000000u;
+    const auto opaque = [](int x, int y) { return 0xFF102030u + uint32_t(x * 0x40 + y * 0x4000); };
+    struct Case
+    {
+        const char* name;
+        uint32_t corner; // pixel (0, 0) of the 2 x 2 bitmap; the others are opaque
+        int32_t size;    // of the bitmap's side
+        RectT<int32_t> destination;
+        Orb::PointT<double> translation;
+        RectT<double> clip; // none when empty
+    };
+    for (const Case& c : {
+             Case{"opaque over all", 0xFF405060u, 2, {0, 0, 6, 4}, {0, 0}, {}},
+             Case{"opaque from beyond the edges", 0xFF405060u, 2, {-2, -1, 10, 6}, {0, 0}, {}},
+             Case{"opaque at its own size", 0xFF405060u, 0, {0, 0, 6, 4}, {0, 0}, {}},
+             Case{"opaque, translated back over all", 0xFF405060u, 2, {2, 1, 6, 4}, {-2, -1}, {}},
+             Case{"a transparent pixel", kClear, 2, {0, 0, 6, 4}, {0, 0}, {}},
+             Case{"a half-transparent pixel", 0x80FF0000u, 2, {0, 0, 6, 4}, {0, 0}, {}},
+             Case{"a column short", 0xFF405060u, 2, {0, 0, 5, 4}, {0, 0}, {}},
+             Case{"moved half a pixel", 0xFF405060u, 2, {0, 0, 6, 4}, {0.5, 0}, {}},
+             Case{"clipped", 0xFF405060u, 2, {0, 0, 6, 4}, {0, 0}, {0, 0, 6, 3}},
+         })
+    {
+        SCOPED_TRACE(c.name);
+        const int32_t side = c.size == 0 ? 6 : c.size;
+        const int32_t height = c.size == 0 ? 4 : c.size;
+        const auto bitmap = OrbTest::MakeBitmap(
+            side, height, [&](int x, int y) { return x == 0 && y == 0 ? c.corner : opaque(x, y); });
+        const auto draw = [&]
+        {
+            if (c.clip.width > 0)
+                mRenderer->PushClip(c.clip, {0, 0, 6, 4}, nullptr, true);
+            mRenderer->PushStateTranslate(c.translation);
+            mRenderer->DrawBitmap(bitmap, c.destination, 0);
+            mRenderer->PopState();
+            if (c.clip.width > 0)
+                mRenderer->PopState();
+        };
+        auto fresh = MakeWindowContext(6, 4);
+        Frame(fresh, {{0, 0, 6, 4}}, draw);
+        auto used = MakeWindowContext(6, 4);
+        Frame(used, {{0, 0, 6, 4}},
+              [&] {
+                  mRenderer->FillRect({0, 0, 6, 4}, RGBAColor::FromARGB(kRed), true);
+              });
+        Frame(used, {{0, 0, 6, 4}}, draw);
+        for (int32_t y = 0; y < 4; ++y)
+            for (int32_t x = 0; x < 6; ++x)
+                EXPECT_EQ(PictureOf(fresh).GetPixel(x, y), PictureOf(used).GetPixel(x, y)) << x << "," << y;
+    }
+}
+
 TEST_F(LGDIRendererTest, PresentsTheDirtyRectanglesInTheReverseOfTheRegionsOrder)
 {
     auto context = MakeWindowContext(8, 8);

@@ -284,17 +284,20 @@ std::string OriginText(LRenderer& renderer)
 }
 } // namespace
 
+// Without a log the control draws nothing there, as a control of a class without these hooks.
 int32_t TestControl::PaintBehindChildren(LRenderer& renderer)
 {
-    if (mPaintLog != nullptr)
-        mPaintLog->push_back(Narrow(GetName()) + OriginText(renderer));
+    if (mPaintLog == nullptr)
+        return LControl::PaintBehindChildren(renderer);
+    mPaintLog->push_back(Narrow(GetName()) + OriginText(renderer));
     return S_OK;
 }
 
 int32_t TestControl::PaintOverChildren(LRenderer& renderer)
 {
-    if (mPaintLog != nullptr)
-        mPaintLog->push_back(Narrow(GetName()) + "+");
+    if (mPaintLog == nullptr)
+        return LControl::PaintOverChildren(renderer);
+    mPaintLog->push_back(Narrow(GetName()) + "+");
     return S_OK;
 }
 
