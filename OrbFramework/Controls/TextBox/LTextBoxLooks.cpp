@@ -293,7 +293,8 @@ const PointD& LTextBox::SetScrollOffset(const PointD& offset)
     const PointD& result = LScrollView::SetScrollOffset(offset);
     if (IsKineticScrollActive(0))
     {
-        const double extent = GetChildrenBounds().width;
+        // How far the text reaches: its laid-out width, kept as the client extent by SetText.
+        const double extent = GetClientExtent().x;
         const double view = GetTextClientRect().width;
         const double largest = extent > view ? extent - view + 3.0 : 0.0;
         if (result.x <= 0.0 || result.x >= largest)

@@ -13,6 +13,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace OrbTest
 {
 namespace
@@ -236,6 +238,42 @@ TEST_F(TextBoxTest, ClickPlacesTheCaretAndDraggingSelects)
     // Past the right end the drag reaches the last character.
     ui.Drag(PointAt(6, 0.25), PointI(ui.OriginOf("box").x + 298, ui.CenterOf("box").y));
     EXPECT_EQ(box->GetSelectedText(), u"gh");
+}
+
+TEST_F(TextBoxTest, AFlingAlongALongTextRunsToItsEndAndNoFurther)
+{
+    box->SetDragScroll(true);
+    box->SetText(WString(std::u16string(120, u'W').c_str()));
+    ui.Pump();
+    // How far the text scrolls: its width less the box's.
+    const double end = box->GetContentExtent(box.Get()).width;
+    ASSERT_GT(end, 500.0) << "the text is much wider than the box";
+    const struct
+    {
+        const char* what;
+        double from;
+        double speed; // pixels per second, as a fast pan leaves it
+        double to;
+    } cases[] = {{"towards the end", 0.0, 1500.0, end}, {"back to the start", end, -1500.0, 0.0}};
+    for (const auto& c : cases)
+    {
+        box->SetScrollOffset(PointD(c.from, 0.0));
+        ASSERT_EQ(box->GetScrollOffset().x, c.from) << c.what;
+        // What the pan's release does with a fast pointer.
+        box->StartKineticScroll(0, c.speed, end, 0.0, nullptr);
+        double lowest = c.from;
+        double highest = c.from;
+        for (int32_t tick = 0; tick < 60; ++tick)
+        {
+            ui.Advance(33);
+            lowest = std::min(lowest, box->GetScrollOffset().x);
+            highest = std::max(highest, box->GetScrollOffset().x);
+        }
+        EXPECT_EQ(box->GetScrollOffset().x, c.to) << c.what;
+        EXPECT_GE(lowest, 0.0) << c.what;
+        EXPECT_LE(highest, end) << c.what;
+        box->StopKineticScroll(0);
+    }
 }
 
 TEST_F(TextBoxTest, TheMaximumLengthHoldsForTypingPastingAndCutsWholeCharacters)
