@@ -173,6 +173,13 @@ protected:
     // the caret go where their items went.
     void FollowRotatedItems(uint32_t first, uint32_t middle, uint32_t last);
 
+    // A derived list that measures its rows itself (the popup menu) keeps its row base width and its
+    // widest item here, so that the list's own sizing ("Self" rows, an "Expand" template) uses them.
+    int32_t GetRowBaseWidth() const { return mRowBaseWidth; }
+    void SetRowBaseWidth(int32_t width) { mRowBaseWidth = width; }
+    // Stores the width as it is; SetWidestItemWidth also applies it to the extent and the size.
+    void StoreWidestItemWidth(int32_t width) { mWidestItemWidth = width; }
+
     // The settings of the class; nothing changes them after construction but a derived list.
     bool mMultiSelect = false;
     int32_t mSelectionMode = 1;

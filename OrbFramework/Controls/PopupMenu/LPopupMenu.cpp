@@ -176,12 +176,12 @@ int32_t LPopupMenu::RebuildItems()
     LControl* row = GetRow(GetRowCount() - 1);
     const RCPtr<LControl> checkBox = row->FindChildByName(u"checkBox");
     const RCPtr<LControl> hotKey = row->FindChildByName(u"hotKeyLabel");
-    if (mRowBaseWidth < 0)
+    if (GetRowBaseWidth() < 0)
     {
         // Room left of the label, right of the shortcut and between them.
         const int32_t left = checkBox ? int32_t(checkBox->GetX() + checkBox->GetWidth()) : 0;
         const int32_t right = hotKey ? int32_t(row->GetWidth() - (hotKey->GetX() + hotKey->GetWidth())) : 0;
-        mRowBaseWidth = left + right + 20;
+        SetRowBaseWidth(left + right + 20);
     }
     if (LListBoxItem* listRow = dynamic_cast<LListBoxItem*>(row))
     {
@@ -195,7 +195,7 @@ int32_t LPopupMenu::RebuildItems()
         row->LControl::SetText(text);
     }
     mSeparatorCount = 0;
-    int32_t widest = 0;
+    StoreWidestItemWidth(0);
     for (uint32_t i = 0; i < count; ++i)
     {
         const RCPtr<LMenuItemDescriptor> item = mMenuDescriptor->GetItem(i);
@@ -205,9 +205,9 @@ int32_t LPopupMenu::RebuildItems()
         SetItemBlank(i, item->mSeparator != 0);
         if (item->mSeparator != 0)
             ++mSeparatorCount;
-        widest = std::max(widest, MeasureItemWidth(i));
+        StoreWidestItemWidth(std::max(GetWidestItemWidth(), MeasureItemWidth(i)));
     }
-    SetClientWidth(GetScrollBarSize().x + widest);
+    SetClientWidth(GetScrollBarSize().x + GetWidestItemWidth());
     SetClientHeight(GetItemsHeight());
     RefreshRowsFrom(0);
     return S_OK;
@@ -222,7 +222,7 @@ int32_t LPopupMenu::MeasureItemWidth(uint32_t index)
     const RCPtr<LControl> hotKey = row->FindChildByName(u"hotKeyLabel");
     const double width = TextWidth(item->mLabel, row->GetFont()) +
                          TextWidth(item->mShortcutText, hotKey ? hotKey->GetFont() : row->GetFont());
-    return int32_t(std::round(width)) + std::max(mRowBaseWidth, 0);
+    return int32_t(std::round(width)) + std::max(GetRowBaseWidth(), 0);
 }
 
 int32_t LPopupMenu::GetItemsHeight() const
@@ -801,7 +801,7 @@ void LPopupMenu::ApplySizeLimits()
         }
         SetMinMaxSize(axis, minimum, maximum);
     }
-    mRowBaseWidth = -1;
+    SetRowBaseWidth(-1);
 }
 
 int32_t LPopupMenu::Initialize()

@@ -118,7 +118,6 @@ private:
     bool mClosed = false;
     int32_t mSeparatorRowHeight = 0;
     int32_t mSeparatorCount = 0;
-    int32_t mRowBaseWidth = -1;
 };
 
 } // namespace Orb
