@@ -58,12 +58,13 @@ int32_t LParamEditPanel::Initialize()
             ORB_THROW_RUNTIME_ERROR("Null Pointer : Can not find child " + Utf8(field.child));
         AddRequiredHandler(&LParamEditPanel::OnChildChange, RCPtr<LNotificationDistributor>(control.Get()),
                            choice ? u"NID_SELECTION_CHANGE" : u"NID_VALUE_CHANGE", ORB_THROW_SITE);
-        if (!choice)
+        if (const std::optional<ParamValueRange> range = FieldValueRange(field))
+            control->SetValueRange(range->minimum, range->maximum, 0);
+        // Three digits hold every MIDI number; the tempo field keeps its own length.
+        if (field.kind == ParamFieldKind::Number)
         {
-            control->SetValueRange(field.minimum, field.maximum, 0);
-            // Three digits hold every MIDI number; the tempo field keeps its own length.
             auto* numeric = static_cast<LNumericUpDown*>(control.Get());
-            if (field.kind == ParamFieldKind::Number && numeric->GetTextBox())
+            if (numeric->GetTextBox())
                 numeric->GetTextBox()->SetMaxLength(3);
         }
         mFields.push_back(control);

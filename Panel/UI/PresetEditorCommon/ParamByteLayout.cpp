@@ -84,6 +84,15 @@ const ParamField* FindParamField(const ParamLayout& layout, std::u16string_view 
     return nullptr;
 }
 
+std::optional<ParamValueRange> FieldValueRange(const ParamField& field)
+{
+    if (field.kind != ParamFieldKind::Choice)
+        return ParamValueRange{field.minimum, field.maximum};
+    if (field.offset == 0)
+        return std::nullopt;
+    return ParamValueRange{field.minimum + field.offset, field.maximum + field.offset};
+}
+
 int ShownFieldValue(const ParamField& field, std::span<const uint8_t> value)
 {
     const int width = field.kind == ParamFieldKind::Tempo ? 2 : 1;

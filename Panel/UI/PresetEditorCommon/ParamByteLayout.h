@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,6 +56,16 @@ const ParamLayout* FindParamLayout(int32_t parameterId);
 
 // The field of a layout shown by the child at that path, or null.
 const ParamField* FindParamField(const ParamLayout& layout, std::u16string_view child);
+
+// The value range (linear) a field's control is given when the panel is set up: a number's own range;
+// for a choice whose byte is the item index plus an offset, the values that byte takes (the tempo taps'
+// items "2", "3", "4" carry 2..4); none for a choice whose byte is the bare item index.
+struct ParamValueRange
+{
+    int minimum;
+    int maximum;
+};
+std::optional<ParamValueRange> FieldValueRange(const ParamField& field);
 
 // What the field shows for a value of the layout's length: a number clamped into the field's range
 // (bytes read as signed), a choice index or kNoChoice.

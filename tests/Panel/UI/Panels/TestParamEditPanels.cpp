@@ -198,6 +198,35 @@ TEST_F(PanelTest, AValueOfAnotherLengthIsRefusedAndChangesNothing)
     EXPECT_THAT(root->sent, ::testing::ElementsAre(SentValue{11, {50, 1, 3, 0}}));
 }
 
+TEST_F(PanelTest, ChildrenThatCarryValuesGetTheirRangeAtSetUp)
+{
+    // Combos whose byte is the bare item index keep the new control's empty range.
+    const struct
+    {
+        std::string child;
+        double minimum;
+        double maximum;
+    } cases[] = {
+        {"transport/tapTempComoBox", 2, 4},
+        {"transport/tempoNumericUpDown", 30, 240},
+        {"transport/noteRepeatTimeDivisionComboBox", 0, 0},
+        {"transport/swingTypeComboBox", 0, 0},
+        {"padCommType/midiChannelComboBox", 0, 0},
+        {"padBank2/pad3/ccTypeComboBox", 0, 0},
+        {"padBank2/pad3/noteMidiNoteSelector/numericUpDown", 0, 127},
+        {"padBank2/pad3/programChangeNumericUpDown", 0, 127},
+        {"knobBank1/knob2/minNumericUpDown", 0, 127},
+    };
+    for (const auto& c : cases)
+    {
+        const RCPtr<LControl> control = ui.Find(c.child);
+        ASSERT_TRUE(control) << c.child;
+        EXPECT_EQ(control->GetMinValue(), c.minimum) << c.child;
+        EXPECT_EQ(control->GetMaxValue(), c.maximum) << c.child;
+        EXPECT_EQ(control->GetTaper(), 0) << c.child << ": linear";
+    }
+}
+
 TEST_F(PanelTest, TheNoteSelectorNamesNoteAndOctave)
 {
     const struct
