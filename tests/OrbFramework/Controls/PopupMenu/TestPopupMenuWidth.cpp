@@ -78,7 +78,8 @@ TEST_P(PopupMenuWidthTest, ThePopupAndItsRowsTakeTheWidestItemWithItsShortcut)
     EXPECT_EQ(menu->GetClientSize().width, menu->GetScrollBarSize().x + shortcut);
     ASSERT_GE(menu->GetRowCount(), 2u);
     for (uint32_t row = 0; row < 2; ++row)
-        EXPECT_GE(menu->GetRow(row)->GetWidth(), double(shortcut)) << "row " << row << ": the shortcut is cut";
+        EXPECT_GE(menu->GetRow(row)->GetWidth(), double(shortcut))
+            << "row " << row << ": the shortcut is cut";
 
     // A new menu measures its items afresh: the old widest item does not stay.
     RCPtr<LMenuDescriptor> narrow;
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     RowTemplates, PopupMenuWidthTest,
     ::testing::Values(RowSizing{"ClientWide", kSkinRowSizing},
                       RowSizing{"SelfSized", "XSizeToControl=\"Self\" XSizeAbs=\"40\""},
-                      RowSizing{"TextExpands", "XSizeToControl=\"Client\" XSizeRel=\"1\" TextOverflowXType=\"Expand\""}),
+                      RowSizing{"TextExpands",
+                                "XSizeToControl=\"Client\" XSizeRel=\"1\" TextOverflowXType=\"Expand\""}),
     [](const ::testing::TestParamInfo<RowSizing>& info) { return std::string(info.param.what); });
 
 } // namespace
