@@ -93,6 +93,7 @@ public:
     virtual int32_t GetSettingsFile(int32_t kind) = 0;
     virtual int32_t CreateTopLevelControl(RCPtr<LControl>& out, const WString& name) = 0;
     virtual int32_t RunModal(const RCPtr<LControl>& control, int32_t flags) = 0;
+    // A window of its own for the control, shown; the new root window's index in the list, or E_FAIL.
     virtual int32_t CreateModelessWindow(const RCPtr<LControl>& control) = 0;
     virtual int32_t ShowCursor(bool show) = 0;
     virtual int32_t SetCursorPos(int32_t x, int32_t y) = 0;
