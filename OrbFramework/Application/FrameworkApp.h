@@ -26,6 +26,7 @@ namespace Orb
 {
 
 class IIniFileManager;
+class LClipboard;
 class LControl;
 class LControlFactory;
 class LIniFileManager;
@@ -106,6 +107,8 @@ public:
     virtual intptr_t OnPowerBroadcast(uint32_t event, intptr_t data) = 0;
     virtual int32_t CreateMainWindow(int32_t rendererKind) = 0;
     virtual int32_t RunApplicationStartup();
+    // The clipboard service the start-up installs: by default one over CreatePlatformClipboard.
+    virtual RCPtr<LClipboard> CreateClipboard();
     // The system clipboard the start-up's clipboard service works on; null: the desktop's.
     virtual std::unique_ptr<Platform::Clipboard> CreatePlatformClipboard() { return nullptr; }
     virtual void BeforeMessageLoop() {}

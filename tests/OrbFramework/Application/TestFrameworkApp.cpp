@@ -9,6 +9,7 @@
 #include "OrbFramework/objectbase/Exception.h"
 #include "OrbFramework/Renderer/OpenGL/LGLRenderer.h"
 #include "OrbFramework/Renderer/RectRegion.h"
+#include "OrbFramework/System/ClipBoard/LClipboard.h"
 #include "Platform/Window/GLContext.h"
 
 #include <fontconfig/fontconfig.h>
@@ -135,6 +136,38 @@ TEST_F(FrameworkAppTest, StartUpWithoutAnySkinFailsCleanly)
 {
     app = RCPtr<TestApplication>(new TestApplication(parts, MakeFactory("<R/>"), nullptr));
     EXPECT_EQ(app->RunApplicationStartup(), E_FAIL);
+}
+
+// A clipboard service whose edit requests have nowhere to come from: its registrations are refused.
+class UnreachableClipboard : public LClipboard
+{
+public:
+    UnreachableClipboard()
+        : LClipboard(
+              std::make_unique<Platform::Clipboard>(std::make_unique<Platform::MemoryClipboardStore>()))
+    {
+    }
+    int32_t Initialize() override { return InitializeOn(nullptr); }
+};
+
+class UnreachableClipboardApplication : public TestApplication
+{
+public:
+    using TestApplication::TestApplication;
+    RCPtr<LClipboard> CreateClipboard() override { return RCPtr<LClipboard>(new UnreachableClipboard()); }
+};
+
+TEST_F(FrameworkAppTest, StartUpFailsWhenTheEditRequestsCannotBeRegistered)
+{
+    app = RCPtr<TestApplication>(new UnreachableClipboardApplication(parts, MakeFactory(kTwoSkins), nullptr));
+    EXPECT_EQ(app->RunApplicationStartup(), E_FAIL);
+    LClipboard* clipboard = GetClipboard();
+    ASSERT_NE(clipboard, nullptr);
+    EXPECT_FALSE(clipboard->IsInitialized());
+    EXPECT_EQ(clipboard->GetSubscriptionCount(), 0);
+    // The start ended there: no skin was applied.
+    EXPECT_FALSE(app->GetDefaultFont());
+    app->RunApplicationShutdown();
 }
 
 TEST_F(FrameworkAppTest, StartUpRegistersEveryFrameworkClassName)
