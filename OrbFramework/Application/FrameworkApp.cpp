@@ -99,9 +99,13 @@ int32_t LFrameworkApp::RunApplicationStartup()
         // One service per application: one left by an application that never shut down goes.
         if (LClipboard* previous = GetClipboard())
             previous->UnsubscribeAll();
-        const RCPtr<LClipboard> clipboard = LClipboard::Create(CreatePlatformClipboard());
-        clipboard->Initialize();
+        const RCPtr<LClipboard> clipboard = CreateClipboard();
+        const int32_t clipboardReady = clipboard ? clipboard->Initialize() : E_FAIL;
         SetClipboard(clipboard);
+        // Without its edit handlers the program would run with cut, copy, paste and delete dead: the
+        // start fails (the service has taken back what it had registered).
+        if (clipboardReady < 0)
+            return E_FAIL;
         // A stored index beyond the last skin selects the last; a negative one (the settings file is
         // the user's to edit) the first; a skin document without skins has nothing to start with.
         const int32_t index = mControlFactory->ClampSkinIndex(GetCurrentSkinIndex());
@@ -114,6 +118,11 @@ int32_t LFrameworkApp::RunApplicationStartup()
     {
         return E_FAIL;
     }
+}
+
+RCPtr<LClipboard> LFrameworkApp::CreateClipboard()
+{
+    return LClipboard::Create(CreatePlatformClipboard());
 }
 
 int32_t LFrameworkApp::RunApplicationShutdown()

@@ -26,6 +26,7 @@ namespace Orb
 {
 
 class IIniFileManager;
+class LClipboard;
 class LControl;
 class LControlFactory;
 class LIniFileManager;
@@ -93,6 +94,7 @@ public:
     virtual int32_t GetSettingsFile(int32_t kind) = 0;
     virtual int32_t CreateTopLevelControl(RCPtr<LControl>& out, const WString& name) = 0;
     virtual int32_t RunModal(const RCPtr<LControl>& control, int32_t flags) = 0;
+    // A window of its own for the control, shown; the new root window's index in the list, or E_FAIL.
     virtual int32_t CreateModelessWindow(const RCPtr<LControl>& control) = 0;
     virtual int32_t ShowCursor(bool show) = 0;
     virtual int32_t SetCursorPos(int32_t x, int32_t y) = 0;
@@ -105,6 +107,8 @@ public:
     virtual intptr_t OnPowerBroadcast(uint32_t event, intptr_t data) = 0;
     virtual int32_t CreateMainWindow(int32_t rendererKind) = 0;
     virtual int32_t RunApplicationStartup();
+    // The clipboard service the start-up installs: by default one over CreatePlatformClipboard.
+    virtual RCPtr<LClipboard> CreateClipboard();
     // The system clipboard the start-up's clipboard service works on; null: the desktop's.
     virtual std::unique_ptr<Platform::Clipboard> CreatePlatformClipboard() { return nullptr; }
     virtual void BeforeMessageLoop() {}

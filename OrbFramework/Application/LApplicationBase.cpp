@@ -340,9 +340,16 @@ OSWindow* LDesktopApplication::CreateWindowFor(const RCPtr<LControl>& control, b
     client.x = std::min(client.x, work.x + work.width - client.width);
     client.y = std::min(client.y, work.y + work.height - client.height);
     options.clientRect = client;
+    const uint32_t windowsBefore = mRootWindows.GetCount();
     OSWindow* window = MakeWindow(options);
     if (!window)
         return nullptr;
+    // The window counts only with its own root window in the application's list.
+    if (mRootWindows.GetCount() != windowsBefore + 1)
+    {
+        window->EndModal(0);
+        return nullptr;
+    }
     if (modal)
         window->SetOwner(overWindow->GetId());
     window->GetRootWindow()->SetRootControl(control.Get());
@@ -363,7 +370,7 @@ int32_t LDesktopApplication::CreateModelessWindow(const RCPtr<LControl>& control
     if (!window)
         return E_FAIL;
     window->Show(kShow);
-    return S_OK;
+    return IndexOfRootWindow(window->GetRootWindow().Get());
 }
 
 int32_t LDesktopApplication::ShowCursor(bool show)

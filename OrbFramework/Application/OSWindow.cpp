@@ -366,6 +366,15 @@ void OSWindow::OnClipboardLost()
         clipboard->OnClipboardLost();
 }
 
+void OSWindow::OnPowerBroadcast(uint32_t powerEvent)
+{
+    // The main window tells the application (whose answer no system asks for here); every window is
+    // drawn again whole, as after a display change: what it showed may be gone after a sleep.
+    if (LFrameworkApp* app = GetApplication(); app && IsMainWindow())
+        app->OnPowerBroadcast(powerEvent, 0);
+    InvalidateWholeClient();
+}
+
 bool OSWindow::OnKickIdle(bool first)
 {
     LFrameworkApp* app = GetApplication();

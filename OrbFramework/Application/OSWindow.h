@@ -88,6 +88,7 @@ public:
     void OnCommandLine(const std::string& utf8CommandLine) override;
     void OnDisplayChange() override;
     void OnClipboardLost() override;
+    void OnPowerBroadcast(uint32_t powerEvent) override;
     bool OnKickIdle(bool first) override;
     bool IsMainWindow() override;
 

@@ -14,6 +14,11 @@ uint32_t SystemEventClock::NowMilliseconds() const
     return GetTickCount();
 }
 
+uint64_t SystemEventClock::AsleepMilliseconds() const
+{
+    return GetSuspendedMilliseconds();
+}
+
 namespace
 {
 // Signed distance from now to a due time on the wrapping clock.
@@ -34,7 +39,10 @@ private:
 };
 } // namespace
 
-EventLoop::EventLoop(EventSource& source, EventClock& clock) : mSource(source), mClock(clock) {}
+EventLoop::EventLoop(EventSource& source, EventClock& clock)
+    : mSource(source), mClock(clock), mAsleepMilliseconds(clock.AsleepMilliseconds())
+{
+}
 
 EventLoop::~EventLoop()
 {
@@ -162,7 +170,19 @@ HostMessage EventLoop::NextMessage()
         if (WindowHost* window = FindWindowNeedingPaint())
             return MakeWindowMessage(HostMessageKind::Paint, window->GetId());
         const uint32_t now = mClock.NowMilliseconds();
-        if (Timer* timer = FindDueTimer(now))
+        Timer* timer = FindDueTimer(now);
+        if (timer == nullptr)
+        {
+            uint32_t timeout = EventSource::WaitForever;
+            for (const Timer& waiting : mTimers)
+                timeout = std::min<uint32_t>(timeout,
+                                             static_cast<uint32_t>(std::max(Until(waiting.nextDue, now), 0)));
+            mSource.Wait(timeout);
+        }
+        // Each wake-up, a timer's or the source's, looks whether the machine slept meanwhile.
+        if (HasSlept())
+            return MakePowerMessage(PowerEvent::ResumeAutomatic);
+        if (timer != nullptr)
         {
             message = MakeWindowMessage(HostMessageKind::Timer, timer->windowId);
             message.timerId = timer->timerId;
@@ -172,12 +192,15 @@ HostMessage EventLoop::NextMessage()
                 timer->nextDue = now + timer->period;
             return message;
         }
-        uint32_t timeout = EventSource::WaitForever;
-        for (const Timer& timer : mTimers)
-            timeout =
-                std::min<uint32_t>(timeout, static_cast<uint32_t>(std::max(Until(timer.nextDue, now), 0)));
-        mSource.Wait(timeout);
     }
+}
+
+bool EventLoop::HasSlept()
+{
+    const uint64_t asleep = mClock.AsleepMilliseconds();
+    const bool slept = asleep >= mAsleepMilliseconds + MinimumSleepMilliseconds;
+    mAsleepMilliseconds = std::max(mAsleepMilliseconds, asleep);
+    return slept;
 }
 
 bool EventLoop::IsActivity(const HostMessage& message)
@@ -219,6 +242,10 @@ void EventLoop::Dispatch(const HostMessage& message)
             first->HandleMessage(message);
         }
         return;
+    case HostMessageKind::PowerBroadcast:
+        // The system tells every window, also a disabled one under a modal window or box.
+        DispatchToEveryWindow(message);
+        return;
     default:
         break;
     }
@@ -227,6 +254,23 @@ void EventLoop::Dispatch(const HostMessage& message)
         return;
     DispatchScope scope(*window);
     window->HandleMessage(message);
+}
+
+void EventLoop::DispatchToEveryWindow(const HostMessage& message)
+{
+    // By id: a handler may open or close windows.
+    std::vector<uint32_t> windowIds;
+    for (const auto& window : mWindows)
+        if (!window->IsDestroyed())
+            windowIds.push_back(window->GetId());
+    for (uint32_t windowId : windowIds)
+    {
+        WindowHost* window = FindWindow(windowId);
+        if (window == nullptr || window->IsDestroyed())
+            continue;
+        DispatchScope scope(*window);
+        window->HandleMessage(message);
+    }
 }
 
 int32_t EventLoop::Run()

@@ -3,6 +3,8 @@
 // between bursts of messages: at most three idle calls per idle period, a period starting again after
 // any message that counts as activity (input, a timer, a posted message; not a paint nor a mouse move
 // to the same point). Modal loops of the same shape run inside it, and message boxes block it.
+// A sleep of the machine is noticed at the loop's first wake-up after it (the clock's time asleep has
+// grown) and told every window as a power message; nothing wakes the loop to look for it.
 #pragma once
 
 #include "Platform/Window/EventSource.h"
@@ -28,6 +30,8 @@ public:
     using IdleHandler = std::function<bool(bool first)>;
 
     static constexpr uint32_t MaximumIdleCallsPerPeriod = 3;
+    // A shorter growth of the time asleep is no sleep worth telling the windows.
+    static constexpr uint64_t MinimumSleepMilliseconds = 1000;
 
     EventLoop(EventSource& source, EventClock& clock);
     // Deletes the windows still open.
@@ -106,9 +110,14 @@ private:
     void DeleteDoomedWindows();
     WindowHost* FindWindowNeedingPaint() const;
     Timer* FindDueTimer(uint32_t now);
+    // The machine slept since the last look.
+    bool HasSlept();
+    void DispatchToEveryWindow(const HostMessage& message);
 
     EventSource& mSource;
     EventClock& mClock;
+    // The time asleep at the last look (never lowered: a reading may fall short, never over).
+    uint64_t mAsleepMilliseconds;
     IdleHandler mIdleHandler;
     std::vector<std::unique_ptr<WindowHost>> mWindows;
     std::vector<WindowHost*> mDoomed;

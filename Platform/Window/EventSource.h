@@ -15,13 +15,17 @@ public:
     virtual ~EventClock() = default;
     // Milliseconds; wraps like a 32-bit tick count.
     virtual uint32_t NowMilliseconds() const = 0;
+    // Milliseconds the machine has spent asleep so far. It grows only across a sleep, during which the
+    // millisecond clock stands still.
+    virtual uint64_t AsleepMilliseconds() const = 0;
 };
 
-// The process's monotonic millisecond clock.
+// The process's monotonic millisecond clock and the system's time asleep.
 class SystemEventClock : public EventClock
 {
 public:
     uint32_t NowMilliseconds() const override;
+    uint64_t AsleepMilliseconds() const override;
 };
 
 class EventSource

@@ -71,6 +71,14 @@ HostMessage MakeWindowMessage(HostMessageKind kind, uint32_t windowId)
     return m;
 }
 
+HostMessage MakePowerMessage(uint32_t powerEvent)
+{
+    HostMessage m;
+    m.kind = HostMessageKind::PowerBroadcast;
+    m.powerEvent = powerEvent;
+    return m;
+}
+
 namespace
 {
 const char* KindName(HostMessageKind kind)
@@ -123,6 +131,8 @@ const char* KindName(HostMessageKind kind)
         return "CommandLine";
     case HostMessageKind::ClipboardLost:
         return "ClipboardLost";
+    case HostMessageKind::PowerBroadcast:
+        return "PowerBroadcast";
     case HostMessageKind::Timer:
         return "Timer";
     case HostMessageKind::Paint:
@@ -143,11 +153,11 @@ std::string Describe(const HostMessage& m)
     char text[256];
     std::snprintf(text, sizeof text,
                   "%s window=%u point=(%d,%d) button=%u mouseKeys=0x%X keysDown=0x%X wheel=%d%s vk=0x%X%s%s "
-                  "unit=0x%X size=%d,%d type=%d",
+                  "unit=0x%X size=%d,%d type=%d power=0x%X",
                   KindName(m.kind), m.windowId, m.point.x, m.point.y, m.button, m.mouseKeys, m.keysDown,
                   m.wheelDelta, m.horizontal ? " horizontal" : "", m.virtualKey, m.repeat ? " repeat" : "",
                   m.altHeld ? " alt" : "", static_cast<unsigned>(m.unit), m.width, m.height,
-                  static_cast<int>(m.sizeType));
+                  static_cast<int>(m.sizeType), m.powerEvent);
     return text;
 }
 

@@ -42,6 +42,8 @@ enum class HostMessageKind : uint8_t
     QuitRequest,   // the session or a signal asks the program to end (no window; not input)
     Quit,          // ends the event loop with quitCode
     Wake,          // wakes a waiting loop; carries nothing
+    // The machine's power state changed: powerEvent (PowerEvent). For every window, also a disabled one.
+    PowerBroadcast,
 };
 
 struct HostMessage
@@ -70,6 +72,14 @@ struct HostMessage
     std::vector<uint8_t> data;
     uint32_t timerId = 0;
     int32_t quitCode = 0;
+    uint32_t powerEvent = 0;
+};
+
+// The power events of a PowerBroadcast message, with the values the framework's power handler knows.
+struct PowerEvent
+{
+    // The machine woke from a sleep.
+    static constexpr uint32_t ResumeAutomatic = 0x12;
 };
 
 // Short builders for the common messages, used by the translators and by scripted tests.
@@ -82,6 +92,8 @@ HostMessage MakeKeyMessage(HostMessageKind kind, uint32_t windowId, uint32_t vir
                            uint32_t keysDown = 0);
 HostMessage MakeCharacterMessage(uint32_t windowId, char16_t unit, uint32_t keysDown = 0);
 HostMessage MakeWindowMessage(HostMessageKind kind, uint32_t windowId);
+// A power event for every window.
+HostMessage MakePowerMessage(uint32_t powerEvent);
 
 // A readable one-line form, for test failure messages and debug output.
 std::string Describe(const HostMessage& message);

@@ -132,6 +132,10 @@ void WindowHost::HandleMessage(const HostMessage& message)
         if (mClient)
             mClient->OnClipboardLost();
         break;
+    case HostMessageKind::PowerBroadcast:
+        if (mClient)
+            mClient->OnPowerBroadcast(message.powerEvent);
+        break;
     case HostMessageKind::Paint:
         Paint();
         break;

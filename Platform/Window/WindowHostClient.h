@@ -65,6 +65,8 @@ public:
     virtual void OnCommandLine(const std::string& utf8CommandLine) = 0;
     virtual void OnDisplayChange() = 0;
     virtual void OnClipboardLost() = 0;
+    // The machine's power state changed (PowerEvent): it woke from a sleep. Every window hears it.
+    virtual void OnPowerBroadcast(uint32_t powerEvent) = 0;
     // One idle call inside a modal loop; true when more idle work is wanted.
     virtual bool OnKickIdle(bool first) = 0;
     // This is the program's main window (its placement is kept in the profile).

@@ -36,7 +36,7 @@ public:
 
     // Registers the four edit handlers on the application centre: 0, or E_FAIL when a registration
     // failed (nothing stays registered then).
-    int32_t Initialize();
+    virtual int32_t Initialize();
     // The same on another source of the requests (null: none, which fails).
     int32_t InitializeOn(const RCPtr<LNotificationDistributor>& source);
     bool IsInitialized() const { return mInitialized; }

@@ -9,6 +9,7 @@
 #include "OrbFramework/objectbase/Exception.h"
 #include "OrbFramework/Renderer/OpenGL/LGLRenderer.h"
 #include "OrbFramework/Renderer/RectRegion.h"
+#include "OrbFramework/System/ClipBoard/LClipboard.h"
 #include "Platform/Window/GLContext.h"
 
 #include <fontconfig/fontconfig.h>
@@ -135,6 +136,38 @@ TEST_F(FrameworkAppTest, StartUpWithoutAnySkinFailsCleanly)
 {
     app = RCPtr<TestApplication>(new TestApplication(parts, MakeFactory("<R/>"), nullptr));
     EXPECT_EQ(app->RunApplicationStartup(), E_FAIL);
+}
+
+// A clipboard service whose edit requests have nowhere to come from: its registrations are refused.
+class UnreachableClipboard : public LClipboard
+{
+public:
+    UnreachableClipboard()
+        : LClipboard(
+              std::make_unique<Platform::Clipboard>(std::make_unique<Platform::MemoryClipboardStore>()))
+    {
+    }
+    int32_t Initialize() override { return InitializeOn(nullptr); }
+};
+
+class UnreachableClipboardApplication : public TestApplication
+{
+public:
+    using TestApplication::TestApplication;
+    RCPtr<LClipboard> CreateClipboard() override { return RCPtr<LClipboard>(new UnreachableClipboard()); }
+};
+
+TEST_F(FrameworkAppTest, StartUpFailsWhenTheEditRequestsCannotBeRegistered)
+{
+    app = RCPtr<TestApplication>(new UnreachableClipboardApplication(parts, MakeFactory(kTwoSkins), nullptr));
+    EXPECT_EQ(app->RunApplicationStartup(), E_FAIL);
+    LClipboard* clipboard = GetClipboard();
+    ASSERT_NE(clipboard, nullptr);
+    EXPECT_FALSE(clipboard->IsInitialized());
+    EXPECT_EQ(clipboard->GetSubscriptionCount(), 0);
+    // The start ended there: no skin was applied.
+    EXPECT_FALSE(app->GetDefaultFont());
+    app->RunApplicationShutdown();
 }
 
 TEST_F(FrameworkAppTest, StartUpRegistersEveryFrameworkClassName)
@@ -474,7 +507,7 @@ TEST_F(FrameworkAppTest, ModalAndModelessWindowsStandWhereTheirControlIsInsideTh
     minimum.abs = 50;
     tool->GetLayout()->SetMinSize(LLayoutDescriptor::AxisX, minimum);
     tool->GetLayout()->SetMinSize(LLayoutDescriptor::AxisY, minimum);
-    ASSERT_EQ(app->CreateModelessWindow(RCPtr<LControl>(tool.Get())), S_OK);
+    ASSERT_EQ(app->CreateModelessWindow(RCPtr<LControl>(tool.Get())), 1);
     OSWindow* toolWindow = app->FindOSWindow(app->GetRootWindows().GetAt(1).Get());
     ASSERT_NE(toolWindow, nullptr);
     EXPECT_EQ(parts.windows.back().client, (Platform::WindowRect{140, 130, 200, 100}));
@@ -500,6 +533,51 @@ TEST_F(FrameworkAppTest, ModalAndModelessWindowsStandWhereTheirControlIsInsideTh
     EXPECT_FALSE(resizable);
     EXPECT_EQ(placed,
               (Platform::WindowRect{work.x + work.width - 300, work.y + work.height - 120, 300, 120}));
+}
+
+TEST_F(FrameworkAppTest, AModelessWindowIsShownAndNamedByItsIndexInTheRootWindowList)
+{
+    StartWithMainWindow();
+    RCPtr<RoutedControl> tools[] = {MakeRouted(nullptr, u"first", 10, 10, 100, 50, &log),
+                                    MakeRouted(nullptr, u"second", 20, 20, 100, 50, &log)};
+    for (const RCPtr<RoutedControl>& tool : tools)
+    {
+        SCOPED_TRACE(Narrow(tool->GetName()));
+        const int32_t index = app->CreateModelessWindow(RCPtr<LControl>(tool.Get()));
+        ASSERT_GE(index, 1);
+        ASSERT_LT(uint32_t(index), app->GetRootWindowCount());
+        const RCPtr<LRootWindow> made = app->GetRootWindows().GetAt(uint32_t(index));
+        EXPECT_EQ(made->GetRootControl().Get(), static_cast<LControl*>(tool.Get()));
+        EXPECT_EQ(index, int32_t(app->GetRootWindowCount()) - 1);
+        EXPECT_TRUE(parts.windows.back().visible);
+    }
+}
+
+// An application that lists no more root windows once told so.
+class ListRefusingApplication : public TestApplication
+{
+public:
+    using TestApplication::TestApplication;
+    int32_t AddRootWindow(const RCPtr<LRootWindow>& rootWindow) override
+    {
+        return refuse ? E_FAIL : TestApplication::AddRootWindow(rootWindow);
+    }
+    bool refuse = false;
+};
+
+TEST_F(FrameworkAppTest, AModelessWindowWhoseRootWindowIsNotListedIsDestroyed)
+{
+    RCPtr<ListRefusingApplication> refusing(
+        new ListRefusingApplication(parts, MakeFactory(kTwoSkins), nullptr));
+    app = RCPtr<TestApplication>(refusing.Get());
+    ASSERT_EQ(app->CreateMainWindow(kRendererRaster), S_OK);
+    refusing->refuse = true;
+    RCPtr<RoutedControl> tool = MakeRouted(nullptr, u"tool", 10, 10, 100, 50, &log);
+    EXPECT_EQ(app->CreateModelessWindow(RCPtr<LControl>(tool.Get())), E_FAIL);
+    EXPECT_EQ(app->GetRootWindowCount(), 1u);
+    ASSERT_EQ(parts.windows.size(), 2u);
+    EXPECT_TRUE(parts.windows.back().destroyed);
+    EXPECT_FALSE(parts.windows.back().visible);
 }
 
 TEST_F(FrameworkAppTest, WindowsForControlsNeedAWindowToStandOver)

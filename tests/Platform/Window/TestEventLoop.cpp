@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Platform;
 using namespace Platform::Testing;
 using ::testing::ElementsAre;
@@ -95,6 +98,63 @@ TEST_F(EventLoopTest, APaintComesOnceAfterAllWaitingInputIsHandled)
     loop.Run();
     EXPECT_THAT(client.calls, ElementsAre("Move mods=0x0 at 0,0", "Move mods=0x0 at 1,1",
                                           "Move mods=0x0 at 2,2", "Paint 0,0 3x3"));
+}
+
+// The machine sleeping while the loop waits: every window hears of it at the loop's next wake-up, once
+// per sleep, a disabled one too; a time asleep that stood still, or grew by less than a sleep, tells
+// nothing. The loop waits no differently for it: as long as its timers say, or for ever without one.
+TEST(EventLoopSleep, ASleepOfTheMachineIsToldEveryWindowOnceAtTheNextWakeUp)
+{
+    constexpr uint64_t kNight = 8ull * 3600 * 1000;
+    const struct
+    {
+        const char* what;
+        std::vector<uint64_t> sleeps;
+        bool wakeTimers;
+        size_t told;
+    } cases[] = {
+        {"awake all along", {}, true, 0},
+        {"a pause shorter than a sleep", {EventLoop::MinimumSleepMilliseconds - 1}, true, 0},
+        {"a minute asleep", {60000}, true, 1},
+        {"a minute asleep, no timer to wake the loop", {60000}, false, 1},
+        {"two nights", {kNight, kNight}, true, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ManualClock clock;
+        clock.Sleep(12345); // asleep before the program started
+        ScriptedEventSource source{clock};
+        FakeNativeWindow::State states[2];
+        RecordingHostClient clients[2];
+        EventLoop loop{source, clock};
+        for (uint32_t i = 0; i < 2; ++i)
+        {
+            const uint32_t windowId = i + 1;
+            WindowHost* host = loop.AddWindow(
+                std::make_unique<WindowHost>(loop, std::make_unique<FakeNativeWindow>(windowId, states[i])));
+            host->SetClient(&clients[i]);
+            if (c.wakeTimers)
+                loop.StartTimer(windowId, 1, 33);
+        }
+        loop.FindWindow(2)->SetEnabled(false);
+        const uint32_t start = clock.NowMilliseconds();
+        for (size_t i = 0; i < c.sleeps.size(); ++i)
+            source.CallAt(start + 100 + 200 * uint32_t(i),
+                          [&clock, asleep = c.sleeps[i]] { clock.Sleep(asleep); });
+        source.EndAt(start + 1000);
+        EXPECT_EQ(loop.Run(), ScriptedEventSource::ExhaustedQuitCode);
+        for (const RecordingHostClient& client : clients)
+            EXPECT_EQ(size_t(std::count(client.calls.begin(), client.calls.end(), "PowerBroadcast 18")),
+                      c.told);
+        for (uint32_t wait : source.GetWaits())
+        {
+            if (c.wakeTimers)
+                EXPECT_LE(wait, 33u);
+            else
+                EXPECT_EQ(wait, EventSource::WaitForever);
+        }
+    }
 }
 
 TEST_F(EventLoopTest, QuitEndsTheLoopWithItsCode)

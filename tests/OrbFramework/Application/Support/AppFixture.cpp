@@ -45,8 +45,10 @@ void AppFixture::StartWithMainWindow(const std::string& skinDocument)
 OSWindow* AppFixture::AddSecondWindow(RCPtr<RoutedControl>& second)
 {
     second = MakeRouted(nullptr, u"second", 0, 0, 300, 200, &log);
-    EXPECT_EQ(app->CreateModelessWindow(RCPtr<LControl>(second.Get())), S_OK);
-    OSWindow* window = app->FindOSWindow(app->GetRootWindows().GetAt(app->GetRootWindowCount() - 1).Get());
+    const int32_t index = app->CreateModelessWindow(RCPtr<LControl>(second.Get()));
+    const uint32_t last = app->GetRootWindowCount() - 1;
+    EXPECT_EQ(index, int32_t(last));
+    OSWindow* window = app->FindOSWindow(app->GetRootWindows().GetAt(last).Get());
     Send(main, Platform::MakeWindowMessage(Platform::HostMessageKind::FocusLost, 0));
     Send(window, Platform::MakeWindowMessage(Platform::HostMessageKind::FocusGained, 0));
     log.clear();

@@ -76,12 +76,19 @@ public:
     int32_t GetSettingsFile(int32_t kind) override { return kind == kUserSettings ? settingsHandle : 0; }
     void RunMessageLoop() override;
     int32_t HandleForwardedCommandLine(const WString& commandLine) override;
+    // Records the event, then answers as the desktop application does.
+    intptr_t OnPowerBroadcast(uint32_t event, intptr_t data) override
+    {
+        powerEvents.push_back(event);
+        return LDesktopApplication::OnPowerBroadcast(event, data);
+    }
 
     // The message loop throws once its first message has been handled.
     bool throwInLoop = false;
     MemorySettings settings;
     int32_t settingsHandle = 0;
     std::vector<std::string> forwardedCommandLines;
+    std::vector<uint32_t> powerEvents;
 
     using LDesktopApplication::GetSystemCursorPos;
 

@@ -44,6 +44,10 @@ public:
     void OnCommandLine(const std::string& text) override { calls.push_back("CommandLine " + text); }
     void OnDisplayChange() override { calls.push_back("DisplayChange"); }
     void OnClipboardLost() override { calls.push_back("ClipboardLost"); }
+    void OnPowerBroadcast(uint32_t powerEvent) override
+    {
+        calls.push_back("PowerBroadcast " + std::to_string(powerEvent));
+    }
     bool OnKickIdle(bool first) override
     {
         calls.push_back(first ? "KickIdle first" : "KickIdle");
