@@ -116,7 +116,7 @@ public:
     // never kept: only the part the surface shows is made, each time it is drawn.
     static constexpr int64_t kBitmapCacheBudgetBytes = int64_t(128) << 20;
 
-    // clock: the application's millisecond clock; null means the platform's tick count.
+    // clock: the millisecond clock of the purge; null means the application's (ReadRendererClock).
     explicit LGDIRenderer(MillisecondClock clock = nullptr);
     ~LGDIRenderer() override;
 
