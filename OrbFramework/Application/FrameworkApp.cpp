@@ -49,10 +49,13 @@ LFrameworkApp::LFrameworkApp(const RCPtr<LControlFactory>& factory,
         mApplicationStrings = mControlFactory->GetApplicationStringTable();
     SetMeasurementRendererSource(this);
     SetRendererAlerts(this);
+    SetRendererClock(this);
 }
 
 LFrameworkApp::~LFrameworkApp()
 {
+    if (GetRendererClock() == this)
+        SetRendererClock(nullptr);
     if (GetRendererAlerts() == this)
         SetRendererAlerts(nullptr);
     SetMeasurementRendererSource(nullptr);

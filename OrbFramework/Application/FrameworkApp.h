@@ -13,6 +13,7 @@
 #include "OrbFramework/Notification/LNotificationClient.h"
 #include "OrbFramework/Renderer/MeasurementRendererSource.h"
 #include "OrbFramework/Renderer/RendererAlerts.h"
+#include "OrbFramework/Renderer/RendererClock.h"
 #include "OrbFramework/Utilities/Storage/RCPtrArray.h"
 #include "OrbFramework/Utilities/Storage/String.h"
 
@@ -35,7 +36,8 @@ class LStringTable;
 class LFrameworkApp : public LNotificationClient,
                       public IFrameworkApp,
                       public IMeasurementRendererSource,
-                      public IRendererAlerts
+                      public IRendererAlerts,
+                      public IRendererClock
 {
 public:
     // Kinds of settings files.
@@ -76,6 +78,8 @@ public:
     virtual int32_t GetCurrentSkinIndex();
     virtual int32_t SetSkin(int32_t skinIndex);
     // GetElapsedSeconds, GetMilliseconds (IFrameworkApp).
+    // The renderers' clock of their cache purges: GetMilliseconds.
+    uint32_t GetRendererMilliseconds() override { return GetMilliseconds(); }
     virtual int32_t GetSystemTime(int32_t (&fields)[8]) = 0;
     // GetKeyState (IFrameworkApp).
     // A modal message box owned by the active root window (else the first, else none).

@@ -1,6 +1,6 @@
 #include "OrbFramework/Renderer/Gdi/LGDIRenderer.h"
 
-#include "Platform/Kernel/Clock.h"
+#include "OrbFramework/Renderer/RendererClock.h"
 
 namespace Orb
 {
@@ -21,7 +21,7 @@ RCPtr<LRenderer> CreateRasterRenderer(const RectT<int32_t>&, WindowHandle)
 } // namespace
 
 LGDIRenderer::LGDIRenderer(MillisecondClock clock)
-    : mClock(clock != nullptr ? clock : &Platform::GetTickCount), mBitmapCache(256), mPathCache(256)
+    : mClock(clock != nullptr ? clock : &ReadRendererClock), mBitmapCache(256), mPathCache(256)
 {
     mLastPurgeTime = mClock();
 }

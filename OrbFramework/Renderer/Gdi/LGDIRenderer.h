@@ -25,16 +25,21 @@ namespace Orb
 class LGDIRenderer : public LRenderer
 {
 public:
-    // The bitmap cache's key: the bitmap (kept alive while its key is cached) and the destination size.
+    // The bitmap cache's key: the bitmap (kept alive while its key is cached), the destination size and
+    // the resize type. Stretched, tiled and centred pictures of one bitmap at one size differ, so each
+    // has an entry of its own; drawn at its own size a bitmap shows the same picture whatever the type,
+    // and is keyed as stretched.
     template <uint32_t Bits> struct CashableBitmapDescriptor
     {
         RCPtr<LBitmap> bitmap;
         int32_t width = 0;
         int32_t height = 0;
+        int32_t resizeType = kResizeStretch;
 
         bool operator==(const CashableBitmapDescriptor& other) const
         {
-            return bitmap.Get() == other.bitmap.Get() && width == other.width && height == other.height;
+            return bitmap.Get() == other.bitmap.Get() && width == other.width && height == other.height &&
+                   resizeType == other.resizeType;
         }
         // The bucket: the address of the pixels the bitmap shows.
         static uint32_t GetHashBits(const CashableBitmapDescriptor& key)
@@ -111,7 +116,7 @@ public:
     // never kept: only the part the surface shows is made, each time it is drawn.
     static constexpr int64_t kBitmapCacheBudgetBytes = int64_t(128) << 20;
 
-    // clock: the application's millisecond clock; null means the platform's tick count.
+    // clock: the millisecond clock of the purge; null means the application's (ReadRendererClock).
     explicit LGDIRenderer(MillisecondClock clock = nullptr);
     ~LGDIRenderer() override;
 

@@ -298,7 +298,8 @@ void LGDIRenderer::DrawBitmap(const RCPtr<LBitmap>& bitmap, const RectT<int32_t>
         DrawVisiblePartOfBitmap(*makeSheet(), source, destination, resizeType);
         return;
     }
-    const BitmapKey key{bitmap, destination.width, destination.height};
+    const BitmapKey key{bitmap, destination.width, destination.height,
+                        sameSize ? int32_t(kResizeStretch) : resizeType};
     RCPtr<LCachedBitmap>& entry = mBitmapCache.Lookup(key, false);
     const uint32_t generation = pixels != nullptr ? pixels->GetGeneration() : 0;
     if (entry && entry->GetGeneration() != generation)

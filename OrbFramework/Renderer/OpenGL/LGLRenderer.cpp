@@ -5,10 +5,10 @@
 #include "OrbFramework/Renderer/OpenGL/LGLGlyphRenderer.h"
 #include "OrbFramework/Renderer/OpenGL/LGLRenderContextInfo.h"
 #include "OrbFramework/Renderer/RendererAlerts.h"
+#include "OrbFramework/Renderer/RendererClock.h"
 #include "OrbFramework/System/Debug/DebugOutput.h"
 #include "OrbFramework/objectbase/Exception.h"
 #include "OrbFramework/objectbase/OrbResult.h"
-#include "Platform/Kernel/Clock.h"
 #include "Platform/Window/GLContext.h"
 #include "Platform/Window/MessageBox.h"
 
@@ -94,7 +94,7 @@ void LogRefusal(const char* what, const Platform::GLContext::Failure& failure)
 } // namespace
 
 LGLRenderer::LGLRenderer(const RCPtr<LFontRenderer>& fontRenderer, WindowHandle window)
-    : mFontRenderer(fontRenderer), mWindow(window), mClock(&Platform::GetTickCount), mLastPurgeTime(mClock())
+    : mFontRenderer(fontRenderer), mWindow(window), mClock(&ReadRendererClock), mLastPurgeTime(mClock())
 {
     // The pixel format, the hidden window that takes it and the rendering context.
     Platform::GLContext::Failure failure;
@@ -179,7 +179,7 @@ RCPtr<LRenderer> LGLRenderer::Create(const RectT<int32_t>&, WindowHandle window)
 
 void LGLRenderer::SetMillisecondClock(std::function<uint32_t()> clock)
 {
-    mClock = clock ? std::move(clock) : std::function<uint32_t()>(&Platform::GetTickCount);
+    mClock = clock ? std::move(clock) : std::function<uint32_t()>(&ReadRendererClock);
     mLastPurgeTime = mClock();
 }
 

@@ -79,7 +79,8 @@ public:
 
     // Releases cached lists and textures not used since the previous purge.
     void PurgeCaches();
-    // The clock of the timed purge (milliseconds, wrapping at 32 bits); the platform's tick count by default.
+    // The clock of the timed purge (milliseconds, wrapping at 32 bits); null, and by default, the
+    // application's (ReadRendererClock).
     void SetMillisecondClock(std::function<uint32_t()> clock);
 
     // Reads the context's surface: width x height pixels of 0xAARRGGBB, top row first. Outside a pass.

@@ -7,7 +7,9 @@
 #include "Platform/Graphics/Canvas.h"
 
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -77,18 +79,24 @@ TEST_F(LGDIRendererDrawingTest, WithoutAContextDrawingDoesNothingAndABitmapThrow
 TEST_F(LGDIRendererDrawingTest, AnUnknownResizeTypeThrowsUnlessTheSizesAgree)
 {
     auto bitmap = MakeBitmap(4, 4, Coordinates);
-    try
+    // Whatever the cache holds at the size: nothing, then the pictures of every valid type.
+    for (int32_t cached : {-1, 0, 1, 2})
     {
-        mRenderer->DrawBitmap(bitmap, {0, 0, 8, 8}, 3);
-        FAIL() << "no exception";
-    }
-    catch (const std::invalid_argument& error)
-    {
-        EXPECT_EQ(0, std::string(error.what())
-                         .rfind("Invalid Argument : Invalid ResizeType passed to DrawBitmap. : "
-                                "Orb::LGDIRenderer::DrawBitmap : ",
-                                0))
-            << error.what();
+        if (cached >= 0)
+            mRenderer->DrawBitmap(bitmap, {0, 0, 8, 8}, cached);
+        try
+        {
+            mRenderer->DrawBitmap(bitmap, {0, 0, 8, 8}, 3);
+            ADD_FAILURE() << "no exception with type " << cached << " cached";
+        }
+        catch (const std::invalid_argument& error)
+        {
+            EXPECT_EQ(0, std::string(error.what())
+                             .rfind("Invalid Argument : Invalid ResizeType passed to DrawBitmap. : "
+                                    "Orb::LGDIRenderer::DrawBitmap : ",
+                                    0))
+                << error.what();
+        }
     }
     for (int32_t type : {0, 1, 2, 3, -7})
     {
@@ -136,15 +144,41 @@ TEST_F(LGDIRendererDrawingTest, CentresTheMiddleOfALargerBitmap)
     EXPECT_EQ(0u, Picture().GetPixel(23, 23));
 }
 
-TEST_F(LGDIRendererDrawingTest, ABitmapAtOneSizeKeepsThePictureOfItsFirstResizeType)
+// Each resize type keeps a picture of its own at a size: a bitmap drawn again at the same size with
+// another type shows that type's picture, and the first type's picture is still right afterwards.
+TEST_F(LGDIRendererDrawingTest, EachResizeTypeShowsItsOwnPictureAtTheSameSize)
 {
-    auto bitmap = MakeBitmap(4, 4, Coordinates);
-    mRenderer->DrawBitmap(bitmap, {0, 0, 8, 8}, Orb::kResizeStretch);
-    const Platform::ArgbImage stretched = Picture().ToArgbImage();
-    mRenderer->FillRect({0, 0, 40, 40}, RGBAColor(), false);
-    mRenderer->DrawBitmap(bitmap, {0, 0, 8, 8}, Orb::kResizeTile);
-    EXPECT_EQ(Rows(stretched, {}), Rows(Picture(), {}));
-    EXPECT_NE(Coordinates(0, 0), Picture().GetPixel(4, 4)); // not a tiled copy
+    const RectT<int32_t> destination{0, 0, 8, 8};
+    // What the destination shows after one draw into a cleared surface.
+    auto draw = [&](const RCPtr<Orb::LBitmap>& bitmap, int32_t type)
+    {
+        mRenderer->FillRect({0, 0, 40, 40}, RGBAColor(), false);
+        mRenderer->DrawBitmap(bitmap, destination, type);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < destination.height; ++y)
+            for (int x = 0; x < destination.width; ++x)
+                pixels.push_back(Picture().GetPixel(x, y));
+        return pixels;
+    };
+    const int32_t types[] = {Orb::kResizeStretch, Orb::kResizeTile, Orb::kResizeCenter};
+    // Each type's picture as a bitmap's first draw at the size makes it (nothing cached for it yet).
+    std::map<int32_t, std::vector<uint32_t>> expected;
+    for (int32_t type : types)
+        expected[type] = draw(MakeBitmap(4, 4, Coordinates), type);
+    ASSERT_NE(expected[Orb::kResizeStretch], expected[Orb::kResizeTile]);
+    ASSERT_NE(expected[Orb::kResizeStretch], expected[Orb::kResizeCenter]);
+    ASSERT_NE(expected[Orb::kResizeTile], expected[Orb::kResizeCenter]);
+
+    for (int32_t first : types)
+        for (int32_t second : types)
+        {
+            if (first == second)
+                continue;
+            auto bitmap = MakeBitmap(4, 4, Coordinates);
+            EXPECT_EQ(expected[first], draw(bitmap, first)) << first << " then " << second;
+            EXPECT_EQ(expected[second], draw(bitmap, second)) << first << " then " << second;
+            EXPECT_EQ(expected[first], draw(bitmap, first)) << first << " again after " << second;
+        }
 }
 
 TEST_F(LGDIRendererDrawingTest, ATintedSheetIsResizedAgain)
@@ -246,7 +280,7 @@ TEST_F(LGDIRendererDrawingTest, APictureTooLargeToKeepShowsTheSamePixels)
             {
                 mRenderer->SetBitmapCacheBudget(Orb::LGDIRenderer::kBitmapCacheBudgetBytes);
                 const std::vector<uint32_t> whole = draw(bitmap, destination, translation, type);
-                mRenderer->GetBitmapCache().Remove({bitmap, destination.width, destination.height});
+                mRenderer->GetBitmapCache().Remove({bitmap, destination.width, destination.height, type});
                 mRenderer->SetBitmapCacheBudget(4 * 1024);
                 const std::vector<uint32_t> cut = draw(bitmap, destination, translation, type);
                 for (size_t i = 0; i < cut.size(); ++i)
