@@ -94,17 +94,16 @@ ThreadCache& ThreadCache::Process()
         {
             // A copy of the process made by fork has none of the parked threads: its cache starts
             // empty. The ones it names are kept reachable, not waited for.
-            pthread_atfork([] { Instance().cache->mCore->lock.lock(); },
-                           [] { Instance().cache->mCore->lock.unlock(); },
-                           []
-                           {
-                               Core& core = *Instance().cache->mCore;
-                               core.lock.unlock();
-                               static auto* const leftInTheParent = new std::vector<Worker*>();
-                               leftInTheParent->insert(leftInTheParent->end(), core.parked.begin(),
-                                                       core.parked.end());
-                               core.parked.clear();
-                           });
+            pthread_atfork(
+                [] { Instance().cache->mCore->lock.lock(); }, [] { Instance().cache->mCore->lock.unlock(); },
+                []
+                {
+                    Core& core = *Instance().cache->mCore;
+                    core.lock.unlock();
+                    static auto* const leftInTheParent = new std::vector<Worker*>();
+                    leftInTheParent->insert(leftInTheParent->end(), core.parked.begin(), core.parked.end());
+                    core.parked.clear();
+                });
         }
         // The parked threads end before the process does; later starts get threads of their own.
         ~ProcessCache() { cache->Close(); }

@@ -63,7 +63,8 @@ private:
     Event mFinished{EventReset::Manual};
 };
 
-std::shared_ptr<GatedTask> Started(ThreadCache& cache, std::function<void()> work = [] {})
+std::shared_ptr<GatedTask> Started(
+    ThreadCache& cache, std::function<void()> work = [] {})
 {
     auto task = std::make_shared<GatedTask>(std::move(work));
     EXPECT_TRUE(cache.Start(task));
@@ -85,7 +86,10 @@ public:
             EXPECT_TRUE(OrbTest::WaitedFor(mGate, "opening of the gate"));
         };
     }
-    ::testing::AssertionResult WaitedForAll() { return OrbTest::WaitedFor(mAllArrived, "arrival of every task"); }
+    ::testing::AssertionResult WaitedForAll()
+    {
+        return OrbTest::WaitedFor(mAllArrived, "arrival of every task");
+    }
     void Open() { mGate.Set(); }
 
 private:
@@ -414,10 +418,11 @@ TEST(ThreadCacheConcurrency, AProcessWithParkedThreadsExitsCleanly)
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
     ASSERT_FALSE(error) << error.message();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    const Platform::ChildProcessResult result = Platform::RunChildProcess(
-        self,
-        {"--gtest_also_run_disabled_tests", "--gtest_filter=ThreadCacheExit.DISABLED_LeavesParkedThreadsBehind"},
-        [deadline] { return std::chrono::steady_clock::now() < deadline; });
+    const Platform::ChildProcessResult result =
+        Platform::RunChildProcess(self,
+                                  {"--gtest_also_run_disabled_tests",
+                                   "--gtest_filter=ThreadCacheExit.DISABLED_LeavesParkedThreadsBehind"},
+                                  [deadline] { return std::chrono::steady_clock::now() < deadline; });
     ASSERT_TRUE(result.started);
     ASSERT_FALSE(result.stopped) << "the process did not end within 60 s";
     EXPECT_EQ(0, result.exitCode) << result.output;
