@@ -1,5 +1,7 @@
 #include "Platform/Kernel/Thread.h"
 
+#include "Platform/Kernel/ThreadCache.h"
+
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -8,14 +10,17 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
+#include <thread>
 
 namespace Platform
 {
 
-// Shared between the object and the thread, so that either may go first.
-struct Thread::State
+// Shared between the object and the system thread, so that either may go first.
+struct Thread::State final : ThreadCache::Task
 {
+    void Run() override;
+    void Finished() override;
+
     std::mutex lock;
     std::condition_variable changed;
     std::function<uint32_t()> body;
@@ -24,6 +29,9 @@ struct Thread::State
     bool running = false; // the thread has published its ids and waits at the gate
     bool resumed = false;
     bool abandoned = false; // destroyed before Resume: end without running the body
+    // The routine has returned (or was dropped): the system thread is no longer this thread's and may
+    // soon run another routine, so its ids name this thread no more.
+    bool released = false;
     bool ended = false;
     uint32_t exitCode = 0;
     bool priorityApplied = false;
@@ -83,14 +91,8 @@ Thread::Thread(std::function<uint32_t()> body)
     errno = 0;
     state->inheritedNice = getpriority(PRIO_PROCESS, 0);
     state->inheritedKnown = errno == 0;
-    try
-    {
-        mThread = std::thread(&Thread::Run, state);
-    }
-    catch (const std::system_error&)
-    {
+    if (!ThreadCache::Process().Start(state))
         return;
-    }
     // Not waited for here: a thread made on the way of a transfer would hold it up until the scheduler
     // first runs it. SetPriority, the one operation that needs the thread's ids, waits for them.
     mState = std::move(state);
@@ -98,49 +100,48 @@ Thread::Thread(std::function<uint32_t()> body)
 
 Thread::~Thread()
 {
-    if (!mThread.joinable())
+    if (!mState)
         return;
-    bool finishes;
     {
         std::lock_guard guard(mState->lock);
         if (!mState->resumed)
             mState->abandoned = true;
-        finishes = mState->abandoned || mState->ended;
     }
     mState->changed.notify_all();
-    if (finishes)
-        mThread.join();
-    else
-        mThread.detach();
 }
 
-void Thread::Run(std::shared_ptr<State> state)
+void Thread::State::Run()
 {
-    std::function<uint32_t()> body;
+    std::function<uint32_t()> routine;
     {
-        std::unique_lock guard(state->lock);
-        state->systemId = static_cast<pid_t>(syscall(SYS_gettid));
-        state->threadId = std::this_thread::get_id();
-        state->running = true;
-        state->changed.notify_all();
-        state->changed.wait(guard, [&state] { return state->resumed || state->abandoned; });
-        body = std::move(state->body);
-        if (state->abandoned)
+        std::unique_lock guard(lock);
+        systemId = static_cast<pid_t>(syscall(SYS_gettid));
+        threadId = std::this_thread::get_id();
+        running = true;
+        changed.notify_all();
+        changed.wait(guard, [this] { return resumed || abandoned; });
+        routine = std::move(body);
+        if (abandoned)
         {
-            state->ended = true;
-            state->changed.notify_all();
+            released = true;
             return;
         }
     }
-    uint32_t exitCode = body();
+    const uint32_t code = routine();
     // Whatever the routine captured is released before anyone can see the thread as ended.
-    body = nullptr;
+    routine = nullptr;
+    std::lock_guard guard(lock);
+    exitCode = code;
+    released = true;
+}
+
+void Thread::State::Finished()
+{
     {
-        std::lock_guard guard(state->lock);
-        state->exitCode = exitCode;
-        state->ended = true;
+        std::lock_guard guard(lock);
+        ended = true;
     }
-    state->changed.notify_all();
+    changed.notify_all();
 }
 
 uint32_t Thread::Resume()
@@ -164,7 +165,7 @@ bool Thread::SetPriority(int32_t level)
         return false;
     // Under the lock the thread cannot pass its end, so its system id still names it.
     std::unique_lock guard(mState->lock);
-    if (mState->priorityApplied && mState->appliedLevel == level && !mState->ended)
+    if (mState->priorityApplied && mState->appliedLevel == level && !mState->released)
         return true;
     // A thread not yet run has the creator's nice value: asking for that one changes nothing, and needs
     // no wait for the thread's ids.
@@ -176,7 +177,7 @@ bool Thread::SetPriority(int32_t level)
         return true;
     }
     mState->changed.wait(guard, [this] { return mState->running; });
-    if (mState->ended)
+    if (mState->released)
         return false;
     if (mState->priorityApplied && mState->appliedLevel == level)
         return true;
@@ -219,7 +220,7 @@ bool Thread::IsCurrentThread() const
     if (!mState)
         return false;
     std::lock_guard guard(mState->lock);
-    return mState->threadId == std::this_thread::get_id();
+    return !mState->released && mState->threadId == std::this_thread::get_id();
 }
 
 uint32_t Thread::GetExitCode() const

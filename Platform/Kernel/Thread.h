@@ -1,6 +1,8 @@
 // A thread that is created held at a start gate and runs its routine only after Resume, with a join
 // that gives up after a time-out and best-effort priorities. Destroying the object never waits for
 // nor stops a running thread; a thread that was never resumed ends without running its routine.
+// The routine runs on a system thread of the process's ThreadCache: once a thread has ended, its system
+// thread may run the routine of a later Thread.
 #pragma once
 
 #include "Platform/Kernel/WaitResult.h"
@@ -8,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace Platform
 {
@@ -46,8 +47,8 @@ public:
     // WaitFailed for an invalid thread.
     uint32_t Resume();
 
-    // One of the ThreadPriority levels; false for other values, an ended or invalid thread, or when the
-    // system refuses.
+    // One of the ThreadPriority levels; false for other values, an ended or invalid thread (or one whose
+    // routine has returned), or when the system refuses.
     bool SetPriority(int32_t level);
 
     // The system has no dynamic priority boost: accepted and ignored for a valid thread.
@@ -59,7 +60,8 @@ public:
     // Waits for the routine to return: true when it did within the time-out (WaitForever for no limit).
     bool Join(uint32_t timeoutMilliseconds);
 
-    // True when called on this thread (a join from the thread itself could only time out).
+    // True when called on this thread while its routine runs (a join from the thread itself could only
+    // time out); false once the routine has returned, also on the system thread it ran on.
     bool IsCurrentThread() const;
 
     // The routine's result, valid after the thread has ended.
@@ -67,10 +69,8 @@ public:
 
 private:
     struct State;
-    static void Run(std::shared_ptr<State> state);
 
     std::shared_ptr<State> mState;
-    std::thread mThread;
 };
 
 } // namespace Platform

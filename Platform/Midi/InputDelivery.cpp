@@ -13,7 +13,7 @@ std::shared_ptr<InputDelivery> InputDelivery::Create(InputHandler& handler, Cloc
     std::shared_ptr<InputDelivery> delivery(new InputDelivery(handler, std::move(clock)));
     // The thread keeps the object alive: a handler may destroy its port from inside a call, and
     // the thread still has to unwind through this object afterwards.
-    delivery->mThread = std::thread([self = delivery] { self->Run(); });
+    delivery->mThread = StartDeliveryThread([self = delivery] { self->Run(); });
     return delivery;
 }
 
@@ -21,14 +21,7 @@ InputDelivery::InputDelivery(InputHandler& handler, Clock clock) : mHandler(hand
 {
 }
 
-InputDelivery::~InputDelivery()
-{
-    // Only reached once the thread has ended (it holds a reference) or was never started.
-    if (mThread.joinable())
-    {
-        mThread.detach();
-    }
-}
+InputDelivery::~InputDelivery() = default;
 
 Result InputDelivery::Start()
 {
@@ -121,7 +114,7 @@ void InputDelivery::Close()
         mWork.notify_all();
         mCommandDone.notify_all();
     }
-    EndDeliveryThread(mJoinMutex, mThread, onDeliveryThread);
+    EndDeliveryThread(*mThread, onDeliveryThread);
 }
 
 void InputDelivery::ReceiveBytes(std::span<const uint8_t> bytes)
@@ -296,6 +289,8 @@ void InputDelivery::Run()
         }
     }
     mThreadEnded = true;
+    // The system thread may run other routines from now on: it is this delivery's no more.
+    mDeliveryThreadId = {};
     mCommandDone.notify_all();
 }
 

@@ -3,6 +3,7 @@
 // buffers (filling each before starting the next) and carries out start, stop, reset and close.
 #pragma once
 
+#include "Platform/Kernel/Thread.h"
 #include "Platform/Midi/InputPort.h"
 #include "Platform/Midi/MidiByteParser.h"
 
@@ -139,8 +140,7 @@ private:
     size_t mDroppedBytes = 0;
     std::thread::id mDeliveryThreadId;
 
-    std::mutex mJoinMutex;
-    std::thread mThread;
+    std::unique_ptr<Thread> mThread;
 };
 
 } // namespace Platform::Midi

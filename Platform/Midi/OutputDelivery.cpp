@@ -8,19 +8,13 @@ std::shared_ptr<OutputDelivery> OutputDelivery::Create(OutputHandler& handler)
 {
     std::shared_ptr<OutputDelivery> delivery(new OutputDelivery(handler));
     // As for input: the thread keeps the object alive while a handler call unwinds.
-    delivery->mThread = std::thread([self = delivery] { self->Run(); });
+    delivery->mThread = StartDeliveryThread([self = delivery] { self->Run(); });
     return delivery;
 }
 
 OutputDelivery::OutputDelivery(OutputHandler& handler) : mHandler(handler) {}
 
-OutputDelivery::~OutputDelivery()
-{
-    if (mThread.joinable())
-    {
-        mThread.detach();
-    }
-}
+OutputDelivery::~OutputDelivery() = default;
 
 void OutputDelivery::PostCompletion(uint64_t requestTag)
 {
@@ -55,7 +49,7 @@ void OutputDelivery::Close()
         onDeliveryThread = std::this_thread::get_id() == mDeliveryThreadId;
         mWork.notify_all();
     }
-    EndDeliveryThread(mJoinMutex, mThread, onDeliveryThread);
+    EndDeliveryThread(*mThread, onDeliveryThread);
 }
 
 bool OutputDelivery::IsClosed() const
@@ -79,6 +73,8 @@ void OutputDelivery::Run()
         mWork.wait(lock, [&] { return mClosing || !mNotices.empty(); });
         if (mClosing)
         {
+            // The system thread may run other routines from now on: it is this delivery's no more.
+            mDeliveryThreadId = {};
             return;
         }
         const Notice notice = mNotices.front();

@@ -2,6 +2,7 @@
 // disconnection to the handler on its own thread, and makes sure nothing is reported after Close.
 #pragma once
 
+#include "Platform/Kernel/Thread.h"
 #include "Platform/Midi/OutputPort.h"
 
 #include <condition_variable>
@@ -47,8 +48,7 @@ private:
     bool mClosing = false;
     bool mDisconnected = false;
     std::thread::id mDeliveryThreadId;
-    std::mutex mJoinMutex;
-    std::thread mThread;
+    std::unique_ptr<Thread> mThread;
 };
 
 } // namespace Platform::Midi

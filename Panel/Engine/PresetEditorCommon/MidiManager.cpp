@@ -5,6 +5,7 @@
 #include "Panel/Engine/PresetEditorCommon/LMidiComm.h"
 #include "Panel/Engine/PresetEditorCommon/ProgramSysEx.h"
 #include "OrbFramework/Utilities/Storage/Array.h"
+#include "OrbFramework/Utilities/Threads/LEvent.h"
 #include "OrbFramework/objectbase/Exception.h"
 
 #include <array>
@@ -43,6 +44,18 @@ public:
     int32_t DoWork(const ConstRCPtr<LRefCountedObject>&) override { return 0; }
 };
 
+// Runs after every transport queued before it has gone (the retirement pool hands its one thread one
+// task at a time, in the order they came) and says so.
+class LRetirementMarker : public LThreadWorker
+{
+public:
+    explicit LRetirementMarker(ConstRCPtr<LEvent> reached) : mReached(std::move(reached)) {}
+    int32_t DoWork(const ConstRCPtr<LRefCountedObject>&) override { return mReached->Set() ? 0 : E_FAIL; }
+
+private:
+    const ConstRCPtr<LEvent> mReached;
+};
+
 } // namespace
 
 RCPtr<LMidiManager> LMidiManager::Create(const RCPtr<IProgramEngine>& engine)
@@ -74,6 +87,16 @@ void LMidiManager::SetTimeouts(uint32_t dumpWaitMilliseconds, uint32_t sendTimeo
 {
     mDumpWait = dumpWaitMilliseconds;
     mSendTimeout = sendTimeoutMilliseconds;
+}
+
+bool LMidiManager::WaitForRetiredTransports(uint32_t timeoutMilliseconds)
+{
+    if (!mRetirement)
+        return true;
+    const ConstRCPtr<LEvent> reached = LEvent::Create();
+    mRetirement->QueueWork(ConstRCPtr<LThreadWorker>(new LRetirementMarker(reached)), nullptr,
+                           ThreadPriorityNormal);
+    return reached->Wait(timeoutMilliseconds) == WaitSignalled;
 }
 
 RCPtr<LMidiCommInterface> LMidiManager::GetMidiInterface() const

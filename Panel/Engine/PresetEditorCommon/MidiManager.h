@@ -83,6 +83,10 @@ public:
     // The waits, for tests: the dump (and identity) wait and the transport's send confirmation.
     void SetTimeouts(uint32_t dumpWaitMilliseconds, uint32_t sendTimeoutMilliseconds);
 
+    // Waits until every transport replaced so far has been released on the retirement thread, with its
+    // threads: true when that came within the time-out. Transfers never wait for it.
+    bool WaitForRetiredTransports(uint32_t timeoutMilliseconds);
+
     // The current transport (replaced by every transfer).
     RCPtr<LMidiCommInterface> GetMidiInterface() const;
 

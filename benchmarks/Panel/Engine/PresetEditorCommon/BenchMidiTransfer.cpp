@@ -7,6 +7,7 @@
 #include "Panel/Engine/Support/SimulatedTavikController.h"
 
 #include "OrbFramework/Utilities/Storage/Array.h"
+#include "Platform/Kernel/ThreadCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,7 +69,7 @@ std::vector<uint8_t> Dump()
 // program's last value applied: opening (transport replaced, ports opened, request sent), the answer
 // (dump captured, handed to the MIDI pool, applied) and the end (confirmation, unsubscription, ports
 // closed). For the whole get and each part: the median, the 99th percentile and the slowest; also the
-// first get after the set-up.
+// first get after the set-up, and the system threads made by the gets after the first.
 void ReportPercentiles(benchmark::State& state, const std::string& name, std::vector<double> milliseconds)
 {
     if (milliseconds.empty())
@@ -93,6 +94,8 @@ void BM_GetProgramFromController(benchmark::State& state)
     std::vector<double> whole, opening, answer, end;
     const auto milliseconds = [](auto from, auto to)
     { return std::chrono::duration<double, std::milli>(to - from).count(); };
+    const Platform::ThreadCache& threads = Platform::ThreadCache::Process();
+    uint64_t madeAfterFirst = 0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -107,11 +110,14 @@ void BM_GetProgramFromController(benchmark::State& state)
         opening.push_back(milliseconds(start, requested));
         answer.push_back(milliseconds(requested, applied));
         end.push_back(milliseconds(applied, finished));
+        if (whole.size() == 1)
+            madeAfterFirst = threads.GetCreatedCount();
     }
     controller.SetRequestHook(nullptr);
     if (whole.empty())
         return;
     state.counters["first_ms"] = whole.front();
+    state.counters["threads_made_after_first"] = double(threads.GetCreatedCount() - madeAfterFirst);
     ReportPercentiles(state, "get", whole);
     ReportPercentiles(state, "open", opening);
     ReportPercentiles(state, "answer", answer);

@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(mCapture);
     }
 
-    // Injects the marker and waits for it: the messages announced before it.
+    // Injects the marker and waits for it: the messages announced before it, since the marker before.
     std::vector<Bytes> AnnouncedBeforeMarker()
     {
         const size_t before = mRecorder->Messages().size();
@@ -48,13 +48,17 @@ protected:
             ADD_FAILURE() << "the marker was not announced";
             return {};
         }
+        // Counted from the last marker, not from `before`: what was injected ahead of this marker may
+        // have been announced already when it went in.
         std::vector<Bytes> announced;
         const auto messages = mRecorder->Messages();
-        for (size_t i = before; i < messages.size(); ++i)
+        for (size_t i = mAfterLastMarker; i < messages.size(); ++i)
             announced.push_back(messages[i].bytes);
         announced.pop_back();
+        mAfterLastMarker = messages.size();
         return announced;
     }
+    size_t mAfterLastMarker = 0;
 
     std::shared_ptr<Platform::Midi::VirtualInputDevice> mKeyboard = mBackEnd->AddInputDevice("Keyboard");
     std::shared_ptr<Platform::Midi::VirtualInputDevice> mInput =

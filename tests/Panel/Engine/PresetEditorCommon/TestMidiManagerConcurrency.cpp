@@ -1,6 +1,8 @@
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "Panel/Engine/Support/ApplicationEngineSetup.h"
 #include "Panel/Engine/Support/MidiManagerFixture.h"
+#include "Platform/Kernel/ThreadCache.h"
+#include "Support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +283,38 @@ TEST(MidiTransferConcurrency, AGetAndASendAgainstTheApplicationsEngine)
     EXPECT_FALSE(application.PumpReports().empty());
     ASSERT_EQ(manager->SendPresetToMidiDevice(2), 107);
     EXPECT_EQ(ToBytes(controller.StoredProgram(2)), application.ProgramBytes());
+}
+
+// Once the first transfer has run, the transfers' threads (the transport's pool, the ports' deliveries)
+// are kept between them: no later get or send starts a new system thread. Each transfer waits for the
+// transport it replaced to be released, so that the threads that transport ends are parked again.
+TEST_F(MidiManagerConcurrency, TransfersAfterTheFirstStartNoNewSystemThread)
+{
+    struct Transfer
+    {
+        const char* name;
+        std::function<int32_t(LMidiManager&)> run;
+        int32_t success;
+    };
+    const Transfer transfers[] = {
+        {"get", [](LMidiManager& manager) { return manager.GetPresetFromMidiDevice(2); }, 0},
+        {"send", [](LMidiManager& manager) { return manager.SendPresetToMidiDevice(3); }, 107},
+    };
+    ASSERT_EQ(0, mManager->GetPresetFromMidiDevice(1));
+    ASSERT_TRUE(mManager->WaitForRetiredTransports(OrbTest::kStepWaitMilliseconds))
+        << "waiting for the release of the replaced transport";
+    const uint64_t made = Platform::ThreadCache::Process().GetCreatedCount();
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const Transfer& transfer : transfers)
+        {
+            SCOPED_TRACE(transfer.name);
+            ASSERT_EQ(transfer.success, transfer.run(*mManager));
+            ASSERT_TRUE(mManager->WaitForRetiredTransports(OrbTest::kStepWaitMilliseconds))
+                << "waiting for the release of the replaced transport";
+            EXPECT_EQ(made, Platform::ThreadCache::Process().GetCreatedCount()) << "round " << round;
+        }
+    }
 }
 
 } // namespace

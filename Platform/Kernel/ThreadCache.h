@@ -1,0 +1,71 @@
+// Keeps the system threads of finished tasks parked and runs the next task on one of them instead of on
+// a new system thread: a MIDI transfer starts and ends several threads each time, and making and ending
+// those system threads cost more than the transfer's own work. A parked thread blocks on a condition
+// variable and uses no processor time; at most the cache's limit of them are kept, the others end.
+//
+// Each task starts as on a new thread of the thread that started it: with that thread's nice value and
+// signal mask, and with errno cleared. Thread-local variables keep their values from an earlier task on
+// the same system thread and are destroyed when the system thread ends (when it is not parked again,
+// when the cache closes, or at process exit).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace Platform
+{
+
+class ThreadCache
+{
+public:
+    // What one start runs on a system thread.
+    class Task
+    {
+    public:
+        virtual ~Task() = default;
+        // The task's work.
+        virtual void Run() = 0;
+        // Called after Run once the system thread is parked again (or known to end), so that a start
+        // made as soon as the task is seen as over can find that system thread waiting.
+        virtual void Finished() = 0;
+    };
+
+    // How many idle system threads the process's cache keeps.
+    static constexpr size_t ProcessParkedLimit = 16;
+
+    explicit ThreadCache(size_t parkedLimit);
+    // Closes the cache. Tasks still running finish on their own; their system threads then end.
+    ~ThreadCache();
+
+    ThreadCache(const ThreadCache&) = delete;
+    ThreadCache& operator=(const ThreadCache&) = delete;
+
+    // The process's cache, closed at process exit; never destroyed, so a thread started or ending
+    // during the exit still finds it.
+    static ThreadCache& Process();
+
+    // Runs the task on a parked system thread, or on a new one. False when no system thread could be
+    // made; the task is then dropped without running.
+    bool Start(std::shared_ptr<Task> task);
+
+    // Ends the parked system threads (waiting for each) and parks none from now on. Starts still work,
+    // each on a system thread of its own.
+    void Close();
+
+    // System threads made so far.
+    uint64_t GetCreatedCount() const;
+    // System threads parked now.
+    size_t GetParkedCount() const;
+
+private:
+    struct Core;
+    struct Worker;
+    struct Launch;
+    static void* Entry(void* argument);
+    static void Serve(const std::shared_ptr<Core>& core, Worker* worker, std::shared_ptr<Task> task);
+
+    std::shared_ptr<Core> mCore;
+};
+
+} // namespace Platform
