@@ -41,6 +41,7 @@ RCPtr<LControl>& CreateFrameworkControl(RCPtr<LControl>& out, const RCPtr<LContr
                                         const RCPtr<LControlDescriptor>& descriptor)
 {
     RCPtr<T> control(new T(parent.Get(), descriptor->GetName()));
+    control->template DeclarePaintHooksOf<T>();
     try
     {
         control->ApplyDescriptor(descriptor);
