@@ -133,6 +133,8 @@ public:
     ChildControlList& GetChildren() { return mChildren; }
     uint32_t GetChildCount() const { return mChildren.GetCount(); }
     LControl* GetParent() const { return mParent.Get(); }
+    // 1 when the control already has that parent. E_FAIL when the new parent has a child of this
+    // control's name: nothing changes then. 0 when attached to the new parent (or detached, for null).
     int32_t SetParent(LControl* parent);
     int32_t SetRootWindow(IRootWindowServices* rootWindow);
     int32_t SetRootWindow(const RCPtr<IRootWindowServices>& rootWindow)

@@ -579,10 +579,14 @@ int32_t LListBox::AddChildFromDescriptor(LControl* child, const RCPtr<LControlDe
         templateRow->Close();
         return S_OK;
     }
+    // A child this list refuses (its name is taken) does not become a row.
+    const int32_t result = LScrollView::AddChildFromDescriptor(child, descriptor);
+    if (result < 0)
+        return result;
     const int32_t n = FixedRowNumber(child->GetName());
     if (n > 0 && size_t(n) <= mRows.size() && dynamic_cast<LListBoxItem*>(child) != nullptr)
         mRows[size_t(n) - 1] = child;
-    return LScrollView::AddChildFromDescriptor(child, descriptor);
+    return result;
 }
 
 int32_t LListBox::OnChildRemoved(LControl* child, int32_t index)
