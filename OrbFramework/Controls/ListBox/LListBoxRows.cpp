@@ -579,13 +579,15 @@ int32_t LListBox::AddChildFromDescriptor(LControl* child, const RCPtr<LControlDe
         templateRow->Close();
         return S_OK;
     }
-    // A child this list refuses (its name is taken) does not become a row.
-    const int32_t result = LScrollView::AddChildFromDescriptor(child, descriptor);
-    if (result < 0)
-        return result;
     const int32_t n = FixedRowNumber(child->GetName());
-    if (n > 0 && size_t(n) <= mRows.size() && dynamic_cast<LListBoxItem*>(child) != nullptr)
+    const bool row = n > 0 && size_t(n) <= mRows.size() && dynamic_cast<LListBoxItem*>(child) != nullptr;
+    const auto previous = row ? mRows[size_t(n) - 1] : nullptr;
+    if (row)
         mRows[size_t(n) - 1] = child;
+    const int32_t result = LScrollView::AddChildFromDescriptor(child, descriptor);
+    // A child this list refuses (its name is taken) does not become a row.
+    if (row && result < 0)
+        mRows[size_t(n) - 1] = previous;
     return result;
 }
 
