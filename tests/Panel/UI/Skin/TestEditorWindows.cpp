@@ -366,10 +366,18 @@ TEST(EditorWindows, ARightClickOpensOnlyAMenuTheControlInstalled)
             continue;
         }
         ASSERT_TRUE(popup && popup->IsVisibleInChain(true));
-        ASSERT_TRUE(owner->GetContextMenu());
-        EXPECT_EQ(static_cast<const IMenuDescription*>(popup->GetMenuDescriptor().Get()),
-                  owner->GetContextMenu().Get())
-            << "the edit menu the field installed";
+        // The popup shows its own copy of the edit menu the field installed.
+        const RCPtr<IMenuDescription> installed = owner->GetContextMenu();
+        ASSERT_TRUE(installed && popup->GetMenuDescriptor());
+        const auto ids = [](const IMenuDescription& menu)
+        {
+            std::vector<std::string> list;
+            for (uint32_t i = 0; i < menu.GetItemCount(); ++i)
+                list.push_back(menu.GetNotificationId(i).ToUTF8().GetData());
+            return list;
+        };
+        EXPECT_EQ(ids(*popup->GetMenuDescriptor()), ids(*installed));
+        EXPECT_FALSE(ids(*installed).empty());
         ui.Key("VKEY_ESCAPE");
         ui.Pump();
     }
