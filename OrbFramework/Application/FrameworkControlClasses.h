@@ -35,12 +35,20 @@ void RegisterFrameworkControlClasses(LControlFactory& factory);
 // The one creation sequence of every control class: construct (parent, the descriptor's name), apply
 // the descriptor, create the children, initialise, the class's last set-up step, then the created mark
 // and its notifications switched on. A step that throws leaves a control made with a parent out of
-// that parent's child list again, so no half-built control stays in the tree.
+// that parent's child list again, so no half-built control stays in the tree. A parent that already
+// has a child of the descriptor's name refuses the new control: then nothing is built and the result is
+// a null reference, as for a class without creator, never a detached control passed off as made.
 template <class T>
 RCPtr<LControl>& CreateFrameworkControl(RCPtr<LControl>& out, const RCPtr<LControl>& parent,
                                         const RCPtr<LControlDescriptor>& descriptor)
 {
     RCPtr<T> control(new T(parent.Get(), descriptor->GetName()));
+    if (parent && control->GetParent() != parent.Get())
+    {
+        out = RCPtr<LControl>();
+        return out;
+    }
+    control->template DeclarePaintHooksOf<T>();
     try
     {
         control->ApplyDescriptor(descriptor);

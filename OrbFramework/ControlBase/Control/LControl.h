@@ -28,6 +28,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Orb
@@ -131,6 +133,8 @@ public:
     ChildControlList& GetChildren() { return mChildren; }
     uint32_t GetChildCount() const { return mChildren.GetCount(); }
     LControl* GetParent() const { return mParent.Get(); }
+    // 1 when the control already has that parent. E_FAIL when the new parent has a child of this
+    // control's name: nothing changes then. 0 when attached to the new parent (or detached, for null).
     int32_t SetParent(LControl* parent);
     int32_t SetRootWindow(IRootWindowServices* rootWindow);
     int32_t SetRootWindow(const RCPtr<IRootWindowServices>& rootWindow)
@@ -159,6 +163,11 @@ public:
     // parent's list before the exception goes on.
     int32_t CompleteCreation(const RCPtr<LControlDescriptor>& descriptor);
     void SetCreated(bool created) { mCreated = created; }
+    // Tells the paint walk which drawing hooks the control's class has. T names the class the control
+    // was made as (its creator knows it): a hook that T leaves to this base draws nothing, so no update
+    // rectangle is clipped for it. Decided once from the class, never from what a paint did. Unless T is
+    // exactly the control's class, nothing changes; a control nobody declared has both hooks called.
+    template <class T> void DeclarePaintHooksOf();
 
     // ---- Geometry ----
     const RectD& GetRect() const { return mRect; }
@@ -525,8 +534,8 @@ protected:
     RectD mRect;
     PointD mScrollOffset;
     int32_t mUnclippedCount = 0;
-    // False once this class's hook before or over the children turned out to be the one that draws
-    // nothing (a control's class never changes): no update rectangle is clipped for it again.
+    // False when the control's class leaves that hook to the base (DeclarePaintHooksOf): the paint
+    // walk then does not call it.
     bool mPaintsBehindChildren = true;
     bool mPaintsOverChildren = true;
     RCPtr<LConditionsParam> mConditions;
@@ -620,6 +629,19 @@ protected:
 
     friend class ChildControlList;
 };
+
+template <class T> void LControl::DeclarePaintHooksOf()
+{
+    static_assert(std::is_base_of_v<LControl, T>);
+    if (typeid(*this) != typeid(T))
+        return;
+    // &T::Hook names this base's member exactly when no class from LControl down to T overrides it.
+    // Anything that cannot be named so counts as drawing.
+    using Hook = int32_t (LControl::*)(LRenderer&);
+    mPaintsBehindChildren =
+        !requires { requires std::is_same_v<decltype(&T::PaintBehindChildren), Hook>; };
+    mPaintsOverChildren = !requires { requires std::is_same_v<decltype(&T::PaintOverChildren), Hook>; };
+}
 
 // The child pointer's control, or null.
 inline LControl* AsControl(LNotificationClient* client)

@@ -328,16 +328,10 @@ int32_t LControl::OnRightClick(const ConstRCPtr<LMouseButtonParam>& param)
         return E_INVALIDARG;
     OnRightClickHook(param);
     DistributeNotification(u"NID_RIGHT_CLICK", param);
-    // The menu the control installed comes first; without one, the first menu of its own string table.
-    RCPtr<IMenuDescription> menu = GetContextMenu();
-    if (!menu)
-    {
-        RCPtrArray<IMenuDescription> menus;
-        GetContextMenuDescriptors(menus);
-        if (menus.GetCount() > 0)
-            menu = menus.GetAt(0);
-    }
-    if (menu)
+    // Only a menu the control installed opens (the text box installs its edit menu). The menus a string
+    // table describes are the main menu's own: a control that merely has such entries, such as the menu
+    // bar on its empty part, opens nothing.
+    if (const RCPtr<IMenuDescription> menu = GetContextMenu())
         ShowContextMenu(menu);
     return S_OK;
 }

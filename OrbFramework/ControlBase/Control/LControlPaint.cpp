@@ -228,13 +228,11 @@ int32_t LControl::PaintFullyDockedChildren(LRenderer& renderer, const RectRegion
 
 int32_t LControl::PaintBehindChildren(LRenderer&)
 {
-    mPaintsBehindChildren = false;
     return S_OK;
 }
 
 int32_t LControl::PaintOverChildren(LRenderer&)
 {
-    mPaintsOverChildren = false;
     return S_OK;
 }
 

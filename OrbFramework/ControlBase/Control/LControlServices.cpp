@@ -58,7 +58,7 @@ void ReportRefusedChild(const LControl& parent, const LControl& child)
     const std::string text = "LControl: \"" + std::string(parent.GetName().ToUTF8().GetData()) +
                              "\" already has a child named \"" +
                              std::string(child.GetName().ToUTF8().GetData()) +
-                             "\"; the new one stays detached";
+                             "\"; the control is not added";
     ReportNotificationFailure(text);
 }
 

@@ -44,6 +44,8 @@ bool IsWithin(const LControl* control, const LControl* top)
 LControl::LControl(LControl* parent, const WString& name) : mName(name), mChildren(this)
 {
     mConditions = LConditionsParam::Create(0, 0, PointD());
+    // A constructor cannot return the refusal of a parent that already has a child of this name: the
+    // control then stays detached, which its creator sees from GetParent.
     if (parent != nullptr)
         SetParent(parent);
     mStringTable = LookUpControlStringTable(parent, name);
@@ -251,6 +253,19 @@ int32_t LControl::SetParent(LControl* parent)
     if (parent == mParent.Get())
         return 1;
     SelfHold hold(this);
+    if (parent != nullptr)
+    {
+        // Children queued for removal go first: one of them may hold the name this control brings.
+        parent->FlushDeferredRemovals();
+        // A parent whose child already has this name refuses the control. That is a failure and is
+        // returned as one, before anything changes: the control stays where it was (with its old parent,
+        // or detached with its root window), instead of being left detached and reported as attached.
+        if (parent->FindChildByName(mName))
+        {
+            ReportRefusedChild(*parent, *this);
+            return E_FAIL;
+        }
+    }
     if (mParent)
     {
         InvalidateLocal(RectD(0, 0, mRect.width, mRect.height), LayoutClipToParent());
@@ -261,10 +276,7 @@ int32_t LControl::SetParent(LControl* parent)
         mRootWindow.Reset();
     }
     if (parent != nullptr)
-    {
-        parent->FlushDeferredRemovals();
-        parent->mChildren.Add(this);
-    }
+        return parent->mChildren.Add(this);
     return S_OK;
 }
 

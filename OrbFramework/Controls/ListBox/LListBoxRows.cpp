@@ -580,9 +580,15 @@ int32_t LListBox::AddChildFromDescriptor(LControl* child, const RCPtr<LControlDe
         return S_OK;
     }
     const int32_t n = FixedRowNumber(child->GetName());
-    if (n > 0 && size_t(n) <= mRows.size() && dynamic_cast<LListBoxItem*>(child) != nullptr)
+    const bool row = n > 0 && size_t(n) <= mRows.size() && dynamic_cast<LListBoxItem*>(child) != nullptr;
+    const auto previous = row ? mRows[size_t(n) - 1] : nullptr;
+    if (row)
         mRows[size_t(n) - 1] = child;
-    return LScrollView::AddChildFromDescriptor(child, descriptor);
+    const int32_t result = LScrollView::AddChildFromDescriptor(child, descriptor);
+    // A child this list refuses (its name is taken) does not become a row.
+    if (row && result < 0)
+        mRows[size_t(n) - 1] = previous;
+    return result;
 }
 
 int32_t LListBox::OnChildRemoved(LControl* child, int32_t index)

@@ -259,7 +259,7 @@ int32_t LMainMenu::AddChildFromDescriptor(LControl* child, const RCPtr<LControlD
     if (!descriptor)
         return S_OK;
     const int32_t result = LControl::AddChildFromDescriptor(child, descriptor);
-    if (!mTemplateDescriptor && dynamic_cast<LComboMenu*>(child) != nullptr)
+    if (result >= 0 && !mTemplateDescriptor && dynamic_cast<LComboMenu*>(child) != nullptr)
         mTemplateDescriptor = descriptor;
     return result;
 }

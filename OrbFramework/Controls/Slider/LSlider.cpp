@@ -407,7 +407,8 @@ int32_t LSlider::AddChildFromDescriptor(LControl* child, const RCPtr<LControlDes
     if (!thumbDescriptor)
         return E_FAIL;
     const int32_t result = LPanel::AddChildFromDescriptor(child, thumbDescriptor);
-    child->SetVisible(true);
+    if (result >= 0)
+        child->SetVisible(true);
     return result;
 }
 

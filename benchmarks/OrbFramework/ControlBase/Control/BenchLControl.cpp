@@ -50,6 +50,8 @@ public:
 RCPtr<LControl> Place(LControl* parent, const std::u16string& name, float x, double y, float w, double h)
 {
     RCPtr<LControl> control(new Cell(parent, WString(name.c_str())));
+    // As the class creators do: the hook a cell leaves to the base is not called.
+    control->DeclarePaintHooksOf<Cell>();
     RCPtr<LLayoutDescriptor> layout(new LLayoutDescriptor());
     PositionSpec px, py;
     px.rel = x;

@@ -101,9 +101,44 @@ TEST_F(ControlPaint, OnlyWhatTheRegionTouchesIsPaintedAndHooksRunPerRegionRectan
                                               "left+", "root+", "root+"}));
 }
 
-// A control whose class draws nothing before or over its children gets no clip for those hooks after
-// its first paint; one that draws there gets its hooks at every paint.
-TEST_F(ControlPaint, OnlyHooksThatDrawAreClippedForAgain)
+// A class that draws nothing of its own: both drawing hooks are the base's.
+class PlainControl : public LControl
+{
+public:
+    using LControl::LControl;
+
+protected:
+    ~PlainControl() override = default;
+};
+
+// A class that overrides only the hook over its children.
+class OverOnlyControl : public PlainControl
+{
+public:
+    using PlainControl::PlainControl;
+    int32_t PaintOverChildren(LRenderer&) override { return S_OK; }
+
+protected:
+    ~OverOnlyControl() override = default;
+};
+
+template <class T> RCPtr<LControl> Place(LControl* parent, const char16_t* name)
+{
+    RCPtr<LControl> control(new T(parent, name));
+    RCPtr<LLayoutDescriptor> layout(new LLayoutDescriptor());
+    layout->SetLayout(0, ClientPosition(0), SelfSize(50));
+    layout->SetLayout(1, ClientPosition(0), SelfSize(50));
+    control->SetLayoutDescriptor(layout);
+    control->AddLook(nullptr);
+    control->ShowLook(0);
+    control->UpdateLayout();
+    return control;
+}
+
+// The hooks a class leaves to the base are declared away by the control's class, once: each costs one
+// clip per update rectangle until then, none after; a declaration that names another class than the
+// control's own changes nothing.
+TEST_F(ControlPaint, OnlyTheHooksOfItsClassAreClippedForOnceTheClassIsDeclared)
 {
     struct ClipCounting : RecordingRenderer
     {
@@ -117,16 +152,67 @@ TEST_F(ControlPaint, OnlyHooksThatDrawAreClippedForAgain)
     };
     ClipCounting* counting = new ClipCounting();
     mRenderer = RCPtr<RecordingRenderer>(counting);
-    MakeControl(mRoot.Get(), u"quiet", 0, 0, 50, 50);
-    MakeControl(mRoot.Get(), u"quiet2", 100, 0, 50, 50);
-    PaintTree(Whole());
-    const int first = counting->clips;
-    EXPECT_EQ(mLog, (std::vector<std::string>{"root@0,0", "root+"}));
-    mLog.clear();
-    counting->clips = 0;
-    PaintTree(Whole());
-    EXPECT_EQ(mLog, (std::vector<std::string>{"root@0,0", "root+"}));
-    EXPECT_EQ(first - 4, counting->clips) << "two hooks of each quiet control";
+    struct Case
+    {
+        const char* what;
+        RCPtr<LControl> (*place)(LControl*, const char16_t*);
+        void (*declare)(LControl&);
+        int saved; // clips per paint of the whole window
+    };
+    const Case cases[] = {
+        {"plain, declared", &Place<PlainControl>,
+         [](LControl& c) { c.DeclarePaintHooksOf<PlainControl>(); }, 2},
+        {"over only, declared", &Place<OverOnlyControl>,
+         [](LControl& c) { c.DeclarePaintHooksOf<OverOnlyControl>(); }, 1},
+        {"test control, declared", &Place<TestControl>, [](LControl& c) { c.DeclarePaintHooksOf<TestControl>(); }, 0},
+        {"over only, declared as its base", &Place<OverOnlyControl>,
+         [](LControl& c) { c.DeclarePaintHooksOf<PlainControl>(); }, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const RCPtr<LControl> control = c.place(mRoot.Get(), u"control");
+        const auto clipsOfTwoPaints = [&]
+        {
+            counting->clips = 0;
+            PaintTree(Whole());
+            const int first = counting->clips;
+            counting->clips = 0;
+            PaintTree(Whole());
+            EXPECT_EQ(counting->clips, first) << "a paint does not change what the next one clips";
+            return first;
+        };
+        const int undeclared = clipsOfTwoPaints();
+        c.declare(*control);
+        EXPECT_EQ(undeclared - clipsOfTwoPaints(), c.saved);
+        control->Close();
+    }
+}
+
+// An override that draws in some paints and leaves the paint to the base in others draws whenever it
+// wants to, however often the base ran before; so does a control whose class was declared.
+TEST_F(ControlPaint, AHookThatSometimesFallsBackToTheBaseKeepsDrawingInLaterPaints)
+{
+    for (const bool declared : {false, true})
+    {
+        SCOPED_TRACE(declared ? "declared" : "undeclared");
+        const RCPtr<TestControl> control = MakeControl(mRoot.Get(), u"sometimes", 10, 10, 50, 50);
+        if (declared)
+            control->DeclarePaintHooksOf<TestControl>();
+        for (int round = 0; round < 2; ++round)
+        {
+            control->mPaintLog = nullptr; // the hooks call the base
+            mLog.clear();
+            PaintTree(Whole());
+            EXPECT_EQ(mLog, (std::vector<std::string>{"root@0,0", "root+"}));
+            control->mPaintLog = &mLog; // the hooks draw
+            mLog.clear();
+            PaintTree(Whole());
+            EXPECT_EQ(mLog, (std::vector<std::string>{"root@0,0", "sometimes@10,10", "sometimes+", "root+"}))
+                << "round " << round;
+        }
+        control->Close();
+    }
 }
 
 TEST_F(ControlPaint, AZeroWidthOrScrolledAwayControlPaintsNothingButStillHandsOnItsFloatingDescendants)

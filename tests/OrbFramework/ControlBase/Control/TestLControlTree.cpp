@@ -112,6 +112,67 @@ TEST_F(ControlTree, ADuplicateNameIsRefusedAndSaidOnTheDebugOutput)
     EXPECT_EQ(mRoot->GetChildren().Add(nullptr), E_INVALIDARG);
 }
 
+// Attaching a control to a parent that has a child of its name fails and says so, and nothing changes:
+// the control stays where it was, detached or with its old parent. A name held only by a child queued
+// for removal is free again, since those go first.
+TEST_F(ControlTree, SetParentReturnsTheRefusalOfATakenNameAndLeavesTheControlWhereItWas)
+{
+    enum class Twin
+    {
+        None,
+        Live,
+        Queued
+    };
+    struct Case
+    {
+        const char* what;
+        bool startsUnderOld;
+        Twin twinUnderNew;
+        int32_t result;
+        bool endsUnderNew;
+    };
+    const Case cases[] = {
+        {"detached, name taken", false, Twin::Live, E_FAIL, false},
+        {"moved, name taken", true, Twin::Live, E_FAIL, false},
+        {"detached, name free", false, Twin::None, 0, true},
+        {"moved, name free", true, Twin::None, 0, true},
+        {"moved, name held by a queued removal", true, Twin::Queued, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const RCPtr<TestControl> oldParent = MakeControl(mRoot.Get(), u"old", 0, 0, 100, 100);
+        const RCPtr<TestControl> newParent = MakeControl(mRoot.Get(), u"new", 100, 0, 100, 100);
+        const RCPtr<TestControl> control =
+            MakeControl(c.startsUnderOld ? oldParent.Get() : nullptr, u"moving", 5, 5, 10, 10);
+        RCPtr<TestControl> twin;
+        if (c.twinUnderNew != Twin::None)
+            twin = MakeControl(newParent.Get(), u"moving", 0, 0, 10, 10);
+        if (c.twinUnderNew == Twin::Queued)
+            newParent->RemoveChildDeferred(twin.Get());
+        const uint32_t oldCount = oldParent->GetChildCount();
+
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(control->SetParent(newParent.Get()), c.result);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+
+        LControl* const expectedParent =
+            c.endsUnderNew ? newParent.Get() : (c.startsUnderOld ? oldParent.Get() : nullptr);
+        EXPECT_EQ(control->GetParent(), expectedParent);
+        EXPECT_EQ(newParent->FindChildByName(u"moving").Get(),
+                  c.endsUnderNew ? control.Get() : (twin ? twin.Get() : nullptr));
+        EXPECT_EQ(newParent->GetChildCount(), 1u);
+        EXPECT_EQ(oldParent->GetChildCount(), oldCount - (c.startsUnderOld && c.endsUnderNew ? 1u : 0u));
+        if (c.result < 0)
+            EXPECT_NE(said.find("moving"), std::string::npos) << said;
+        if (c.twinUnderNew == Twin::Live && twin)
+            EXPECT_EQ(twin->GetParent(), newParent.Get());
+        control->Close();
+        oldParent->Close();
+        newParent->Close();
+    }
+}
+
 TEST_F(ControlTree, RenameChildFollowsReferencesOfLaterSiblingsOnly)
 {
     const RCPtr<TestControl> before = MakeControl(mRoot.Get(), u"before", 0, 0, 10, 10);

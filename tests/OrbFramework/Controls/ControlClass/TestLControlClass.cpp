@@ -293,6 +293,27 @@ TEST_F(ControlClassTest, AFailedRegistrationThrowsAndLeavesNoHalfBuiltChild)
     EXPECT_FALSE(ui.Root()->FindChildByName(u"failing"));
 }
 
+// A parent that already has a child of the descriptor's name refuses the new control: the creator
+// builds nothing and hands out no control, and the child of that name stays the one it was.
+TEST_F(ControlClassTest, ACreatorWhoseParentRefusesTheNameMakesNoControl)
+{
+    const RCPtr<LControlDescriptor> descriptor = ui.Factory().FindSubControlDescriptor(u"meter");
+    ASSERT_TRUE(descriptor);
+    RCPtr<LControl> made;
+    ui.Factory().CreateControl(made, descriptor, ui.Root());
+    ASSERT_TRUE(made);
+    const uint32_t children = ui.Root()->GetChildCount();
+    RCPtr<LControl> twin;
+    ::testing::internal::CaptureStderr();
+    ui.Factory().CreateControl(twin, descriptor, ui.Root());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(twin);
+    EXPECT_NE(said.find("meter"), std::string::npos) << said;
+    EXPECT_EQ(ui.Root()->GetChildCount(), children);
+    EXPECT_EQ(ui.Root()->FindChildByName(u"meter").Get(), made.Get());
+    made->SetParent(nullptr);
+}
+
 TEST_F(ControlClassTest, EveryLibraryNameCreatesItsClassThroughTheFactory)
 {
     struct Case

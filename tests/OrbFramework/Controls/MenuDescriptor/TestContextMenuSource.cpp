@@ -1,5 +1,5 @@
-// Which menu a right click pops up: the one the control installed, else the one its string table
-// describes, built by the library's menu builder.
+// Which menu a right click pops up: only the one the control installed. A menu its string table
+// describes is not opened by the click (those tables are the main menu's to build from).
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
 #include "Support/UiFixture/UiStandIns.h"
@@ -23,7 +23,7 @@ std::string Holder(const std::string& name, int x)
            "\" XSizeAbs=\"50\" YSizeAbs=\"30\"><Skin Name=\"p\" LookList=\"Fixture.Panel\"/></SubControl>";
 }
 
-TEST(ContextMenuSource, TheInstalledMenuComesBeforeTheStringTablesMenu)
+TEST(ContextMenuSource, OnlyTheInstalledMenuOpensNeverTheStringTablesMenu)
 {
     UiFixture ui;
     ui.AddClass(u"Test.Popup", &CreateFrameworkControl<RecordingPopup>);
@@ -46,8 +46,7 @@ TEST(ContextMenuSource, TheInstalledMenuComesBeforeTheStringTablesMenu)
         const char* control;
         const char* id; // of the first item shown, "" for no menu
     };
-    for (const Case& c :
-         {Case{"tableOnly", "NID_FROM_TABLE"}, Case{"both", "NID_INSTALLED"}, Case{"none", ""}})
+    for (const Case& c : {Case{"tableOnly", ""}, Case{"both", "NID_INSTALLED"}, Case{"none", ""}})
     {
         ui.Click(c.control, 4);
         const RCPtr<RecordingPopup> popup =

@@ -107,6 +107,14 @@ protected:
             UiStringTable("Fixture.Panel|pad", entries) + UiStringTable("Fixture.Panel|corner", entries) +
             UiStringTable("Framework.StatusBar|label1", {{"LABEL", "Ready"}}));
         ASSERT_TRUE(ui.Start(skin, strings));
+        // A right click opens only an installed menu: each target installs the one its table describes.
+        for (const char* name : {"pad", "corner"})
+        {
+            RCPtrArray<IMenuDescription> menus;
+            TargetAt(name)->GetContextMenuDescriptors(menus);
+            ASSERT_EQ(menus.GetCount(), 1u) << name;
+            TargetAt(name)->SetContextMenu(menus.GetAt(0));
+        }
     }
 
     RCPtr<CommandTarget> TargetAt(const std::string& path) { return ui.FindAs<CommandTarget>(path); }

@@ -11,6 +11,7 @@
 #include "OrbFramework/Controls/ComboMenu/LComboMenu.h"
 #include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Controls/MenuItem/LMenuListBoxItem.h"
+#include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,59 @@ TEST(EditorWindows, EscapeClosesTheMenuAndTheFieldHasTheKeyboardAgain)
     ui.Pump();
     EXPECT_FALSE(file->IsDropDownOpen());
     EXPECT_TRUE(cc->HasFocus());
+}
+
+// A right click opens a menu only where the control installed one: the number field's edit menu opens,
+// the empty part of the menu bar (right of "Help") opens nothing, although the bar's own string table
+// describes the File and Help menus.
+TEST(EditorWindows, ARightClickOpensOnlyAMenuTheControlInstalled)
+{
+    UiFixture ui;
+    ASSERT_TRUE(StartEditorWindow(ui));
+    const RCPtr<LTextBox> cc = ui.FindAs<LTextBox>("viewDevice/padBank1/pad1/ccNumericUpDown/textBox");
+    ASSERT_TRUE(cc);
+    struct Case
+    {
+        const char* owner;
+        PointI at;
+        bool opens;
+    };
+    const Case cases[] = {{"mainMenu", PointI(700, 12), false},
+                          {"viewDevice/padBank1/pad1/ccNumericUpDown/textBox", UiFixture::CenterInWindow(*cc), true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.owner);
+        const RCPtr<LControl> owner = ui.Find(c.owner);
+        ASSERT_TRUE(owner);
+        PointI local;
+        ASSERT_EQ(ui.RootWindow().HitTest(c.at, local, false).Get(), owner.Get()) << "the click lands on it";
+        ui.Click(c.at, 4);
+        ui.Pump();
+        const RCPtr<LPopupMenu> popup = ui.FindAs<LPopupMenu>(std::string(c.owner) + "/contextMenu");
+        if (!c.opens)
+        {
+            EXPECT_FALSE(popup && popup->IsVisibleInChain(true));
+            const RCPtr<LComboMenu> file = ui.FindAs<LComboMenu>("mainMenu/File");
+            ASSERT_TRUE(file);
+            EXPECT_FALSE(file->IsDropDownOpen());
+            continue;
+        }
+        ASSERT_TRUE(popup && popup->IsVisibleInChain(true));
+        // The popup shows its own copy of the edit menu the field installed.
+        const RCPtr<IMenuDescription> installed = owner->GetContextMenu();
+        ASSERT_TRUE(installed && popup->GetMenuDescriptor());
+        const auto ids = [](const IMenuDescription& menu)
+        {
+            std::vector<std::string> list;
+            for (uint32_t i = 0; i < menu.GetItemCount(); ++i)
+                list.push_back(menu.GetNotificationId(i).ToUTF8().GetData());
+            return list;
+        };
+        EXPECT_EQ(ids(*popup->GetMenuDescriptor()), ids(*installed));
+        EXPECT_FALSE(ids(*installed).empty());
+        ui.Key("VKEY_ESCAPE");
+        ui.Pump();
+    }
 }
 
 TEST(EditorWindows, TheKnobPicturesHaveNoCapToTurn)
