@@ -42,4 +42,9 @@ std::optional<SystemFont> GetSystemFont()
     return font;
 }
 
+bool PrepareFontConfiguration()
+{
+    return FcInit() != FcFalse;
+}
+
 } // namespace Platform

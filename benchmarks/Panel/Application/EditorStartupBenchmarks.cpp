@@ -78,9 +78,17 @@ bool StartUntilFirstFrame(benchmark::State& state, EditorTest::EditorProcess& pr
     return false;
 }
 
-// Milliseconds from the start to the first frame; negative when none came.
+// How long a start waits after the previous program ended. The X server and the system tidy up after
+// a program that just ended (its windows, its shared-memory picture, its display connection); a start
+// right after that waits for it too, some tens of milliseconds on either side that a user starting
+// the editor does not wait for.
+constexpr auto kSettleTime = std::chrono::milliseconds(250);
+
+// Milliseconds from the start to the first frame; negative when none came. The previous program's
+// tidying up is waited for first, outside the time.
 double FirstFrameMilliseconds(benchmark::State& state, const std::string& executable)
 {
+    std::this_thread::sleep_for(kSettleTime);
     EditorTest::EditorProcess process;
     const auto start = std::chrono::steady_clock::now();
     if (!StartUntilFirstFrame(state, process, executable))
@@ -91,9 +99,10 @@ double FirstFrameMilliseconds(benchmark::State& state, const std::string& execut
     return milliseconds;
 }
 
-// The editor and the bare program in turn, so that both meet the same machine state; one start of
-// each comes first and is not counted (it warms the file cache and the X server). Counters: the mean
-// of each side and their ratio; the benchmark's own time is the editor's.
+// The editor and the bare program in turn, each first in every other round, so that both meet the
+// same machine state; one start of each comes first and is not counted (it warms the file cache and
+// the X server), and each start comes once the previous program's end has settled. Counters: the mean and the median of each side
+// and their ratios (the counters time the starts alone).
 void BM_FirstFrameSideBySide(benchmark::State& state)
 {
     PrivateHome home;
@@ -110,10 +119,23 @@ void BM_FirstFrameSideBySide(benchmark::State& state)
     std::vector<double> bareTimes;
     for (auto _ : state)
     {
+        // Which side starts first alternates from round to round. The benchmark's own time is the
+        // editor's, its wait for the settling included.
+        const bool editorFirst = rounds % 2 == 0;
+        double bareMs = 0;
+        if (!editorFirst)
+        {
+            state.PauseTiming();
+            bareMs = FirstFrameMilliseconds(state, bare);
+            state.ResumeTiming();
+        }
         const double editorMs = FirstFrameMilliseconds(state, editor);
-        state.PauseTiming();
-        const double bareMs = FirstFrameMilliseconds(state, bare);
-        state.ResumeTiming();
+        if (editorFirst)
+        {
+            state.PauseTiming();
+            bareMs = FirstFrameMilliseconds(state, bare);
+            state.ResumeTiming();
+        }
         if (editorMs < 0 || bareMs < 0)
             return;
         editorTotal += editorMs;
