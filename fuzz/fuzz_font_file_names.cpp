@@ -1,7 +1,9 @@
 // The reader of font files' naming tables on arbitrary bytes. It never reads outside the file, and
 // every registration it returns names a family and a lower-case subfamily; a plain font file (not a
-// "ttcf" collection) registers only its one font, at position 0. What a file yields stays within the
-// reader's limits, however its names share or overlap their strings.
+// "ttcf" collection) registers only its one font, at position 0. A read past the end stops the whole
+// file: no read follows it. What a file yields stays within the
+// reader's limits, however its names share or overlap their strings: no name takes more than
+// kLongestFontNameBytes as the UTF-16 text it is held as.
 #include "OrbFramework/Renderer/FontRenderer/FontFileNames.h"
 
 #include <cstdint>
@@ -12,23 +14,27 @@
 namespace
 {
 
-// Checks every read against the file before handing it on.
+// Checks every read against the file before handing it on, and that none follows a failed one.
 class CheckedBytes : public Orb::IFontFileBytes
 {
 public:
     CheckedBytes(const uint8_t* data, size_t size) : mMemory(data, size), mSize(size) {}
     bool Read(uint64_t offset, void* out, uint32_t count) override
     {
+        if (mPassedTheEnd)
+            std::abort();
         const bool inside = offset <= mSize && count <= mSize - offset;
         const bool read = mMemory.Read(offset, out, count);
         if (read != inside)
             std::abort();
+        mPassedTheEnd = !read;
         return read;
     }
 
 private:
     Orb::FontFileMemory mMemory;
     size_t mSize;
+    bool mPassedTheEnd = false;
 };
 
 } // namespace

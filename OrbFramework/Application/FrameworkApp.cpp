@@ -8,6 +8,7 @@
 #include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
+#include "OrbFramework/Renderer/FontRenderer/LFontFileInfo.h"
 #include "OrbFramework/System/ClipBoard/LClipboard.h"
 #include "OrbFramework/System/Keys/LGlobalHotKeyManager.h"
 #include "OrbFramework/System/Settings/LIniFileManager.h"
@@ -28,6 +29,19 @@ LFrameworkApp* gApplication = nullptr;
 constexpr int32_t kVirtualKeyLeftButton = 0x01;
 constexpr int32_t kVirtualKeyRightButton = 0x02;
 constexpr int32_t kVirtualKeyMiddleButton = 0x04;
+
+// The font file table's default face: the running application's system font, asked each time it is
+// needed; empty (the table then takes its own) when there is no application or it has no font.
+WString ApplicationDefaultFace()
+{
+    LFrameworkApp* app = GetApplication();
+    WString face;
+    float size = 0.0f;
+    int32_t style = 0;
+    if (app == nullptr || app->GetSystemFont(face, size, style) < 0)
+        return WString();
+    return face;
+}
 } // namespace
 
 LFrameworkApp* GetApplication()
@@ -58,6 +72,8 @@ LFrameworkApp::~LFrameworkApp()
         SetRendererClock(nullptr);
     if (GetRendererAlerts() == this)
         SetRendererAlerts(nullptr);
+    if (gApplication == this)
+        LFontFileInfo::SetDefaultFaceProvider(nullptr);
     SetMeasurementRendererSource(nullptr);
     UnsubscribeAll();
     LNotificationCenterManager::ReleaseInstance();
@@ -96,6 +112,8 @@ int32_t LFrameworkApp::RunApplicationStartup()
     try
     {
         LNotification::SetPoolingEnabled(true);
+        // Fonts of a family that no font file holds are drawn with the application's system font.
+        LFontFileInfo::SetDefaultFaceProvider(ApplicationDefaultFace);
         RegisterFrameworkControlClasses(*mControlFactory);
         if (mApplicationStrings)
             mHotKeys->LoadFromStringTable(mApplicationStrings, u"GHK");

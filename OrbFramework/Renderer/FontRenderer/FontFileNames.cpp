@@ -12,6 +12,7 @@ namespace
 {
 
 constexpr uint32_t kCollectionTag = 0x74746366; // "ttcf"
+constexpr uint32_t kCollectionVersion2 = 0x00020000;
 constexpr uint16_t kPlatformMacintosh = 1;
 constexpr uint16_t kPlatformWindows = 3;
 constexpr uint16_t kLanguageMacEnglish = 0;
@@ -69,36 +70,52 @@ private:
     int64_t mRecordBudget = int64_t(1) << 22;
 };
 
-// The offset of the font's "name" table, or false when the font has none or the directory is cut.
-bool FindNameTable(BigEndianReader& reader, uint64_t fontOffset, uint32_t& tableOffset)
+// What the search of a font's table directory found.
+enum class NameTable
+{
+    kFound,
+    // The font has none (or an empty tag ended its directory): the font is skipped.
+    kMissing,
+    // The directory passes the end of the file, or the file's budget is spent: the file stops.
+    kStop,
+};
+
+NameTable FindNameTable(BigEndianReader& reader, uint64_t fontOffset, uint32_t& tableOffset)
 {
     uint16_t tableCount = 0;
     if (!reader.U16(fontOffset + 4, tableCount))
-        return false;
+        return NameTable::kStop;
     for (uint32_t i = 0; i < tableCount; ++i)
     {
         if (!reader.TakeRecord())
-            return false;
+            return NameTable::kStop;
         const uint64_t record = fontOffset + 12 + uint64_t(i) * 16;
         uint8_t tag[4];
         uint32_t offset = 0;
         std::vector<uint8_t> tagBytes;
         if (!reader.Bytes(record, tagBytes, 4) || !reader.U32(record + 8, offset))
-            return false;
+            return NameTable::kStop;
         std::memcpy(tag, tagBytes.data(), 4);
         // A tag is text: it ends at its first zero byte, and an empty one ends the directory.
         if (tag[0] == 0)
-            return false;
+            return NameTable::kMissing;
         char lower[5] = {};
         for (int k = 0; k < 4 && tag[k] != 0; ++k)
             lower[k] = char(tag[k] >= 'A' && tag[k] <= 'Z' ? tag[k] + ('a' - 'A') : tag[k]);
         if (std::strcmp(lower, "name") == 0)
         {
             tableOffset = offset;
-            return true;
+            return NameTable::kFound;
         }
     }
-    return false;
+    return NameTable::kMissing;
+}
+
+// The bytes a stored name takes once decoded to UTF-16: a Macintosh byte becomes one unit, two
+// Windows bytes one unit (an odd last byte is dropped).
+uint32_t DecodedBytes(bool macintosh, uint16_t storedBytes)
+{
+    return macintosh ? uint32_t(storedBytes) * 2 : uint32_t(storedBytes) & ~1u;
 }
 
 WString DecodeUTF16BigEndian(const std::vector<uint8_t>& bytes)
@@ -127,12 +144,13 @@ public:
         const Key key{macintosh, offset, count};
         if (const auto known = mPositions.find(key); known != mPositions.end())
             return known->second;
-        if (count > kMostFontNameBytesPerFile - mDecodedBytes)
+        const uint32_t decodedBytes = DecodedBytes(macintosh, count);
+        if (decodedBytes > kMostFontNameBytesPerFile - mDecodedBytes)
             return kSpent;
         std::vector<uint8_t> bytes;
         if (!reader.Bytes(offset, bytes, count))
             return kUnreadable;
-        mDecodedBytes += count;
+        mDecodedBytes += decodedBytes;
         mStrings.push_back(macintosh ? DecodeMacRoman(bytes.data(), bytes.size())
                                      : DecodeUTF16BigEndian(bytes));
         mLowered.emplace_back();
@@ -172,17 +190,18 @@ private:
     std::set<std::tuple<int32_t, int32_t, int32_t>> mRegistered;
 };
 
-// false when the file may yield no more names.
+// false when the file may yield no more names: a read passed its end, or its budget is spent.
 bool ReadFont(BigEndianReader& reader, uint64_t fontOffset, int32_t faceIndex, FileNames& names)
 {
     uint32_t nameTable = 0;
-    if (!FindNameTable(reader, fontOffset, nameTable))
-        return true;
+    const NameTable found = FindNameTable(reader, fontOffset, nameTable);
+    if (found != NameTable::kFound)
+        return found == NameTable::kMissing;
     uint16_t recordCount = 0;
     uint16_t stringOffset = 0;
     if (!reader.U16(uint64_t(nameTable) + 2, recordCount) ||
         !reader.U16(uint64_t(nameTable) + 4, stringOffset))
-        return true;
+        return false;
     int32_t family = -1;
     int32_t subfamily = -1;
     for (uint32_t i = 0; i < recordCount; ++i)
@@ -194,16 +213,16 @@ bool ReadFont(BigEndianReader& reader, uint64_t fontOffset, int32_t faceIndex, F
         if (!reader.U16(record, platform) || !reader.U16(record + 4, language) ||
             !reader.U16(record + 6, nameId) || !reader.U16(record + 8, length) ||
             !reader.U16(record + 10, offset))
-            return true;
+            return false;
         const bool macEnglish = platform == kPlatformMacintosh && language == kLanguageMacEnglish;
         const bool windowsEnglish = platform == kPlatformWindows && language == kLanguageWindowsUSEnglish;
         if (!(macEnglish || windowsEnglish) || (nameId != kNameFamily && nameId != kNameSubfamily) ||
-            length > kLongestFontNameBytes)
+            DecodedBytes(macEnglish, length) > kLongestFontNameBytes)
             continue;
         const int32_t text =
             names.Decode(reader, macEnglish, uint64_t(nameTable) + stringOffset + offset, length);
         if (text < 0)
-            return text != FileNames::kSpent; // a string outside the file ends this font only
+            return false;
         if (names.Text(text).IsEmpty())
             continue;
         if (nameId == kNameFamily && family < 0)
@@ -252,9 +271,18 @@ void ReadFontFileNames(IFontFileBytes& bytes, std::vector<FontFaceName>& names)
         ReadFont(reader, 0, 0, fileNames);
         return;
     }
-    if (!reader.U32(8, fontCount))
+    uint32_t version = 0;
+    if (!reader.U32(4, version) || !reader.U32(8, fontCount))
         return;
-    // The offset list is read as it is walked, so a count larger than the file stops at its end.
+    // The whole offset list, and a version 2 header's signature fields after it (read and not
+    // used), must lie inside the file; the list is then read as it is walked, so that a large count
+    // costs nothing up front.
+    const uint64_t listEnd = 12 + uint64_t(fontCount) * 4;
+    uint32_t unused = 0;
+    std::vector<uint8_t> signature;
+    if ((fontCount > 0 && !reader.U32(listEnd - 4, unused)) ||
+        (version == kCollectionVersion2 && !reader.Bytes(listEnd, signature, 12)))
+        return;
     for (uint32_t i = 0; i < fontCount; ++i)
     {
         uint32_t fontOffset = 0;

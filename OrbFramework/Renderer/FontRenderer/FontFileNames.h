@@ -43,20 +43,25 @@ struct FontFaceName
     int32_t faceIndex = 0;
 };
 
-// What one file may cost, whatever it holds. Real family and style names are a few dozen characters
-// and a collection holds a few dozen fonts; a file of many long or overlapping names (the strings
-// of a naming table may overlap freely) must not take more.
-// A name stored in more bytes than this is no name and is skipped unread.
+// What one file may cost in memory, whatever it holds. Real family and style names are a few dozen
+// characters and a collection holds a few dozen fonts; a file of many long or overlapping names (the
+// strings of a naming table may overlap freely) must not take more.
+// Both byte limits count names as they are held, decoded: two bytes per UTF-16 unit. A Windows name
+// is stored that way already; a Macintosh name takes one byte per character in the file and twice
+// that once decoded, so it may be stored in at most half as many bytes.
+// A name that would take more than this decoded is no name and is skipped unread.
 inline constexpr uint32_t kLongestFontNameBytes = 512;
-// The stored bytes of the distinct names decoded from one file (each string is decoded once); once
-// they are spent, the file yields what was read before.
+// The decoded bytes of the distinct names of one file (each string is decoded once); once they are
+// spent, the file yields what was read before.
 inline constexpr uint32_t kMostFontNameBytesPerFile = 256 * 1024;
 // The registrations one file may append; the same registration is appended once.
 inline constexpr uint32_t kMostRegistrationsPerFile = 1024;
 
 // Reads every font of the file (one, or each font of a "ttcf" collection) and appends its
 // registrations in file order, within the limits above. A font may register more than once (one
-// pair of names per platform).
+// pair of names per platform). A read past the end of the file stops the whole file: the fonts of a
+// collection after the damaged one are not read (a collection's offset list that passes the end
+// yields nothing); a font without a "name" table only is skipped.
 void ReadFontFileNames(IFontFileBytes& bytes, std::vector<FontFaceName>& names);
 
 // A Macintosh-platform name: bytes in Mac OS Roman.

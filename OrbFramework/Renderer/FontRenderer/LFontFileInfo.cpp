@@ -75,9 +75,9 @@ std::function<WString()>& DefaultFaceProvider()
 
 WString GetDefaultFace()
 {
-    const std::function<WString()>& provider = DefaultFaceProvider();
-    if (provider)
-        return provider();
+    if (const std::function<WString()>& provider = DefaultFaceProvider())
+        if (WString face = provider(); !face.IsEmpty())
+            return face;
     // Asking fontconfig loads its whole configuration: once is enough.
     static const WString systemFace = GetSystemSansSerifFace();
     return systemFace;

@@ -70,7 +70,8 @@ public:
     // The entry at index, null past the table.
     static RCPtr<LFontFileInfo> GetFamily(int32_t index);
 
-    // Where the default face comes from: the application's default font face. Without a provider,
+    // Where the default face comes from: the application's system font face (the framework
+    // application sets it at start-up). Without a provider, or when it answers an empty face,
     // fontconfig's sans-serif family is used. An empty function restores that.
     static void SetDefaultFaceProvider(std::function<WString()> provider);
 

@@ -7,6 +7,7 @@
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "OrbFramework/objectbase/Exception.h"
+#include "OrbFramework/Renderer/FontRenderer/LFontFileInfo.h"
 #include "OrbFramework/Renderer/OpenGL/LGLRenderer.h"
 #include "OrbFramework/Renderer/RectRegion.h"
 #include "OrbFramework/System/ClipBoard/LClipboard.h"
@@ -587,6 +588,54 @@ TEST_F(FrameworkAppTest, WindowsForControlsNeedAWindowToStandOver)
     EXPECT_EQ(app->RunModal(RCPtr<LControl>(dialog.Get()), 0), E_FAIL);
     EXPECT_EQ(app->CreateModelessWindow(RCPtr<LControl>(dialog.Get())), E_FAIL);
     EXPECT_TRUE(parts.windows.empty());
+}
+
+namespace
+{
+
+// An application whose system font is a face of its own, which no font folder holds.
+class OwnFaceApplication : public TestApplication
+{
+public:
+    using TestApplication::TestApplication;
+    int32_t GetSystemFont(WString& face, float& size, int32_t& style) override
+    {
+        face = u"Orb Own Face";
+        size = 9.0f;
+        style = 0;
+        return S_OK;
+    }
+
+protected:
+    ~OwnFaceApplication() override = default;
+};
+
+// Empties the font file table around a test that fills it by hand.
+struct FontTableScope
+{
+    FontTableScope() { LFontFileInfo::Clear(); }
+    ~FontTableScope() { LFontFileInfo::Clear(); }
+};
+
+} // namespace
+
+// A font of a family that no font file holds is drawn with the application's system font, from the
+// start-up on and only while the application lives.
+TEST_F(FrameworkAppTest, StartUpMakesTheSystemFontTheFontTablesDefaultFace)
+{
+    const FontTableScope scope;
+    const RCPtr<LFontFileInfo> own = LFontFileInfo::AddFamily();
+    own->SetFamilyName(u"Orb Own Face");
+    own->SetSlot(LFontFileInfo::kRegular, FontFileLocation{u"/fonts/own.ttf", 0});
+    const WString missing(u"No Such Family");
+
+    app = RCPtr<TestApplication>(new OwnFaceApplication(parts, MakeFactory(kTwoSkins), nullptr));
+    ASSERT_EQ(app->RunApplicationStartup(), S_OK);
+    EXPECT_EQ(LFontFileInfo::GetFilePath(LFontFileInfo::GetFileID(missing, LFontFileInfo::kBold)),
+              WString(u"/fonts/own.ttf"));
+
+    app.Reset();
+    EXPECT_THROW(LFontFileInfo::GetFileID(missing, 0), std::runtime_error);
 }
 
 TEST_F(FrameworkAppTest, SystemFontIsTheDesktopsSansFaceInPoints)

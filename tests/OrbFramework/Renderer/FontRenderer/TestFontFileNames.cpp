@@ -106,10 +106,10 @@ TEST(FontFileNames, DamagedFilesStopAtTheDamage)
         const Bytes truncated(good.begin(), good.begin() + long(cut));
         EXPECT_TRUE(Read(truncated).empty()) << "cut at " << cut;
     }
-    // A collection claiming far more fonts than the file holds.
+    // A collection claiming far more fonts than the file holds: its offset list passes the end.
     Bytes collection = BuildCollection({{WindowsName(1, u"Alpha"), WindowsName(2, u"Bold")}});
     collection[8] = collection[9] = collection[10] = collection[11] = 0xFF;
-    EXPECT_LE(Read(collection).size(), 1u);
+    EXPECT_TRUE(Read(collection).empty());
     // A name string pointing past the end.
     Bytes farString = good;
     const size_t firstRecordOffset = 12 + 2 * 16 + 54 + 6 + 10;
@@ -119,6 +119,120 @@ TEST(FontFileNames, DamagedFilesStopAtTheDamage)
     Bytes emptyTag = good;
     emptyTag[12] = 0;
     EXPECT_TRUE(Read(emptyTag).empty());
+}
+
+namespace
+{
+
+uint32_t Get32(const Bytes& file, size_t at)
+{
+    return (uint32_t(file[at]) << 24) | (uint32_t(file[at + 1]) << 16) | (uint32_t(file[at + 2]) << 8) |
+           file[at + 3];
+}
+
+void Set32(Bytes& file, size_t at, uint32_t value)
+{
+    for (int k = 0; k < 4; ++k)
+        file[at + size_t(k)] = uint8_t(value >> (24 - 8 * k));
+}
+
+// Where the parts of the first font of a collection built by BuildCollection lie.
+struct FirstFont
+{
+    size_t offsetEntry = 12;  // its entry in the collection's offset list
+    size_t nameRecord = 0;    // its table record of the "name" table (the second, after "head")
+    size_t firstNameOffset = 0; // the offset field of its first name record
+};
+
+FirstFont LocateFirstFont(const Bytes& collection)
+{
+    FirstFont at;
+    const uint32_t font = Get32(collection, at.offsetEntry);
+    at.nameRecord = font + 12 + 16;
+    const uint32_t nameTable = Get32(collection, at.nameRecord + 8);
+    at.firstNameOffset = nameTable + 6 + 10;
+    return at;
+}
+
+} // namespace
+
+// A read that passes the end of a collection stops the whole file: the fonts after the damaged one,
+// however sound, are not read. A font that merely has no naming table is skipped.
+TEST(FontFileNames, AReadPastTheEndStopsTheWholeCollection)
+{
+    const std::vector<std::vector<NameRecord>> fonts = {
+        {WindowsName(1, u"Alpha"), WindowsName(2, u"Regular")},
+        {WindowsName(1, u"Beta"), WindowsName(2, u"Bold")},
+    };
+    const struct
+    {
+        const char* what;
+        void (*damage)(Bytes& file, const FirstFont& first);
+        std::vector<std::string> families;
+    } cases[] = {
+        {"undamaged", [](Bytes&, const FirstFont&) {}, {"Alpha", "Beta"}},
+        {"first font past the end",
+         [](Bytes& file, const FirstFont& first) { Set32(file, first.offsetEntry, 0xFFFFFF00u); },
+         {}},
+        {"first font's naming table past the end",
+         [](Bytes& file, const FirstFont& first) { Set32(file, first.nameRecord + 8, 0xFFFFFF00u); },
+         {}},
+        {"first font's family string past the end",
+         [](Bytes& file, const FirstFont& first) {
+             file[first.firstNameOffset] = file[first.firstNameOffset + 1] = 0xFF;
+         },
+         {}},
+        {"first font without a naming table",
+         [](Bytes& file, const FirstFont& first) { file[first.nameRecord] = 0; },
+         {"Beta"}},
+    };
+    for (uint32_t version : {0x00010000u, 0x00020000u})
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + (version == 0x00020000u ? ", version 2" : ", version 1"));
+            Bytes file = BuildCollection(fonts, version);
+            c.damage(file, LocateFirstFont(file));
+            std::vector<std::string> families;
+            for (const FontFaceName& name : Read(file))
+                families.push_back(Text(name.family));
+            EXPECT_EQ(families, c.families);
+        }
+    }
+    // A version 2 header whose signature fields pass the end holds no font.
+    Bytes header = BuildCollection({}, 0x00020000u);
+    header.resize(header.size() - 1);
+    EXPECT_TRUE(Read(header).empty());
+}
+
+// The name limit bounds what a name costs once decoded: a Macintosh byte becomes a UTF-16 unit of two
+// bytes, so a Macintosh name may be stored in half the bytes of a Windows one.
+TEST(FontFileNames, LongNamesAreBoundedAsDecodedText)
+{
+    const uint32_t macLongest = kLongestFontNameBytes / 2;
+    const uint32_t windowsLongest = kLongestFontNameBytes / 2; // in UTF-16 units
+    const struct
+    {
+        const char* what;
+        NameRecord family;
+        bool kept;
+    } cases[] = {
+        {"Macintosh name at the limit", MacName(1, std::string(macLongest, 'm')), true},
+        {"Macintosh name one byte over", MacName(1, std::string(macLongest + 1, 'm')), false},
+        {"Macintosh name stored in as many bytes as the limit",
+         MacName(1, std::string(kLongestFontNameBytes, 'm')), false},
+        {"Windows name at the limit", WindowsName(1, std::u16string(windowsLongest, u'w')), true},
+        {"Windows name one unit over", WindowsName(1, std::u16string(windowsLongest + 1, u'w')), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const NameRecord subfamily = c.family.platform == 1 ? MacName(2, "Bold") : WindowsName(2, u"Bold");
+        const std::vector<FontFaceName> names = Read(BuildFont({c.family, subfamily}));
+        ASSERT_EQ(names.size(), c.kept ? 1u : 0u);
+        for (const FontFaceName& name : names)
+            EXPECT_LE(name.family.GetLength() * 2, kLongestFontNameBytes);
+    }
 }
 
 // The "name" tag is compared after lower-casing.
