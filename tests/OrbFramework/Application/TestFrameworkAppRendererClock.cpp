@@ -3,6 +3,7 @@
 #include "Support/UiFixture/UiSkin.h"
 
 #include "OrbFramework/Renderer/Gdi/LGDIRenderer.h"
+#include "OrbFramework/Renderer/Support/PurgeSteps.h"
 #include "OrbFramework/Utilities/Graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@ namespace
 {
 
 using namespace Orb;
-
-constexpr uint32_t kFiveMinutes = 5 * 60 * 1000;
 
 // The main window's renderer drops the pictures not drawn since its previous purge once the fixture's
 // manual clock, the application's, is more than five minutes past that purge.
@@ -50,17 +49,7 @@ TEST(FrameworkAppRendererClock, TheWindowsRendererPurgesOnTheApplicationsClock)
     pass({kept, dropped});
     ASSERT_TRUE(holds(dropped));
 
-    const struct
-    {
-        const char* what;
-        uint32_t advance;
-        bool droppedHeld;
-    } steps[] = {
-        {"the first purge keeps what was used before it", kFiveMinutes + 1, true},
-        {"five minutes after the first purge: none yet", kFiveMinutes, true},
-        {"more than five minutes after it: the second purge", 1, false},
-    };
-    for (const auto& step : steps)
+    for (const OrbTest::PurgeStep& step : OrbTest::kPurgeSteps)
     {
         SCOPED_TRACE(step.what);
         ui.Clock().Advance(step.advance);

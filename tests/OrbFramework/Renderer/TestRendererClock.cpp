@@ -4,6 +4,7 @@
 #include "OrbFramework/Renderer/OpenGL/LGLRenderer.h"
 #include "OrbFramework/Renderer/RendererClock.h"
 #include "OrbFramework/Renderer/Support/GLTestSurface.h"
+#include "OrbFramework/Renderer/Support/PurgeSteps.h"
 #include "OrbFramework/Utilities/Graphics/Bitmap.h"
 #include "Platform/Window/Testing/ManualClock.h"
 
@@ -19,8 +20,6 @@ using namespace Orb;
 
 namespace
 {
-
-constexpr uint32_t kFiveMinutes = 5 * 60 * 1000;
 
 // The manual clock as the renderers' clock while the test runs.
 class ManualRendererClock : public IRendererClock
@@ -123,17 +122,7 @@ TEST_P(RendererClockTest, PurgesRunOnTheApplicationsClock)
     Pass({kept, dropped});
     ASSERT_TRUE(Holds(dropped));
 
-    const struct
-    {
-        const char* what;
-        uint32_t advance;
-        bool droppedHeld;
-    } steps[] = {
-        {"the first purge keeps what was used before it", kFiveMinutes + 1, true},
-        {"five minutes after the first purge: none yet", kFiveMinutes, true},
-        {"more than five minutes after it: the second purge", 1, false},
-    };
-    for (const auto& step : steps)
+    for (const OrbTest::PurgeStep& step : OrbTest::kPurgeSteps)
     {
         SCOPED_TRACE(step.what);
         time.clock.Advance(step.advance);
