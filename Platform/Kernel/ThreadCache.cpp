@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <condition_variable>
@@ -26,6 +27,7 @@ struct ThreadCache::Core
     const size_t parkedLimit;
     mutable std::mutex lock;
     std::vector<Worker*> parked; // the most recently parked last
+    mutable std::condition_variable parkedMore;
     bool closed = false;
     std::atomic<uint64_t> created{0};
 };
@@ -188,6 +190,7 @@ void ThreadCache::Serve(const std::shared_ptr<Core>& core, Worker* worker, std::
             {
                 core->parked.push_back(worker);
                 parked = true;
+                core->parkedMore.notify_all();
             }
         }
         // Parked before the task counts as over: whoever waits for it may start the next one at once
@@ -240,6 +243,13 @@ size_t ThreadCache::GetParkedCount() const
 {
     std::lock_guard guard(mCore->lock);
     return mCore->parked.size();
+}
+
+bool ThreadCache::WaitForParked(size_t count, uint32_t timeoutMilliseconds) const
+{
+    std::unique_lock guard(mCore->lock);
+    return mCore->parkedMore.wait_for(guard, std::chrono::milliseconds(timeoutMilliseconds),
+                                      [&] { return mCore->parked.size() >= count; });
 }
 
 } // namespace Platform

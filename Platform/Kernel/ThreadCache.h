@@ -57,6 +57,8 @@ public:
     uint64_t GetCreatedCount() const;
     // System threads parked now.
     size_t GetParkedCount() const;
+    // Waits until at least this many system threads are parked; false when the time-out came first.
+    bool WaitForParked(size_t count, uint32_t timeoutMilliseconds) const;
 
 private:
     struct Core;

@@ -121,6 +121,23 @@ TEST(ThreadCacheConcurrency, ATaskStartedAfterAnotherIsOverRunsOnTheSameSystemTh
     EXPECT_EQ(1u, cache.GetCreatedCount());
 }
 
+// A wait for parked threads ends when enough of them have parked, and not before.
+TEST(ThreadCacheConcurrency, AWaitForParkedThreadsEndsOnceTheyHaveParked)
+{
+    ThreadCache cache(2);
+    Gathering gathering(2);
+    auto one = Started(cache, gathering.Member());
+    auto two = Started(cache, gathering.Member());
+    ASSERT_TRUE(gathering.WaitedForAll());
+    EXPECT_FALSE(cache.WaitForParked(1, 0)) << "both tasks still run";
+    EXPECT_TRUE(cache.WaitForParked(0, 0));
+    gathering.Open();
+    EXPECT_TRUE(cache.WaitForParked(2, OrbTest::kStepWaitMilliseconds)) << "waiting for both to park";
+    EXPECT_FALSE(cache.WaitForParked(3, 0)) << "the cache holds no third thread";
+    ASSERT_TRUE(one->WaitedForTheEnd());
+    ASSERT_TRUE(two->WaitedForTheEnd());
+}
+
 TEST(ThreadCacheConcurrency, StartsBeyondTheLimitAllRunAtOnceAndOnlyTheLimitStaysParked)
 {
     constexpr int kTasks = 6;
