@@ -325,8 +325,8 @@ TEST_F(MidiManagerConcurrency, TransfersAfterTheFirstStartNoNewSystemThread)
         }
     }
     // Without the kept threads each of the six transfers would make its own. With them none does, but
-    // for the rare start that, on a loaded machine, comes while a pool's idle thread is still ending by
-    // itself and takes a parked one: at most one transfer's worth.
+    // for a rare start on a loaded machine that finds a parked thread already taken by another start of
+    // the moment: at most one transfer's worth.
     EXPECT_LE(cache.GetCreatedCount() - made, kThreadsOfATransfer);
 }
 
