@@ -11,13 +11,10 @@
 #include "Platform/Kernel/InheritedPipe.h"
 #include "Platform/Kernel/SingleInstance.h"
 #include "Platform/Kernel/UserLocale.h"
-#include "Platform/Graphics/SystemFont.h"
 #include "Platform/Window/Sdl/SdlMessageBox.h"
-#include "Platform/Window/Sdl/SdlVideo.h"
 
 #include <cstdlib>
 #include <exception>
-#include <future>
 #include <ostream>
 #include <unistd.h>
 #include <utility>
@@ -52,13 +49,6 @@ std::string JoinArguments(const std::vector<std::string>& arguments)
     for (const std::string& argument : arguments)
         text += (text.empty() ? "" : " ") + argument;
     return text;
-}
-
-// The application starts SDL's video itself unless services stand in for all of it (as the
-// application base decides).
-bool StartsOwnVideo(const LDesktopApplication::Services& services)
-{
-    return !services.eventSource || !services.makeWindow || !services.messageBox;
 }
 
 void ReportFailure(const char* where, const std::exception* error)
@@ -153,29 +143,13 @@ bool LFrameworkProcess::InitApplication()
     {
         ShowSplash();
         mFactory = RCPtr<LControlFactory>(new LControlFactory(Version().GetProductName()));
-        // The resources are read on a thread of their own while this one takes the single-instance
-        // lock, which needs nothing of them. A first instance meanwhile also reads fontconfig's
-        // configuration on another thread and starts SDL's video here (the display connection and
-        // its input method; it must happen on this thread), kept until the application has started
-        // its own; a later instance, which only hands its command line over, starts neither.
-        std::future<int32_t> loading =
-            std::async(std::launch::async,
-                       [this] { return LoadResources(*mFactory, mOptions.resourceFolder, mLanguage); });
-        mInstance = std::make_unique<Platform::SingleInstance>(
-            (WString(kMainWindowClass) + WString(u"Prevent")).ToUTF8().GetData(), mOptions.instanceFolder);
-        std::future<bool> fonts;
-        if (mInstance->IsFirst())
-        {
-            fonts = std::async(std::launch::async, &Platform::PrepareFontConfiguration);
-            if (StartsOwnVideo(mOptions.parts.desktop))
-                mEarlyVideo = std::make_unique<Platform::SdlVideo>();
-            fonts.wait();
-        }
-        const int32_t loaded = loading.get();
+        const int32_t loaded = LoadResources(*mFactory, mOptions.resourceFolder, mLanguage);
         if (loaded < 0)
             ORB_THROW_FAILED_RESULT(loaded);
         mFrameworkStrings = mFactory->GetFrameworkStringTable();
         SetMainWindowClassName(kMainWindowClass);
+        mInstance = std::make_unique<Platform::SingleInstance>(
+            (WString(kMainWindowClass) + WString(u"Prevent")).ToUTF8().GetData(), mOptions.instanceFolder);
         if (mInstance->IsFirst())
             return true;
         // The first instance raises its window even for an empty command line; while it is still
@@ -207,9 +181,6 @@ bool LFrameworkProcess::InitApplication()
     {
         ReportFailure("the resources", nullptr);
     }
-    // A start that fails here holds neither the lock nor the video while its box shows.
-    mInstance.reset();
-    mEarlyVideo.reset();
     HideSplash();
     ShowStartupError();
     return false;
@@ -225,7 +196,6 @@ int32_t LFrameworkProcess::Run()
 {
     RCPtr<LApplication> app(new LApplication(mFactory, mFrameworkStrings, NString(mCommandLine.c_str()),
                                              mLanguage, mOptions.parts));
-    mEarlyVideo.reset();
     // Whatever leaves the run, the application's shut-down and the listener's end come first.
     struct Closing
     {
@@ -312,7 +282,6 @@ int32_t LFrameworkProcess::Main()
         }
     }
     DeleteSplash();
-    mEarlyVideo.reset();
     mFrameworkStrings.Reset();
     mFactory.Reset();
     if (mFirstFrameReport >= 0)

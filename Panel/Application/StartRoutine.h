@@ -15,9 +15,8 @@
 
 namespace Platform
 {
-class SdlVideo;
 class SingleInstance;
-} // namespace Platform
+}
 
 namespace Orb
 {
@@ -87,8 +86,6 @@ private:
     RCPtr<LStringTable> mFrameworkStrings;
     std::unique_ptr<Platform::SingleInstance> mInstance;
     std::unique_ptr<LSplashScreen> mSplash;
-    // SDL's video as started while the resources are read, until the application holds its own.
-    std::unique_ptr<Platform::SdlVideo> mEarlyVideo;
     // The pipe that ORB_FIRST_FRAME_FD names, when it names one; -1 otherwise.
     int mFirstFrameReport = -1;
 };

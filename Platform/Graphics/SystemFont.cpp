@@ -42,9 +42,4 @@ std::optional<SystemFont> GetSystemFont()
     return font;
 }
 
-bool PrepareFontConfiguration()
-{
-    return FcInit() != FcFalse;
-}
-
 } // namespace Platform
