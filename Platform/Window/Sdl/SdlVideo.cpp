@@ -19,9 +19,14 @@ SdlVideo::SdlVideo()
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     const bool running = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!running)
+        PrepareX11ErrorHandlers();
     mReady = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!mReady)
+    {
+        InstallX11ErrorHandlers();
         return;
+    }
     // Without a display SDL falls back to a driver that shows nothing: a program nobody sees would
     // run on. Such a driver is used only when SDL_VIDEODRIVER names it (the tests), or when the video
     // already runs on it.
@@ -29,6 +34,7 @@ SdlVideo::SdlVideo()
     if (!running && ShowsNothing(driver) && !IsNamedByTheUser(driver))
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        InstallX11ErrorHandlers();
         SDL_SetError("no display to show windows on (set DISPLAY or WAYLAND_DISPLAY)");
         mReady = false;
         return;

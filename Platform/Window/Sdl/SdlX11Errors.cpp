@@ -14,6 +14,9 @@ namespace Platform
 
 namespace
 {
+XErrorHandler gFormerErrorHandler = nullptr;
+XIOErrorHandler gFormerConnectionHandler = nullptr;
+
 std::mutex gOpenWindowsMutex;
 std::set<unsigned long> gOpenWindows;
 
@@ -51,11 +54,21 @@ int OnConnectionLost(Display* display)
 }
 } // namespace
 
+void PrepareX11ErrorHandlers()
+{
+    gFormerErrorHandler = XSetErrorHandler(OnRequestFailed);
+    gFormerConnectionHandler = XSetIOErrorHandler(OnConnectionLost);
+}
+
 void InstallX11ErrorHandlers()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+    {
+        XSetErrorHandler(gFormerErrorHandler);
+        XSetIOErrorHandler(gFormerConnectionHandler);
         return;
+    }
     XSetErrorHandler(OnRequestFailed);
     XSetIOErrorHandler(OnConnectionLost);
 }

@@ -12,8 +12,12 @@ namespace Platform
 
 constexpr int ExitCodeDisplayLost = 2;
 
-// Installs the handlers when SDL's video runs on X11; nothing otherwise. Call after SDL's video has
-// started (SDL puts a handler of its own in then).
+// Call both around the start of SDL's video. SDL's X11 video records the handler in force when it
+// starts and puts it back when it ends, just before it closes its display connections, which reads
+// the errors still on their way (a wake-up sent to a window closed a moment before is one): prepared
+// first, that handler is the program's own, not Xlib's. Once the video runs, the handlers stay only
+// when it runs on X11 (over the one SDL puts in); otherwise the former ones are back.
+void PrepareX11ErrorHandlers();
 void InstallX11ErrorHandlers();
 
 // The program's open windows on the X server, by their X ids (the native windows note them).

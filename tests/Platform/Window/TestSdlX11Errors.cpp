@@ -17,6 +17,7 @@
 #undef None
 
 #include <functional>
+#include <memory>
 
 using X11Window = Window;
 
@@ -122,6 +123,40 @@ TEST_F(SdlX11ErrorsTest, AFailedRequestEndsTheProgramOnlyWhenItsDisplayOrAnOpenW
             },
             ::testing::ExitedWithCode(c.exitCode), c.reported);
     }
+}
+
+// SDL puts back the handler it found when its video ends, then closes its connections, which reads
+// the errors still on their way: a wake-up sent to a window closed just before is one. That error is
+// the program's own handler's, as any other.
+TEST_F(SdlX11ErrorsTest, AnErrorReadWhileTheVideoEndsIsHandledAsAnyOther)
+{
+    EXPECT_EXIT(
+        {
+            ::setenv("SDL_VIDEODRIVER", "x11", 1);
+            auto video = std::make_unique<Platform::SdlVideo>();
+            if (!video->IsReady())
+                std::_Exit(3);
+            auto about = Platform::SdlNativeWindow::Create({"about", {20, 20, 100, 50}});
+            about->Show(Platform::ShowCommand::Show);
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (SDL_GetWindowWMInfo(static_cast<SDL_Window*>(about->GetHandle()), &info) != SDL_TRUE)
+                std::_Exit(4);
+            Display* display = info.info.x11.display;
+            const X11Window closed = info.info.x11.window;
+            about->Destroy();
+            about.reset();
+            // Sent, not yet answered: the answer is read when SDL closes the connection.
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = closed;
+            event.xclient.format = 8;
+            XSendEvent(display, closed, False, NoEventMask, &event);
+            XFlush(display);
+            video.reset();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "X error \\(the program goes on\\): BadWindow");
 }
 
 } // namespace
