@@ -11,10 +11,14 @@
 #include "Platform/Kernel/InheritedPipe.h"
 #include "Platform/Kernel/SingleInstance.h"
 #include "Platform/Kernel/UserLocale.h"
+#include "Platform/Graphics/SystemFont.h"
+#include "Platform/Window/Sdl/SdlEvents.h"
 #include "Platform/Window/Sdl/SdlMessageBox.h"
+#include "Platform/Window/Sdl/SdlVideo.h"
 
 #include <cstdlib>
 #include <exception>
+#include <future>
 #include <ostream>
 #include <unistd.h>
 #include <utility>
@@ -49,6 +53,13 @@ std::string JoinArguments(const std::vector<std::string>& arguments)
     for (const std::string& argument : arguments)
         text += (text.empty() ? "" : " ") + argument;
     return text;
+}
+
+// The application starts SDL's video itself unless services stand in for all of it (as the
+// application base decides).
+bool StartsOwnVideo(const LDesktopApplication::Services& services)
+{
+    return !services.eventSource || !services.makeWindow || !services.messageBox;
 }
 
 void ReportFailure(const char* where, const std::exception* error)
@@ -143,13 +154,15 @@ bool LFrameworkProcess::InitApplication()
     {
         ShowSplash();
         mFactory = RCPtr<LControlFactory>(new LControlFactory(Version().GetProductName()));
-        const int32_t loaded = LoadResources(*mFactory, mOptions.resourceFolder, mLanguage);
+        mInstance = std::make_unique<Platform::SingleInstance>(
+            (WString(kMainWindowClass) + WString(u"Prevent")).ToUTF8().GetData(), mOptions.instanceFolder);
+        const int32_t loaded = mInstance->IsFirst() && StartsOwnVideo(mOptions.parts.desktop)
+                                   ? LoadResourcesWhileTheVideoStarts()
+                                   : LoadResources(*mFactory, mOptions.resourceFolder, mLanguage);
         if (loaded < 0)
             ORB_THROW_FAILED_RESULT(loaded);
         mFrameworkStrings = mFactory->GetFrameworkStringTable();
         SetMainWindowClassName(kMainWindowClass);
-        mInstance = std::make_unique<Platform::SingleInstance>(
-            (WString(kMainWindowClass) + WString(u"Prevent")).ToUTF8().GetData(), mOptions.instanceFolder);
         if (mInstance->IsFirst())
             return true;
         // The first instance raises its window even for an empty command line; while it is still
@@ -181,9 +194,29 @@ bool LFrameworkProcess::InitApplication()
     {
         ReportFailure("the resources", nullptr);
     }
+    // A start that fails here holds neither the lock nor the video while its box shows.
+    mInstance.reset();
+    mEarlyVideo.reset();
+    mEarlyEvents.reset();
     HideSplash();
     ShowStartupError();
     return false;
+}
+
+int32_t LFrameworkProcess::LoadResourcesWhileTheVideoStarts()
+{
+    // SDL's events start first, here: on a machine without a session bus it forks a child to launch
+    // one, which must not meet a thread of ours halfway through an allocation. Then the resources
+    // and fontconfig's configuration are read on threads of their own while this thread starts
+    // SDL's video (the display connection and its input method, which belong to this thread); both
+    // are kept until the application has started its own.
+    mEarlyEvents = std::make_unique<Platform::SdlEvents>();
+    std::future<int32_t> loading = std::async(std::launch::async, [this]
+                                              { return LoadResources(*mFactory, mOptions.resourceFolder, mLanguage); });
+    std::future<bool> fonts = std::async(std::launch::async, &Platform::PrepareFontConfiguration);
+    mEarlyVideo = std::make_unique<Platform::SdlVideo>();
+    fonts.wait();
+    return loading.get();
 }
 
 bool LFrameworkProcess::InitInstance()
@@ -196,6 +229,8 @@ int32_t LFrameworkProcess::Run()
 {
     RCPtr<LApplication> app(new LApplication(mFactory, mFrameworkStrings, NString(mCommandLine.c_str()),
                                              mLanguage, mOptions.parts));
+    mEarlyVideo.reset();
+    mEarlyEvents.reset();
     // Whatever leaves the run, the application's shut-down and the listener's end come first.
     struct Closing
     {
@@ -282,6 +317,8 @@ int32_t LFrameworkProcess::Main()
         }
     }
     DeleteSplash();
+    mEarlyVideo.reset();
+    mEarlyEvents.reset();
     mFrameworkStrings.Reset();
     mFactory.Reset();
     if (mFirstFrameReport >= 0)

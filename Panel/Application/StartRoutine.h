@@ -15,8 +15,10 @@
 
 namespace Platform
 {
+class SdlEvents;
+class SdlVideo;
 class SingleInstance;
-}
+} // namespace Platform
 
 namespace Orb
 {
@@ -76,6 +78,8 @@ public:
     void HideSplash();
 
 private:
+    // A first instance's resources, read while SDL starts: 0, or the failed load's result.
+    int32_t LoadResourcesWhileTheVideoStarts();
     void ShowStartupError();
     void DeleteSplash();
 
@@ -86,6 +90,10 @@ private:
     RCPtr<LStringTable> mFrameworkStrings;
     std::unique_ptr<Platform::SingleInstance> mInstance;
     std::unique_ptr<LSplashScreen> mSplash;
+    // SDL's events and video as started while the resources are read, until the application holds
+    // its own.
+    std::unique_ptr<Platform::SdlEvents> mEarlyEvents;
+    std::unique_ptr<Platform::SdlVideo> mEarlyVideo;
     // The pipe that ORB_FIRST_FRAME_FD names, when it names one; -1 otherwise.
     int mFirstFrameReport = -1;
 };
