@@ -31,6 +31,16 @@ inline uint32_t BlendOver(uint32_t source, uint32_t target)
     return 0xFF000000u | channel(16) | channel(8) | channel(0);
 }
 
+// Whether the eight pixels from here on are all opaque: one test for the lot (a window's picture is
+// opaque nearly everywhere), which the compiler makes a few vector instructions.
+inline bool EightOpaque(const uint32_t* pixels)
+{
+    uint32_t all = 0xFFFFFFFFu;
+    for (int k = 0; k < 8; ++k)
+        all &= pixels[k];
+    return (all >> 24) == 255;
+}
+
 // Source over for one row: runs of opaque pixels are copied whole, transparent ones leave the
 // framebuffer as it is, and only the pixels in between are blended.
 void CompositeRow(const uint32_t* source, uint32_t* target, int32_t width)
@@ -41,6 +51,8 @@ void CompositeRow(const uint32_t* source, uint32_t* target, int32_t width)
         if ((source[x] >> 24) == 255)
         {
             int32_t end = x + 1;
+            while (end + 8 <= width && EightOpaque(source + end))
+                end += 8;
             while (end < width && (source[end] >> 24) == 255)
                 ++end;
             std::memcpy(target + x, source + x, size_t(end - x) * sizeof(uint32_t));

@@ -79,6 +79,7 @@ TEST_F(SdlWindowPresenterTest, CopiesOnlyTheDirtyRectanglesAndFollowsAResize)
 // nothing outside the rectangle changes.
 TEST_F(SdlWindowPresenterTest, PresentsThePictureOverTheWindowPixelByPixel)
 {
+    SDL_SetWindowSize(mWindow, 32, 6);
     SdlWindowPresenter presenter(mWindow);
     constexpr uint32_t kShown = 0x00FFFFFFu; // what the window showed before: white
     constexpr uint32_t O = 0xFF336699u;      // opaque
@@ -87,7 +88,7 @@ TEST_F(SdlWindowPresenterTest, PresentsThePictureOverTheWindowPixelByPixel)
     const struct
     {
         const char* what;
-        std::vector<uint32_t> row; // the picture's row 1, 8 pixels
+        std::vector<uint32_t> row; // the picture's row 1
         PixelRect dirty;
         std::vector<uint32_t> shown; // the window's row 1 afterwards
     } cases[] = {
@@ -105,17 +106,25 @@ TEST_F(SdlWindowPresenterTest, PresentsThePictureOverTheWindowPixelByPixel)
          {O, O, O, T, H, O, O, O},
          {2, 1, 4, 1},
          {kShown, kShown, 0x336699u, kShown, 0x7F9FBFu, 0x336699u, kShown, kShown}},
+        {"long opaque runs, broken inside a stretch of eight and just before the end",
+         {O, O, O, O, O, O, O, O, O, O, O, H, O, O, O, O, O, T, O, O, O, O, O, O, O, O, O, O, H, O},
+         {0, 1, 30, 1},
+         {0x336699u, 0x336699u, 0x336699u, 0x336699u, 0x336699u, 0x336699u, 0x336699u, 0x336699u,
+          0x336699u, 0x336699u, 0x336699u, 0x7F9FBFu, 0x336699u, 0x336699u, 0x336699u, 0x336699u,
+          0x336699u, kShown,    0x336699u, 0x336699u, 0x336699u, 0x336699u, 0x336699u, 0x336699u,
+          0x336699u, 0x336699u, 0x336699u, 0x336699u, 0x7F9FBFu, 0x336699u}},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         SDL_FillRect(SDL_GetWindowSurface(mWindow), nullptr, kShown);
-        auto picture = std::make_shared<ImageSurface>(8, 6);
+        const auto width = int32_t(c.row.size());
+        auto picture = std::make_shared<ImageSurface>(width, 6);
         picture->FillPixels(picture->GetBounds(), O);
-        for (int32_t x = 0; x < 8; ++x)
+        for (int32_t x = 0; x < width; ++x)
             picture->FillPixels({x, 1, 1, 1}, Platform::UnpremultiplyArgb(c.row[size_t(x)]));
         presenter.Present(picture, std::span<const PixelRect>(&c.dirty, 1));
-        for (int32_t x = 0; x < 8; ++x)
+        for (int32_t x = 0; x < width; ++x)
         {
             EXPECT_EQ(c.shown[size_t(x)], WindowPixel(x, 1)) << "x " << x;
             EXPECT_EQ(kShown, WindowPixel(x, 0)) << "above, x " << x;
