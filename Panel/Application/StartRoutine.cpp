@@ -10,6 +10,7 @@
 #include "Panel/Application/Version.h"
 #include "Platform/Kernel/InheritedPipe.h"
 #include "Platform/Kernel/SingleInstance.h"
+#include "Platform/Kernel/ThreadLocaleScope.h"
 #include "Platform/Kernel/UserLocale.h"
 #include "Platform/Graphics/SystemFont.h"
 #include "Platform/Window/Sdl/SdlEvents.h"
@@ -209,11 +210,23 @@ int32_t LFrameworkProcess::LoadResourcesWhileTheVideoStarts()
     // one, which must not meet a thread of ours halfway through an allocation. Then the resources
     // and fontconfig's configuration are read on threads of their own while this thread starts
     // SDL's video (the display connection and its input method, which belong to this thread); both
-    // are kept until the application has started its own.
+    // are kept until the application has started its own. SDL sets the global locale and puts it
+    // back meanwhile: the two threads read numbers on a "C" locale of their own, as this thread did
+    // before the video started, and leave the text engine (which reads the global one) alone.
     mEarlyEvents = std::make_unique<Platform::SdlEvents>();
-    std::future<int32_t> loading = std::async(std::launch::async, [this]
-                                              { return LoadResources(*mFactory, mOptions.resourceFolder, mLanguage); });
-    std::future<bool> fonts = std::async(std::launch::async, &Platform::PrepareFontConfiguration);
+    std::future<int32_t> loading = std::async(std::launch::async,
+                                              [this]
+                                              {
+                                                  const Platform::ThreadLocaleScope locale;
+                                                  return LoadResources(*mFactory, mOptions.resourceFolder,
+                                                                       mLanguage);
+                                              });
+    std::future<bool> fonts = std::async(std::launch::async,
+                                         []
+                                         {
+                                             const Platform::ThreadLocaleScope locale;
+                                             return Platform::PrepareFontConfiguration();
+                                         });
     mEarlyVideo = std::make_unique<Platform::SdlVideo>();
     fonts.wait();
     return loading.get();

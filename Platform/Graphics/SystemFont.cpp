@@ -1,12 +1,8 @@
 #include "Platform/Graphics/SystemFont.h"
 
-#include "Platform/Graphics/TextFont.h"
-
 #include <fontconfig/fontconfig.h>
-#include <glib.h>
 
 #include <memory>
-#include <string_view>
 
 namespace Platform
 {
@@ -48,22 +44,7 @@ std::optional<SystemFont> GetSystemFont()
 
 bool PrepareFontConfiguration()
 {
-    if (FcInit() == FcFalse)
-        return false;
-    // The text engine's first face, plain and bold, with a text shaped in each: the font map, its
-    // face list and its shaper are made here, not by the first label measured.
-    if (const std::optional<SystemFont> system = GetSystemFont())
-    {
-        glong length = 0;
-        gunichar2* face = g_utf8_to_utf16(system->face.c_str(), -1, nullptr, &length, nullptr);
-        for (const bool bold : {false, true})
-            if (face != nullptr)
-                TextFont(std::u16string_view(reinterpret_cast<const char16_t*>(face), size_t(length)), 15.0,
-                         bold, false)
-                    .MeasureWidth(u"0");
-        g_free(face);
-    }
-    return true;
+    return FcInit() != FcFalse;
 }
 
 } // namespace Platform

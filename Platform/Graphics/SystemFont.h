@@ -19,11 +19,10 @@ struct SystemFont
 // Nothing when fontconfig cannot be initialised or matches no font.
 std::optional<SystemFont> GetSystemFont();
 
-// Reads fontconfig's configuration and font caches ahead of the first font, and readies the text
-// engine with the system font (its font map, face list and shaper), so that a thread of its own can
-// do it while the program's start goes on: any thread may call it while no other thread draws or
-// measures text, and whichever thread asks fontconfig first sets up the process's one configuration.
-// False when fontconfig cannot be initialised (the first font then fails as it would have).
+// Reads fontconfig's configuration and font caches ahead of the first font, so that a thread of its
+// own can do it while the program's start goes on: any thread may call it, and whichever thread asks
+// fontconfig first sets up the process's one configuration. False when fontconfig cannot be
+// initialised (the first font then fails as it would have).
 bool PrepareFontConfiguration();
 
 } // namespace Platform
