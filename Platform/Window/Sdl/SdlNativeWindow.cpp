@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <utility>
 
@@ -127,6 +128,25 @@ void SdlNativeWindow::Show(ShowCommand command)
         SDL_ShowWindow(mWindow);
         break;
     }
+    if (command != ShowCommand::Hide && !mStoragePrimed && mPresenter)
+        PrimeX11Storage();
+}
+
+void SdlNativeWindow::PrimeX11Storage()
+{
+    mStoragePrimed = true;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (mX11Window == 0 || SDL_GetWindowWMInfo(mWindow, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(mWindow, &width, &height);
+    GC gc = XCreateGC(display, mX11Window, 0, nullptr);
+    XSetForeground(display, gc, BlackPixel(display, DefaultScreen(display)));
+    XFillRectangle(display, mX11Window, gc, 0, 0, unsigned(width), unsigned(height));
+    XFreeGC(display, gc);
+    XFlush(display);
 }
 
 void SdlNativeWindow::SetTitle(const std::string& utf8Title)

@@ -57,11 +57,16 @@ public:
 
 private:
     explicit SdlNativeWindow(SDL_Window* window);
+    // On X11, the first time a window shows, its whole area is filled black without waiting for the
+    // server: the server lays out the window's pixels on their first drawing, a cost it then pays
+    // while the program draws its first frame, not in the first frame's own copy to the screen.
+    void PrimeX11Storage();
 
     SDL_Window* mWindow;
     uint32_t mId;
     // The X window under it (0 on other video drivers).
     unsigned long mX11Window = 0;
+    bool mStoragePrimed = false;
     std::shared_ptr<SdlWindowPresenter> mPresenter;
 };
 
