@@ -7,8 +7,11 @@
 #include "OrbFramework/Utilities/Storage/Array.h"
 #include "OrbFramework/Utilities/Threads/LEvent.h"
 #include "OrbFramework/objectbase/Exception.h"
+#include "Platform/Kernel/ThreadCache.h"
 
 #include <array>
+#include <chrono>
+#include <mutex>
 #include <utility>
 
 namespace Orb
@@ -43,6 +46,35 @@ class LTransportRetirer : public LThreadWorker
 public:
     int32_t DoWork(const ConstRCPtr<LRefCountedObject>&) override { return 0; }
 };
+
+} // namespace
+
+// Released with this object, which then counts the transport as gone (its pool's threads are back in
+// the thread cache by then, unless somebody else still holds the transport).
+class LMidiManager::LRetiringTransport : public LRefCountedObject
+{
+public:
+    LRetiringTransport(RCPtr<LMidiCommInterface> transport, std::shared_ptr<ReleaseCount> count)
+        : mTransport(std::move(transport)), mCount(std::move(count))
+    {
+    }
+    ~LRetiringTransport() override
+    {
+        mTransport.Reset();
+        {
+            std::lock_guard lock(mCount->lock);
+            ++mCount->done;
+        }
+        mCount->released.notify_all();
+    }
+
+private:
+    RCPtr<LMidiCommInterface> mTransport;
+    const std::shared_ptr<ReleaseCount> mCount;
+};
+
+namespace
+{
 
 // Runs after every transport queued before it has gone (the retirement pool hands its one thread one
 // task at a time, in the order they came) and says so.
@@ -128,6 +160,13 @@ int32_t LMidiManager::ReleaseInternalReferences()
     return LNotificationClient::ReleaseInternalReferences();
 }
 
+void LMidiManager::WaitForEarlierReleases()
+{
+    std::unique_lock lock(mReleases->lock);
+    mReleases->released.wait_for(lock, std::chrono::milliseconds(mReleaseWait.load()),
+                                 [this] { return mReleases->done == mReleases->queued; });
+}
+
 RCPtr<LMidiCommInterface> LMidiManager::OpenTransport(const WString& inputPortName,
                                                       const WString& outputPortName,
                                                       LMidiCommInterface::PortReference& capturePort,
@@ -143,11 +182,24 @@ RCPtr<LMidiCommInterface> LMidiManager::OpenTransport(const WString& inputPortNa
         LNotificationClient::Unsubscribe(previous, kMidiDataCapturedName);
         mHandler->RemoveHandler(previous, kMidiDataCapturedName);
         // Whatever the old transport still had open or queued goes with it, on the retirement
-        // thread: ending its threads is no part of the transfer the caller waits for.
+        // thread: ending its threads is no part of the transfer the caller waits for. The threads of
+        // the transports replaced before it are parked again first.
         if (mRetirement && mRetirer)
-            mRetirement->QueueWork(mRetirer, std::move(previous), ThreadPriorityNormal);
+        {
+            WaitForEarlierReleases();
+            {
+                std::lock_guard lock(mReleases->lock);
+                ++mReleases->queued;
+            }
+            mRetirement->QueueWork(
+                mRetirer, ConstRCPtr<LRefCountedObject>(new LRetiringTransport(std::move(previous), mReleases)),
+                ThreadPriorityNormal);
+        }
         previous.Reset();
     }
+    // The new transport's threads while the old one's are still ending: in the first transfer made
+    // here, in every later one found parked.
+    Platform::ThreadCache::Process().Reserve(LMidiComm::ThreadsWithOnePortEach);
     const RCPtr<LMidiCommInterface> midi = LMidiComm::Create(mSendTimeout.load());
     {
         std::lock_guard lock(mInterfaceLock);
