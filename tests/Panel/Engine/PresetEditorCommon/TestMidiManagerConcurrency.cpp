@@ -1,4 +1,3 @@
-#include "Panel/Engine/PresetEditorCommon/LMidiComm.h"
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "Panel/Engine/Support/ApplicationEngineSetup.h"
 #include "Panel/Engine/Support/MidiManagerFixture.h"
@@ -334,13 +333,13 @@ protected:
 
 TEST_F(MidiManagerThreads, TransfersAfterTheFirstStartNoNewSystemThread)
 {
-    // The threads a transfer starts and ends: the transport's pool (queue thread and worker) and the
-    // delivery threads of its input and output ports.
+    // The threads of a released transport: its pool's queue thread and worker.
+    constexpr size_t kThreadsOfAReleasedTransport = 2;
     auto settle = [&]
     {
         ASSERT_TRUE(mManager->WaitForRetiredTransports(OrbTest::kStepWaitMilliseconds))
             << "waiting for the release of the replaced transport";
-        ASSERT_TRUE(mCache.WaitForParked(LMidiComm::ThreadsWithOnePortEach, OrbTest::kStepWaitMilliseconds))
+        ASSERT_TRUE(mCache.WaitForParked(kThreadsOfAReleasedTransport, OrbTest::kStepWaitMilliseconds))
             << "waiting for the threads of the released transport to be parked again";
     };
     ASSERT_EQ(0, mManager->GetPresetFromMidiDevice(1));
@@ -351,7 +350,7 @@ TEST_F(MidiManagerThreads, TransfersAfterTheFirstStartNoNewSystemThread)
 TEST_F(MidiManagerThreads, BackToBackTransfersAfterTheFirstStartNoNewSystemThread)
 {
     ASSERT_EQ(0, mManager->GetPresetFromMidiDevice(1));
-    EXPECT_EQ(0u, ThreadsMadeBy(10, [] {}));
+    EXPECT_EQ(0u, ThreadsMadeBy(50, [] {}));
 }
 
 } // namespace
