@@ -59,6 +59,10 @@ public:
     Mutex& GetMutex() { return mMutex; }
     // Announces a captured message on the pool; the caller does not wait for it.
     void QueueCapturedMessage(const RCPtr<LMidiCaptureNotificationData>& message);
+    // Waits until every captured message queued so far has been announced and the pool's thread holds
+    // this transport no more for it: true when that came within the time-out. Whoever drops the last
+    // reference after this ends the transport on its own thread, not on the pool's.
+    bool WaitForAnnouncedMessages(uint32_t timeoutMilliseconds);
 
     uint32_t GetCapturePortCount() const;
     uint32_t GetRenderPortCount() const;

@@ -54,12 +54,18 @@ public:
 class LMidiManager::LRetiringTransport : public LRefCountedObject
 {
 public:
-    LRetiringTransport(RCPtr<LMidiCommInterface> transport, std::shared_ptr<ReleaseCount> count)
-        : mTransport(std::move(transport)), mCount(std::move(count))
+    LRetiringTransport(RCPtr<LMidiCommInterface> transport, std::shared_ptr<ReleaseCount> count,
+                       uint32_t waitMilliseconds)
+        : mTransport(std::move(transport)), mCount(std::move(count)), mWait(waitMilliseconds)
     {
     }
     ~LRetiringTransport() override
     {
+        // The dump a get returned on may still be being announced on the transport's pool thread, which
+        // then holds the transport: dropped there, the transport would end that thread only after the
+        // release counted as over. Waited for, within the release wait, so the transport ends here.
+        if (const RCPtr<LMidiComm> comm = DynamicCast<LMidiComm>(mTransport))
+            comm->WaitForAnnouncedMessages(mWait);
         mTransport.Reset();
         {
             std::lock_guard lock(mCount->lock);
@@ -71,6 +77,7 @@ public:
 private:
     RCPtr<LMidiCommInterface> mTransport;
     const std::shared_ptr<ReleaseCount> mCount;
+    const uint32_t mWait;
 };
 
 namespace
@@ -172,6 +179,12 @@ RCPtr<LMidiCommInterface> LMidiManager::OpenTransport(const WString& inputPortNa
                                                       LMidiCommInterface::PortReference& capturePort,
                                                       LMidiCommInterface::PortReference& renderPort)
 {
+    // The threads of the transports replaced before are parked again. Beside them, while the transport
+    // replaced now still holds its own, the new transport's threads are reserved: made in the first
+    // transfer, found parked in every later one, also when this transport's release runs beside the
+    // next transfer.
+    WaitForEarlierReleases();
+    Platform::ThreadCache::Process().Reserve(LMidiComm::ThreadsWithOnePortEach);
     RCPtr<LMidiCommInterface> previous;
     {
         std::lock_guard lock(mInterfaceLock);
@@ -182,24 +195,19 @@ RCPtr<LMidiCommInterface> LMidiManager::OpenTransport(const WString& inputPortNa
         LNotificationClient::Unsubscribe(previous, kMidiDataCapturedName);
         mHandler->RemoveHandler(previous, kMidiDataCapturedName);
         // Whatever the old transport still had open or queued goes with it, on the retirement
-        // thread: ending its threads is no part of the transfer the caller waits for. The threads of
-        // the transports replaced before it are parked again first.
+        // thread: ending its threads is no part of the transfer the caller waits for.
         if (mRetirement && mRetirer)
         {
-            WaitForEarlierReleases();
             {
                 std::lock_guard lock(mReleases->lock);
                 ++mReleases->queued;
             }
             mRetirement->QueueWork(
-                mRetirer, ConstRCPtr<LRefCountedObject>(new LRetiringTransport(std::move(previous), mReleases)),
+                mRetirer, ConstRCPtr<LRefCountedObject>(new LRetiringTransport(std::move(previous), mReleases, mReleaseWait.load())),
                 ThreadPriorityNormal);
         }
         previous.Reset();
     }
-    // The new transport's threads while the old one's are still ending: in the first transfer made
-    // here, in every later one found parked.
-    Platform::ThreadCache::Process().Reserve(LMidiComm::ThreadsWithOnePortEach);
     const RCPtr<LMidiCommInterface> midi = LMidiComm::Create(mSendTimeout.load());
     {
         std::lock_guard lock(mInterfaceLock);

@@ -125,8 +125,7 @@ private:
 
     // Waits, at most the release wait, until every transport handed to the retirement thread so far has
     // been released and its threads are parked again: the transfer that follows then takes those instead
-    // of starting new ones. A transfer's own replaced transport is released while it runs, on the
-    // threads reserved for it beside its own.
+    // of starting new ones. The transport a transfer replaces is released while it runs.
     void WaitForEarlierReleases();
 
     // OpenMidiDevice's steps, with the two ports left open in the references given: a transfer uses
