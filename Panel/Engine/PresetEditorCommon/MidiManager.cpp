@@ -63,8 +63,10 @@ public:
     {
         // The dump a get returned on may still be being announced on the transport's pool thread, which
         // then holds the transport: dropped there, the transport would end that thread only after the
-        // release counted as over. Waited for, within the release wait, so the transport ends here.
-        if (const RCPtr<LMidiComm> comm = DynamicCast<LMidiComm>(mTransport))
+        // release counted as over. Waited for, within the release wait, so the transport ends here;
+        // when this object and the cast below hold the only references, nothing runs on it.
+        if (const RCPtr<LMidiComm> comm = DynamicCast<LMidiComm>(mTransport);
+            comm && comm->GetReferenceCount() > 2)
             comm->WaitForAnnouncedMessages(mWait);
         mTransport.Reset();
         {
