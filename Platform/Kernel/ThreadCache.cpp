@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -176,29 +177,34 @@ void* ThreadCache::Entry(void* argument)
 
 void ThreadCache::Serve(const std::shared_ptr<Core>& core, Worker* worker, std::shared_ptr<Task> task)
 {
-    worker->handle = pthread_self();
+    // A reserved worker was listed as parked, with its handle, by the thread that made it.
+    if (task)
+        worker->handle = pthread_self();
     for (;;)
     {
-        errno = 0;
-        task->Run();
-        bool parked = false;
-        if (SettleNice(worker->nice))
+        if (task)
         {
-            BlockSignalsWhileParked();
-            std::lock_guard guard(core->lock);
-            if (!core->closed && core->parked.size() < core->parkedLimit)
+            errno = 0;
+            task->Run();
+            bool parked = false;
+            if (SettleNice(worker->nice))
             {
-                core->parked.push_back(worker);
-                parked = true;
-                core->parkedMore.notify_all();
+                BlockSignalsWhileParked();
+                std::lock_guard guard(core->lock);
+                if (!core->closed && core->parked.size() < core->parkedLimit)
+                {
+                    core->parked.push_back(worker);
+                    parked = true;
+                    core->parkedMore.notify_all();
+                }
             }
+            // Parked before the task counts as over: whoever waits for it may start the next one at once
+            // and find this system thread.
+            task->Finished();
+            task.reset();
+            if (!parked)
+                break;
         }
-        // Parked before the task counts as over: whoever waits for it may start the next one at once
-        // and find this system thread.
-        task->Finished();
-        task.reset();
-        if (!parked)
-            break;
         {
             std::unique_lock guard(core->lock);
             worker->wake.wait(guard, [worker] { return worker->task || worker->leave; });
@@ -212,6 +218,51 @@ void ThreadCache::Serve(const std::shared_ptr<Core>& core, Worker* worker, std::
     // Not parked again: nobody waits for this thread.
     pthread_detach(pthread_self());
     delete worker;
+}
+
+size_t ThreadCache::Reserve(size_t count)
+{
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    if (errno != 0)
+        return 0;
+    Core& core = *mCore;
+    size_t missing = 0;
+    {
+        std::lock_guard guard(core.lock);
+        if (core.closed)
+            return 0;
+        size_t matching = 0;
+        for (const Worker* worker : core.parked)
+            matching += worker->nice == nice ? 1 : 0;
+        const size_t wanted = std::min(count, core.parkedLimit);
+        missing = wanted > matching ? wanted - matching : 0;
+    }
+    // A reserved thread takes no signal from the start: it begins parked.
+    sigset_t all;
+    sigset_t creatorMask;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &creatorMask);
+    size_t made = 0;
+    for (; made < missing; ++made)
+    {
+        auto worker = std::make_unique<Worker>();
+        worker->nice = nice;
+        auto launch = std::make_unique<Launch>(Launch{mCore, worker.get(), nullptr});
+        // Listed before the thread runs: a start handed the worker now finds the task once the thread
+        // reaches its wait, and a close joins it by this handle.
+        std::lock_guard guard(core.lock);
+        if (core.closed || core.parked.size() >= core.parkedLimit)
+            break;
+        if (pthread_create(&worker->handle, nullptr, &ThreadCache::Entry, launch.get()) != 0)
+            break;
+        launch.release();
+        core.parked.push_back(worker.release());
+        core.created.fetch_add(1);
+        core.parkedMore.notify_all();
+    }
+    pthread_sigmask(SIG_SETMASK, &creatorMask, nullptr);
+    return made;
 }
 
 void ThreadCache::Close()

@@ -49,6 +49,13 @@ public:
     // made; the task is then dropped without running.
     bool Start(std::shared_ptr<Task> task);
 
+    // Makes sure at least this many system threads (no more than the cache's limit) are parked for
+    // starts from a thread of the caller's nice value, making the missing ones; they count as parked at
+    // once, so the starts right after this call find them. Answers how many it made; 0 once the cache is
+    // closed or when the caller's nice value cannot be read. For a caller that is about to start several
+    // threads while the threads of its previous starts are still on their way back.
+    size_t Reserve(size_t count);
+
     // Ends the parked system threads (waiting for each) and parks none from now on. Starts still work,
     // each on a system thread of its own.
     void Close();
@@ -65,6 +72,8 @@ private:
     struct Worker;
     struct Launch;
     static void* Entry(void* argument);
+    // Runs the task, if any, and then the tasks handed to the worker while it is parked; without a task
+    // the worker starts parked (reserved).
     static void Serve(const std::shared_ptr<Core>& core, Worker* worker, std::shared_ptr<Task> task);
 
     std::shared_ptr<Core> mCore;

@@ -14,6 +14,7 @@
 #include "OrbFramework/Utilities/Threads/Mutex.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,6 +27,9 @@ class LMidiComm : public LMidiCommInterface, public LThreadWorker
 public:
     // How long a long send waits for the device's confirmation.
     static constexpr uint32_t SendTimeoutMilliseconds = 10000;
+    // The threads a transport holds with one capture and one render port open: its pool's queue thread
+    // and worker, and the delivery thread of each port.
+    static constexpr size_t ThreadsWithOnePortEach = 4;
 
     // A new transport with no open port and its thread pool (one worker, queue thread at the highest
     // priority), on the back end that is current now.
@@ -55,6 +59,10 @@ public:
     Mutex& GetMutex() { return mMutex; }
     // Announces a captured message on the pool; the caller does not wait for it.
     void QueueCapturedMessage(const RCPtr<LMidiCaptureNotificationData>& message);
+    // Waits until every captured message queued so far has been announced and the pool's thread holds
+    // this transport no more for it: true when that came within the time-out. Whoever drops the last
+    // reference after this ends the transport on its own thread, not on the pool's.
+    bool WaitForAnnouncedMessages(uint32_t timeoutMilliseconds);
 
     uint32_t GetCapturePortCount() const;
     uint32_t GetRenderPortCount() const;

@@ -7,8 +7,11 @@
 #include "OrbFramework/Utilities/Storage/Array.h"
 #include "OrbFramework/Utilities/Threads/LEvent.h"
 #include "OrbFramework/objectbase/Exception.h"
+#include "Platform/Kernel/ThreadCache.h"
 
 #include <array>
+#include <chrono>
+#include <mutex>
 #include <utility>
 
 namespace Orb
@@ -43,6 +46,44 @@ class LTransportRetirer : public LThreadWorker
 public:
     int32_t DoWork(const ConstRCPtr<LRefCountedObject>&) override { return 0; }
 };
+
+} // namespace
+
+// Released with this object, which then counts the transport as gone (its pool's threads are back in
+// the thread cache by then, unless somebody else still holds the transport).
+class LMidiManager::LRetiringTransport : public LRefCountedObject
+{
+public:
+    LRetiringTransport(RCPtr<LMidiCommInterface> transport, std::shared_ptr<ReleaseCount> count,
+                       uint32_t waitMilliseconds)
+        : mTransport(std::move(transport)), mCount(std::move(count)), mWait(waitMilliseconds)
+    {
+    }
+    ~LRetiringTransport() override
+    {
+        // The dump a get returned on may still be being announced on the transport's pool thread, which
+        // then holds the transport: dropped there, the transport would end that thread only after the
+        // release counted as over. Waited for, within the release wait, so the transport ends here;
+        // when this object and the cast below hold the only references, nothing runs on it.
+        if (const RCPtr<LMidiComm> comm = DynamicCast<LMidiComm>(mTransport);
+            comm && comm->GetReferenceCount() > 2)
+            comm->WaitForAnnouncedMessages(mWait);
+        mTransport.Reset();
+        {
+            std::lock_guard lock(mCount->lock);
+            ++mCount->done;
+        }
+        mCount->released.notify_all();
+    }
+
+private:
+    RCPtr<LMidiCommInterface> mTransport;
+    const std::shared_ptr<ReleaseCount> mCount;
+    const uint32_t mWait;
+};
+
+namespace
+{
 
 // Runs after every transport queued before it has gone (the retirement pool hands its one thread one
 // task at a time, in the order they came) and says so.
@@ -128,11 +169,24 @@ int32_t LMidiManager::ReleaseInternalReferences()
     return LNotificationClient::ReleaseInternalReferences();
 }
 
+void LMidiManager::WaitForEarlierReleases()
+{
+    std::unique_lock lock(mReleases->lock);
+    mReleases->released.wait_for(lock, std::chrono::milliseconds(mReleaseWait.load()),
+                                 [this] { return mReleases->done == mReleases->queued; });
+}
+
 RCPtr<LMidiCommInterface> LMidiManager::OpenTransport(const WString& inputPortName,
                                                       const WString& outputPortName,
                                                       LMidiCommInterface::PortReference& capturePort,
                                                       LMidiCommInterface::PortReference& renderPort)
 {
+    // The threads of the transports replaced before are parked again. Beside them, while the transport
+    // replaced now still holds its own, the new transport's threads are reserved: made in the first
+    // transfer, found parked in every later one, also when this transport's release runs beside the
+    // next transfer.
+    WaitForEarlierReleases();
+    Platform::ThreadCache::Process().Reserve(LMidiComm::ThreadsWithOnePortEach);
     RCPtr<LMidiCommInterface> previous;
     {
         std::lock_guard lock(mInterfaceLock);
@@ -145,7 +199,15 @@ RCPtr<LMidiCommInterface> LMidiManager::OpenTransport(const WString& inputPortNa
         // Whatever the old transport still had open or queued goes with it, on the retirement
         // thread: ending its threads is no part of the transfer the caller waits for.
         if (mRetirement && mRetirer)
-            mRetirement->QueueWork(mRetirer, std::move(previous), ThreadPriorityNormal);
+        {
+            {
+                std::lock_guard lock(mReleases->lock);
+                ++mReleases->queued;
+            }
+            mRetirement->QueueWork(
+                mRetirer, ConstRCPtr<LRefCountedObject>(new LRetiringTransport(std::move(previous), mReleases, mReleaseWait.load())),
+                ThreadPriorityNormal);
+        }
         previous.Reset();
     }
     const RCPtr<LMidiCommInterface> midi = LMidiComm::Create(mSendTimeout.load());

@@ -4,7 +4,8 @@
 // ports whose names contain "Corvane Tavik Rededaze" on a fresh MIDI transport and closes them again.
 // Transfers run on the caller's thread (the UI thread) and block it; the dump is handled on the MIDI
 // pool's thread. The transport a transfer replaces is released on a thread of the manager's own, so
-// that the caller does not wait for its threads to end.
+// that the caller does not wait for its threads to end; the next transfer waits (briefly) for that
+// release, so that it finds the released transport's threads parked again and starts no new one.
 #pragma once
 
 #include "Panel/Engine/PresetEditorCommon/IProgramEngine.h"
@@ -21,7 +22,9 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 
@@ -40,6 +43,8 @@ public:
     static constexpr int32_t DumpAppliedNotTaken = -4;
 
     static constexpr uint32_t DumpWaitMilliseconds = 1000;
+    // How long a transfer waits for the transports replaced by earlier transfers to be released.
+    static constexpr uint32_t ReleaseWaitMilliseconds = 250;
     static constexpr const char16_t* DefaultPortName = u"Corvane Tavik Rededaze";
 
     // A manager that applies dumps to, and sends programs from, the given engine; by default the
@@ -83,8 +88,12 @@ public:
     // The waits, for tests: the dump (and identity) wait and the transport's send confirmation.
     void SetTimeouts(uint32_t dumpWaitMilliseconds, uint32_t sendTimeoutMilliseconds);
 
+    // How long transfers wait for the release of the transports replaced before (for tests).
+    void SetReleaseWait(uint32_t milliseconds) { mReleaseWait = milliseconds; }
+
     // Waits until every transport replaced so far has been released on the retirement thread, with its
-    // threads: true when that came within the time-out. Transfers never wait for it.
+    // threads: true when that came within the time-out. Transfers wait only for the transports replaced
+    // before the one they replace.
     bool WaitForRetiredTransports(uint32_t timeoutMilliseconds);
 
     // The current transport (replaced by every transfer).
@@ -101,6 +110,23 @@ protected:
 
 private:
     using Handler = LNotificationHandler<LMidiManager>;
+
+    // The transports handed to the retirement thread and those it has released, shared with what it
+    // releases.
+    struct ReleaseCount
+    {
+        std::mutex lock;
+        std::condition_variable released;
+        uint64_t queued = 0;
+        uint64_t done = 0;
+    };
+    // A replaced transport on its way to the retirement thread.
+    class LRetiringTransport;
+
+    // Waits, at most the release wait, until every transport handed to the retirement thread so far has
+    // been released and its threads are parked again: the transfer that follows then takes those instead
+    // of starting new ones. The transport a transfer replaces is released while it runs.
+    void WaitForEarlierReleases();
 
     // OpenMidiDevice's steps, with the two ports left open in the references given: a transfer uses
     // the ports this opened rather than closing and opening them again. The new transport.
@@ -144,6 +170,8 @@ private:
     // Releases replaced transports (their threads end with them) away from the caller's thread.
     RCPtr<LThreadPool> mRetirement;
     RCPtr<LThreadWorker> mRetirer;
+    const std::shared_ptr<ReleaseCount> mReleases = std::make_shared<ReleaseCount>();
+    std::atomic<uint32_t> mReleaseWait{ReleaseWaitMilliseconds};
 
     std::atomic<uint32_t> mDumpWait{DumpWaitMilliseconds};
     std::atomic<uint32_t> mSendTimeout;

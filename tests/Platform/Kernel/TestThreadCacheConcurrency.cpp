@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -136,6 +137,111 @@ TEST(ThreadCacheConcurrency, AWaitForParkedThreadsEndsOnceTheyHaveParked)
     EXPECT_FALSE(cache.WaitForParked(3, 0)) << "the cache holds no third thread";
     ASSERT_TRUE(one->WaitedForTheEnd());
     ASSERT_TRUE(two->WaitedForTheEnd());
+}
+
+// A reservation tops the parked threads up to the count asked for (no more than the limit): the ones
+// it makes count as parked when it returns, and as many starts right after it make no system thread.
+struct ReserveCase
+{
+    const char* name;
+    size_t limit;
+    int parkedBefore; // threads parked by earlier tasks
+    size_t asked;
+    size_t made;
+};
+
+class ThreadCacheReserve : public testing::TestWithParam<ReserveCase>
+{
+};
+
+TEST_P(ThreadCacheReserve, MakesTheMissingParkedThreadsAndTheNextStartsTakeThem)
+{
+    const ReserveCase& row = GetParam();
+    ThreadCache cache(row.limit);
+    if (row.parkedBefore > 0)
+    {
+        Gathering earlier(row.parkedBefore);
+        std::vector<std::shared_ptr<GatedTask>> tasks;
+        for (int i = 0; i < row.parkedBefore; ++i)
+            tasks.push_back(Started(cache, earlier.Member()));
+        ASSERT_TRUE(earlier.WaitedForAll());
+        earlier.Open();
+        for (const auto& task : tasks)
+            ASSERT_TRUE(task->WaitedForTheEnd());
+    }
+    const uint64_t createdBefore = cache.GetCreatedCount();
+    EXPECT_EQ(row.made, cache.Reserve(row.asked));
+    EXPECT_EQ(createdBefore + row.made, cache.GetCreatedCount());
+    const size_t parked = cache.GetParkedCount();
+    EXPECT_EQ(std::max(size_t(row.parkedBefore), std::min(row.asked, row.limit)), parked);
+
+    // Every parked thread, reserved or not, runs one of the next starts, each on a system thread of its own.
+    Gathering next{int(parked)};
+    std::vector<std::shared_ptr<GatedTask>> tasks;
+    for (size_t i = 0; i < parked; ++i)
+        tasks.push_back(Started(cache, next.Member()));
+    ASSERT_TRUE(next.WaitedForAll());
+    EXPECT_EQ(createdBefore + row.made, cache.GetCreatedCount()) << "no start made a system thread";
+    next.Open();
+    std::set<pid_t> systemIds;
+    for (const auto& task : tasks)
+    {
+        ASSERT_TRUE(task->WaitedForTheEnd());
+        systemIds.insert(task->GetSystemId());
+    }
+    EXPECT_EQ(parked, systemIds.size());
+    // The cache's end joins the reserved threads as any parked one.
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ThreadCacheReserve,
+                         testing::Values(ReserveCase{"IntoAnEmptyCache", 4, 0, 3, 3},
+                                         ReserveCase{"BesideParkedThreads", 4, 1, 3, 2},
+                                         ReserveCase{"FewerThanParkedAlready", 4, 2, 1, 0},
+                                         ReserveCase{"NoMoreThanTheLimit", 2, 0, 5, 2},
+                                         ReserveCase{"NothingAsked", 2, 1, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A reserved thread that is never handed a task is ended by the close like any parked one, and a
+// closed cache reserves nothing.
+TEST(ThreadCacheConcurrency, CloseEndsReservedThreadsAndAClosedCacheReservesNone)
+{
+    ThreadCache cache(4);
+    ASSERT_EQ(2u, cache.Reserve(2));
+    cache.Close();
+    EXPECT_EQ(0u, cache.GetParkedCount());
+    EXPECT_EQ(0u, cache.Reserve(2));
+    EXPECT_EQ(2u, cache.GetCreatedCount());
+    auto afterClose = Started(cache);
+    ASSERT_TRUE(afterClose->WaitedForTheEnd());
+    EXPECT_EQ(3u, cache.GetCreatedCount());
+}
+
+// A start handed a reserved thread runs with the starter's signal mask, not with the all-blocked mask the
+// thread waits with.
+TEST(ThreadCacheConcurrency, ATaskOnAReservedThreadRunsWithTheStartersSignalMask)
+{
+    ThreadCache cache(2);
+    ASSERT_EQ(1u, cache.Reserve(1));
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR2);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &blocked, &before);
+    std::atomic<int> usr2Blocked{-1};
+    std::atomic<int> usr1Blocked{-1};
+    auto task = Started(cache,
+                        [&]
+                        {
+                            sigset_t now;
+                            pthread_sigmask(SIG_BLOCK, nullptr, &now);
+                            usr2Blocked = sigismember(&now, SIGUSR2);
+                            usr1Blocked = sigismember(&now, SIGUSR1);
+                        });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ASSERT_TRUE(task->WaitedForTheEnd());
+    EXPECT_EQ(1u, cache.GetCreatedCount());
+    EXPECT_EQ(1, usr2Blocked.load());
+    EXPECT_EQ(sigismember(&before, SIGUSR1), usr1Blocked.load());
 }
 
 TEST(ThreadCacheConcurrency, StartsBeyondTheLimitAllRunAtOnceAndOnlyTheLimitStaysParked)

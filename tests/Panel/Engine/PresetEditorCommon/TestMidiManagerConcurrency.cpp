@@ -286,48 +286,71 @@ TEST(MidiTransferConcurrency, AGetAndASendAgainstTheApplicationsEngine)
 }
 
 // Once the first transfer has run, the transfers' threads (the transport's pool, the ports' deliveries)
-// are kept between them: later gets and sends start no new system thread. Before each transfer the
-// transport it replaced has been released and its threads are parked again (under load one of them can
-// still be on its way back when the release is over).
-TEST_F(MidiManagerConcurrency, TransfersAfterTheFirstStartNoNewSystemThread)
+// are kept between them: later gets and sends start no new system thread, whether each waits for the
+// release of the transport it replaced or they follow each other at once, the release of one transport
+// still under way while the next transfer opens its own.
+class MidiManagerThreads : public MidiManagerConcurrency
 {
+protected:
     struct Transfer
     {
         const char* name;
-        std::function<int32_t(LMidiManager&)> run;
+        int32_t (*run)(LMidiManager&);
         int32_t success;
     };
-    const Transfer transfers[] = {
+    static constexpr Transfer kTransfers[] = {
         {"get", [](LMidiManager& manager) { return manager.GetPresetFromMidiDevice(2); }, 0},
         {"send", [](LMidiManager& manager) { return manager.SendPresetToMidiDevice(3); }, 107},
     };
-    // The threads a transfer starts and ends: the delivery threads of its input and output ports.
-    constexpr size_t kThreadsOfATransfer = 2;
-    Platform::ThreadCache& cache = Platform::ThreadCache::Process();
+
+    MidiManagerThreads()
+    {
+        // A loaded machine may take its time releasing a transport; the transfers wait for it rather
+        // than start threads beside it.
+        mManager->SetReleaseWait(kLongWait);
+    }
+
+    // Runs the transfers the given number of rounds, with `between` after each; the system threads made
+    // meanwhile.
+    uint64_t ThreadsMadeBy(int rounds, const std::function<void()>& between)
+    {
+        const uint64_t made = mCache.GetCreatedCount();
+        for (int round = 0; round < rounds; ++round)
+        {
+            SCOPED_TRACE(round);
+            for (const Transfer& transfer : kTransfers)
+            {
+                SCOPED_TRACE(transfer.name);
+                EXPECT_EQ(transfer.success, transfer.run(*mManager));
+                between();
+            }
+        }
+        return mCache.GetCreatedCount() - made;
+    }
+
+    Platform::ThreadCache& mCache = Platform::ThreadCache::Process();
+};
+
+TEST_F(MidiManagerThreads, TransfersAfterTheFirstStartNoNewSystemThread)
+{
+    // The threads of a released transport: its pool's queue thread and worker.
+    constexpr size_t kThreadsOfAReleasedTransport = 2;
     auto settle = [&]
     {
         ASSERT_TRUE(mManager->WaitForRetiredTransports(OrbTest::kStepWaitMilliseconds))
             << "waiting for the release of the replaced transport";
-        ASSERT_TRUE(cache.WaitForParked(kThreadsOfATransfer, OrbTest::kStepWaitMilliseconds))
+        ASSERT_TRUE(mCache.WaitForParked(kThreadsOfAReleasedTransport, OrbTest::kStepWaitMilliseconds))
             << "waiting for the threads of the released transport to be parked again";
     };
     ASSERT_EQ(0, mManager->GetPresetFromMidiDevice(1));
     settle();
-    const uint64_t made = cache.GetCreatedCount();
-    for (int round = 0; round < 3; ++round)
-    {
-        SCOPED_TRACE(round);
-        for (const Transfer& transfer : transfers)
-        {
-            SCOPED_TRACE(transfer.name);
-            ASSERT_EQ(transfer.success, transfer.run(*mManager));
-            settle();
-        }
-    }
-    // Without the kept threads each of the six transfers would make its own. With them none does, but
-    // for a rare start on a loaded machine that finds a parked thread already taken by another start of
-    // the moment: at most one transfer's worth.
-    EXPECT_LE(cache.GetCreatedCount() - made, kThreadsOfATransfer);
+    EXPECT_EQ(0u, ThreadsMadeBy(3, settle));
+}
+
+TEST_F(MidiManagerThreads, BackToBackTransfersAfterTheFirstStartNoNewSystemThread)
+{
+    ASSERT_EQ(0, mManager->GetPresetFromMidiDevice(1));
+    EXPECT_EQ(0u, ThreadsMadeBy(50, [] {}));
 }
 
 } // namespace
