@@ -8,11 +8,11 @@
 #include "OrbFramework/Utilities/Storage/File.h"
 #include "OrbFramework/objectbase/Exception.h"
 #include "Panel/Application/Version.h"
+#include "Platform/Graphics/SystemFont.h"
 #include "Platform/Kernel/InheritedPipe.h"
 #include "Platform/Kernel/SingleInstance.h"
 #include "Platform/Kernel/ThreadLocaleScope.h"
 #include "Platform/Kernel/UserLocale.h"
-#include "Platform/Graphics/SystemFont.h"
 #include "Platform/Window/Sdl/SdlEvents.h"
 #include "Platform/Window/Sdl/SdlMessageBox.h"
 #include "Platform/Window/Sdl/SdlVideo.h"
@@ -214,13 +214,13 @@ int32_t LFrameworkProcess::LoadResourcesWhileTheVideoStarts()
     // back meanwhile: the two threads read numbers on a "C" locale of their own, as this thread did
     // before the video started, and leave the text engine (which reads the global one) alone.
     mEarlyEvents = std::make_unique<Platform::SdlEvents>();
-    std::future<int32_t> loading = std::async(std::launch::async,
-                                              [this]
-                                              {
-                                                  const Platform::ThreadLocaleScope locale;
-                                                  return LoadResources(*mFactory, mOptions.resourceFolder,
-                                                                       mLanguage);
-                                              });
+    std::future<int32_t> loading =
+        std::async(std::launch::async,
+                   [this]
+                   {
+                       const Platform::ThreadLocaleScope locale;
+                       return LoadResources(*mFactory, mOptions.resourceFolder, mLanguage);
+                   });
     std::future<bool> fonts = std::async(std::launch::async,
                                          []
                                          {

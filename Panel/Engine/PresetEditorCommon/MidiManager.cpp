@@ -204,9 +204,10 @@ RCPtr<LMidiCommInterface> LMidiManager::OpenTransport(const WString& inputPortNa
                 std::lock_guard lock(mReleases->lock);
                 ++mReleases->queued;
             }
-            mRetirement->QueueWork(
-                mRetirer, ConstRCPtr<LRefCountedObject>(new LRetiringTransport(std::move(previous), mReleases, mReleaseWait.load())),
-                ThreadPriorityNormal);
+            mRetirement->QueueWork(mRetirer,
+                                   ConstRCPtr<LRefCountedObject>(new LRetiringTransport(
+                                       std::move(previous), mReleases, mReleaseWait.load())),
+                                   ThreadPriorityNormal);
         }
         previous.Reset();
     }
