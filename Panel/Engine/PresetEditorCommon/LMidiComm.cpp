@@ -2,29 +2,13 @@
 
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Utilities/Threads/LEvent.h"
+#include "Panel/Engine/PresetEditorCommon/LQueueMarker.h"
 
 #include <type_traits>
 #include <utility>
 
 namespace Orb
 {
-
-namespace
-{
-
-// Runs after every task queued on the pool before it (one worker thread, tasks of one priority in the
-// order they came) and says so.
-class LPoolMarker : public LThreadWorker
-{
-public:
-    explicit LPoolMarker(ConstRCPtr<LEvent> reached) : mReached(std::move(reached)) {}
-    int32_t DoWork(const ConstRCPtr<LRefCountedObject>&) override { return mReached->Set() ? 0 : E_FAIL; }
-
-private:
-    const ConstRCPtr<LEvent> mReached;
-};
-
-} // namespace
 
 RCPtr<LMidiCommInterface> LMidiComm::Create(uint32_t sendTimeoutMilliseconds)
 {
@@ -167,7 +151,7 @@ bool LMidiComm::WaitForAnnouncedMessages(uint32_t timeoutMilliseconds)
     if (!mPool)
         return true;
     const ConstRCPtr<LEvent> reached = LEvent::Create();
-    mPool->QueueWork(ConstRCPtr<LThreadWorker>(new LPoolMarker(reached)), nullptr, ThreadPriorityNormal);
+    mPool->QueueWork(ConstRCPtr<LThreadWorker>(new LQueueMarker(reached)), nullptr, ThreadPriorityNormal);
     return reached->Wait(timeoutMilliseconds) == WaitSignalled;
 }
 

@@ -3,6 +3,7 @@
 #include "Panel/Engine/PresetEditorCommon/LApplicationProgramEngine.h"
 #include "Panel/Engine/PresetEditorCommon/LMidiCaptureNotificationData.h"
 #include "Panel/Engine/PresetEditorCommon/LMidiComm.h"
+#include "Panel/Engine/PresetEditorCommon/LQueueMarker.h"
 #include "Panel/Engine/PresetEditorCommon/ProgramSysEx.h"
 #include "OrbFramework/Utilities/Storage/Array.h"
 #include "OrbFramework/Utilities/Threads/LEvent.h"
@@ -82,23 +83,6 @@ private:
     const uint32_t mWait;
 };
 
-namespace
-{
-
-// Runs after every transport queued before it has gone (the retirement pool hands its one thread one
-// task at a time, in the order they came) and says so.
-class LRetirementMarker : public LThreadWorker
-{
-public:
-    explicit LRetirementMarker(ConstRCPtr<LEvent> reached) : mReached(std::move(reached)) {}
-    int32_t DoWork(const ConstRCPtr<LRefCountedObject>&) override { return mReached->Set() ? 0 : E_FAIL; }
-
-private:
-    const ConstRCPtr<LEvent> mReached;
-};
-
-} // namespace
-
 RCPtr<LMidiManager> LMidiManager::Create(const RCPtr<IProgramEngine>& engine)
 {
     RCPtr<LMidiManager> manager(new LMidiManager(engine ? engine : LApplicationProgramEngine::Create()));
@@ -135,7 +119,7 @@ bool LMidiManager::WaitForRetiredTransports(uint32_t timeoutMilliseconds)
     if (!mRetirement)
         return true;
     const ConstRCPtr<LEvent> reached = LEvent::Create();
-    mRetirement->QueueWork(ConstRCPtr<LThreadWorker>(new LRetirementMarker(reached)), nullptr,
+    mRetirement->QueueWork(ConstRCPtr<LThreadWorker>(new LQueueMarker(reached)), nullptr,
                            ThreadPriorityNormal);
     return reached->Wait(timeoutMilliseconds) == WaitSignalled;
 }
