@@ -593,6 +593,9 @@ protected:
     RCPtr<LControlDescriptor> mDescriptor;
     RCPtr<LNotificationDistributor> mApplicationCenter;
     bool mReapplying = false;
+    // While a descriptor is applied: its font is set before the control is laid out afresh at the end,
+    // so setting the font lays nothing out and marks nothing for repainting.
+    bool mApplyingDescriptor = false;
     std::unique_ptr<HotKeyMap> mLocalHotKeys;
     bool mNotFocusable = true;
     bool mFocusBoundary = false;

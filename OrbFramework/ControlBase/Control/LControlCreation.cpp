@@ -135,6 +135,12 @@ int32_t LControl::ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor)
         }
         mFontInheritsFromParent = skin->GetFontInheritsFromParent();
         mFontSizeIsRelative = skin->GetFontSizeIsRelative();
+        mApplyingDescriptor = true;
+        const struct Applied
+        {
+            bool& applying;
+            ~Applied() { applying = false; }
+        } applied{mApplyingDescriptor};
         SetFontFromDescription(skin->GetFontName(), skin->GetFontSize(), skin->GetFontStyle(),
                                mFontSizeIsRelative);
     }

@@ -23,6 +23,8 @@ int32_t LControl::SetFont(const RCPtr<LFont>& font)
     OnFontChanged();
     for (uint32_t i = 0; i < mChildren.GetCount(); ++i)
         mChildren.GetAt(i)->ApplyParentFont();
+    if (mApplyingDescriptor)
+        return S_OK;
     UpdateLayout();
     InvalidateLocal(RectD(0, 0, mRect.width, mRect.height), LayoutClipToParent());
     return S_OK;
