@@ -197,8 +197,7 @@ bool LFrameworkProcess::InitApplication()
     }
     // A start that fails here holds neither the lock nor the video while its box shows.
     mInstance.reset();
-    mEarlyVideo.reset();
-    mEarlyEvents.reset();
+    ReleaseEarlySdl();
     HideSplash();
     ShowStartupError();
     return false;
@@ -232,6 +231,12 @@ int32_t LFrameworkProcess::LoadResourcesWhileTheVideoStarts()
     return loading.get();
 }
 
+void LFrameworkProcess::ReleaseEarlySdl()
+{
+    mEarlyVideo.reset();
+    mEarlyEvents.reset();
+}
+
 bool LFrameworkProcess::InitInstance()
 {
     ApplyDebugConsoleSwitch(ParseDebugConsoleSwitch(mCommandLine), DebugOutput::Get());
@@ -242,8 +247,7 @@ int32_t LFrameworkProcess::Run()
 {
     RCPtr<LApplication> app(new LApplication(mFactory, mFrameworkStrings, NString(mCommandLine.c_str()),
                                              mLanguage, mOptions.parts));
-    mEarlyVideo.reset();
-    mEarlyEvents.reset();
+    ReleaseEarlySdl();
     // Whatever leaves the run, the application's shut-down and the listener's end come first.
     struct Closing
     {
@@ -330,8 +334,7 @@ int32_t LFrameworkProcess::Main()
         }
     }
     DeleteSplash();
-    mEarlyVideo.reset();
-    mEarlyEvents.reset();
+    ReleaseEarlySdl();
     mFrameworkStrings.Reset();
     mFactory.Reset();
     if (mFirstFrameReport >= 0)

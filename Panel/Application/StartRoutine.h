@@ -80,6 +80,8 @@ public:
 private:
     // A first instance's resources, read while SDL starts: 0, or the failed load's result.
     int32_t LoadResourcesWhileTheVideoStarts();
+    // Lets go of SDL's video and events as started for the resources (the application holds its own).
+    void ReleaseEarlySdl();
     void ShowStartupError();
     void DeleteSplash();
 

@@ -17,14 +17,20 @@ namespace Platform
 
 namespace
 {
-// The X window under an SDL window; 0 on another video driver.
-unsigned long X11WindowOf(SDL_Window* window)
+// The X window under an SDL window and SDL's connection to its display; none on another video driver.
+struct X11Window
+{
+    Display* display = nullptr;
+    unsigned long window = 0;
+};
+
+X11Window X11WindowOf(SDL_Window* window)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return 0;
-    return info.info.x11.window;
+        return {};
+    return {info.info.x11.display, info.info.x11.window};
 }
 } // namespace
 
@@ -42,7 +48,9 @@ std::unique_ptr<SdlNativeWindow> SdlNativeWindow::Create(const Options& options)
     if (!window)
         return nullptr;
     std::unique_ptr<SdlNativeWindow> native(new SdlNativeWindow(window));
-    native->mX11Window = X11WindowOf(window);
+    const X11Window x11 = X11WindowOf(window);
+    native->mX11Display = x11.display;
+    native->mX11Window = x11.window;
     if (native->mX11Window != 0)
         NoteX11WindowOpened(native->mX11Window);
     // What the raster renderer draws for this window is shown through the window's framebuffer.
@@ -135,11 +143,9 @@ void SdlNativeWindow::Show(ShowCommand command)
 void SdlNativeWindow::PrimeX11Storage()
 {
     mStoragePrimed = true;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (mX11Window == 0 || SDL_GetWindowWMInfo(mWindow, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    if (mX11Display == nullptr || mX11Window == 0)
         return;
-    Display* display = info.info.x11.display;
+    Display* display = mX11Display;
     int width = 0, height = 0;
     SDL_GetWindowSize(mWindow, &width, &height);
     GC gc = XCreateGC(display, mX11Window, 0, nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 
 struct SDL_Window;
+struct _XDisplay;
 
 namespace Platform
 {
@@ -65,6 +66,7 @@ private:
     SDL_Window* mWindow;
     uint32_t mId;
     // The X window under it (0 on other video drivers).
+    _XDisplay* mX11Display = nullptr;
     unsigned long mX11Window = 0;
     bool mStoragePrimed = false;
     std::shared_ptr<SdlWindowPresenter> mPresenter;

@@ -6,9 +6,9 @@
 #include "Platform/Window/Sdl/SdlEvents.h"
 #include "Platform/Window/Sdl/SdlVideo.h"
 
-#include <gtest/gtest.h>
+#include "Platform/Window/Support/XDisplayProbe.h"
 
-#include <X11/Xlib.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -51,10 +51,8 @@ void CountFork()
 TEST(SdlEventsStart, TheVideoStartedOnceTheEventsRunForksNoChild)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    Display* probe = XOpenDisplay(nullptr);
-    if (probe == nullptr)
+    if (!PlatformTest::HasXDisplay())
         GTEST_SKIP() << "no X display here";
-    XCloseDisplay(probe);
     EXPECT_EXIT(StartEventsThenVideoWithoutABus(), ::testing::ExitedWithCode(0), "");
 }
 

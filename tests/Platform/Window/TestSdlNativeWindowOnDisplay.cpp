@@ -3,6 +3,8 @@
 #include "Platform/Window/Sdl/SdlNativeWindow.h"
 #include "Platform/Window/Sdl/SdlVideo.h"
 
+#include "Platform/Window/Support/XDisplayProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -66,10 +68,8 @@ unsigned long ScreenPixel(Display* display, int x, int y)
 TEST(SdlNativeWindowOnDisplay, AWindowShownForTheFirstTimeIsBlackBeforeAnythingIsDrawn)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    Display* probe = XOpenDisplay(nullptr);
-    if (probe == nullptr)
+    if (!PlatformTest::HasXDisplay())
         GTEST_SKIP() << "no X display here";
-    XCloseDisplay(probe);
     EXPECT_EXIT(ShowAWindowOverAWhiteOne(), ::testing::ExitedWithCode(0), "");
 }
 

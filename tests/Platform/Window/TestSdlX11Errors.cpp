@@ -6,6 +6,7 @@
 #include "Platform/Window/Sdl/SdlX11Errors.h"
 
 #include "Platform/Graphics/Support/FontLibraryLeaks.h"
+#include "Platform/Window/Support/XDisplayProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,8 @@ protected:
     void SetUp() override
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        Display* probe = XOpenDisplay(nullptr);
-        if (probe == nullptr)
+        if (!PlatformTest::HasXDisplay())
             GTEST_SKIP() << "no X display here";
-        XCloseDisplay(probe);
     }
 
     // SDL on X11 with two windows, the second one closed; its X window and SDL's display connection.
