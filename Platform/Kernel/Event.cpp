@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 
 namespace Platform
 {
@@ -77,6 +78,9 @@ uint32_t Event::Wait(uint32_t timeoutMilliseconds)
 {
     std::unique_lock guard(mLock);
     auto isSignalled = [this] { return mSignalled; };
+    // A look without a wait: no sleep, not even an expired one.
+    if (timeoutMilliseconds == 0)
+        return ConsumeLocked() ? WaitSignalled : WaitTimedOut;
     if (timeoutMilliseconds == WaitForever)
         mSignalledChanged.wait(guard, isSignalled);
     else if (!mSignalledChanged.wait_until(guard, DeadlineAfter(timeoutMilliseconds), isSignalled))

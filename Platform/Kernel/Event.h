@@ -3,9 +3,9 @@
 // signalled until it is reset.
 #pragma once
 
+#include "Platform/Kernel/SpinningCondition.h"
 #include "Platform/Kernel/WaitResult.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -58,7 +58,7 @@ private:
 
     const bool mAutoReset;
     mutable std::mutex mLock;
-    std::condition_variable mSignalledChanged;
+    SpinningCondition mSignalledChanged;
     bool mSignalled = false;
     // Multi-object waits currently registered on this event; each is told of every Set.
     std::vector<Waiter*> mWaiters;

@@ -1,5 +1,6 @@
 #include "Platform/Kernel/Thread.h"
 
+#include "Platform/Kernel/SpinningCondition.h"
 #include "Platform/Kernel/ThreadCache.h"
 
 #include <sys/resource.h>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -22,7 +22,7 @@ struct Thread::State final : ThreadCache::Task
     void Finished() override;
 
     std::mutex lock;
-    std::condition_variable changed;
+    SpinningCondition changed;
     std::function<uint32_t()> body;
     pid_t systemId = 0;
     std::thread::id threadId;

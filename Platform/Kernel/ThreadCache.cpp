@@ -1,5 +1,7 @@
 #include "Platform/Kernel/ThreadCache.h"
 
+#include "Platform/Kernel/SpinningCondition.h"
+
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -37,7 +39,7 @@ struct ThreadCache::Core
 // while it runs a task, to itself.
 struct ThreadCache::Worker
 {
-    std::condition_variable wake;
+    SpinningCondition wake;
     std::shared_ptr<Task> task; // handed over under the core's lock
     sigset_t creatorMask{};     // the signal mask of the thread that started the task
     int nice = 0;               // the nice value the tasks it is handed start with

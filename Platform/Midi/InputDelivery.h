@@ -3,11 +3,11 @@
 // buffers (filling each before starting the next) and carries out start, stop, reset and close.
 #pragma once
 
+#include "Platform/Kernel/SpinningCondition.h"
 #include "Platform/Kernel/Thread.h"
 #include "Platform/Midi/InputPort.h"
 #include "Platform/Midi/MidiByteParser.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -117,8 +117,8 @@ private:
     const Clock mClock;
 
     mutable std::mutex mMutex;
-    std::condition_variable mWork;
-    std::condition_variable mCommandDone;
+    SpinningCondition mWork;
+    SpinningCondition mCommandDone;
     bool mStarted = false;
     bool mClosing = false;
     bool mDisconnected = false;

@@ -2,10 +2,10 @@
 // disconnection to the handler on its own thread, and makes sure nothing is reported after Close.
 #pragma once
 
+#include "Platform/Kernel/SpinningCondition.h"
 #include "Platform/Kernel/Thread.h"
 #include "Platform/Midi/OutputPort.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -43,7 +43,7 @@ private:
 
     OutputHandler& mHandler;
     mutable std::mutex mMutex;
-    std::condition_variable mWork;
+    SpinningCondition mWork;
     std::deque<Notice> mNotices;
     bool mClosing = false;
     bool mDisconnected = false;
