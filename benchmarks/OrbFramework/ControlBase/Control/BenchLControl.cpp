@@ -1,5 +1,6 @@
 // A tree of about a thousand controls (10 panels of 10 rows of 9 cells): hit testing at spread points,
-// a full paint walk into a context that records nothing, and laying the whole tree out again.
+// a full paint walk into a context that records nothing, laying the whole tree out again, and the
+// cells invalidating themselves while the tree has no window yet (as a tree being built does).
 #include "OrbFramework/ControlBase/Control/LControl.h"
 #include "OrbFramework/Renderer/LD3D9Renderer.h"
 #include "OrbFramework/Renderer/RectRegion.h"
@@ -142,5 +143,16 @@ void BM_LayoutThousandControls(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LayoutThousandControls);
+
+void BM_InvalidateCellsWithoutWindow(benchmark::State& state)
+{
+    Tree tree;
+    RCPtrArray<LControl> controls;
+    tree.root->CollectDescendants(controls, false, false);
+    for (auto _ : state)
+        for (uint32_t i = 0; i < controls.GetCount(); ++i)
+            benchmark::DoNotOptimize(controls.GetAt(i)->InvalidateLocal(RectD(0, 0, 10, 10), true));
+}
+BENCHMARK(BM_InvalidateCellsWithoutWindow);
 
 } // namespace
