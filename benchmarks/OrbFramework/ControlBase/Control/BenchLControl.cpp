@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 using namespace Orb;
 
@@ -147,11 +148,21 @@ BENCHMARK(BM_LayoutThousandControls);
 void BM_InvalidateCellsWithoutWindow(benchmark::State& state)
 {
     Tree tree;
-    RCPtrArray<LControl> controls;
-    tree.root->CollectDescendants(controls, false, false);
+    std::vector<LControl*> cells;
+    for (uint32_t p = 0; p < tree.root->GetChildCount(); ++p)
+    {
+        LControl* panel = tree.root->GetChildren().GetAt(p).Get();
+        for (uint32_t r = 0; r < panel->GetChildCount(); ++r)
+        {
+            LControl* row = panel->GetChildren().GetAt(r).Get();
+            for (uint32_t c = 0; c < row->GetChildCount(); ++c)
+                cells.push_back(row->GetChildren().GetAt(c).Get());
+        }
+    }
     for (auto _ : state)
-        for (uint32_t i = 0; i < controls.GetCount(); ++i)
-            benchmark::DoNotOptimize(controls.GetAt(i)->InvalidateLocal(RectD(0, 0, 10, 10), true));
+        for (LControl* cell : cells)
+            benchmark::DoNotOptimize(cell->InvalidateLocal(RectD(0, 0, 10, 10), true));
+    state.counters["cells"] = double(cells.size());
 }
 BENCHMARK(BM_InvalidateCellsWithoutWindow);
 
