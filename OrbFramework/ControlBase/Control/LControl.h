@@ -457,6 +457,11 @@ public:
 protected:
     ~LControl() override;
 
+    // GetLook's choice without a reference of its own: the look stays owned by the control.
+    LLook* FindLook(int32_t index) const;
+    // True when the tree the control is in has a root window at its top.
+    bool HasRootWindow() const;
+
     // The kinetic motion of one axis of the scroll offset.
     struct KineticAxis
     {

@@ -21,8 +21,18 @@ RCPtrArray<LControl>& FloatingScratchList()
 
 int32_t LControl::InvalidateLocal(const RectD& rect, bool clip)
 {
-    const PointD origin = GetRootPosition();
+    // The rectangle's place in the window is read only at a top that has a window: a tree still being
+    // built (no window yet) is walked up for the answer alone.
+    const PointD origin = HasRootWindow() ? GetRootPosition() : PointD();
     return InvalidateRect(RectD(rect.x + origin.x, rect.y + origin.y, rect.width, rect.height), clip, rect);
+}
+
+bool LControl::HasRootWindow() const
+{
+    const LControl* control = this;
+    while (control->mParent)
+        control = control->mParent.Get();
+    return bool(control->mRootWindow);
 }
 
 int32_t LControl::InvalidateRect(const RectD& rootRect, bool clip, const RectD& localRect)
@@ -30,13 +40,13 @@ int32_t LControl::InvalidateRect(const RectD& rootRect, bool clip, const RectD& 
     if (IsHidden())
         return 1;
     RectD local = localRect;
+    const RectD client = mParent ? mParent->GetClientRect(-1) : RectD();
     if (clip && LayoutClipToParent())
     {
         RectD area;
         if (mParent)
         {
             // The parent's whole area, in this control's coordinates.
-            const RectD client = mParent->GetClientRect(-1);
             area = RectD(-(client.x + mRect.x - mParent->mScrollOffset.x),
                          -(client.y + mRect.y - mParent->mScrollOffset.y), mParent->mRect.width,
                          mParent->mRect.height);
@@ -59,7 +69,6 @@ int32_t LControl::InvalidateRect(const RectD& rootRect, bool clip, const RectD& 
     }
     if (mParent)
     {
-        const RectD client = mParent->GetClientRect(-1);
         local.x += client.x + mRect.x - mParent->mScrollOffset.x;
         local.y += client.y + mRect.y - mParent->mScrollOffset.y;
         return mParent->InvalidateRect(rootRect, clip, local);

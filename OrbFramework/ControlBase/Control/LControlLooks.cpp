@@ -33,15 +33,20 @@ int32_t LControl::SetLookTextPart(const RCPtr<LVisualPart>& part, int32_t index)
 
 RCPtr<LLook> LControl::GetLook(int32_t index) const
 {
+    return RCPtr<LLook>(FindLook(index));
+}
+
+LLook* LControl::FindLook(int32_t index) const
+{
     const uint32_t count = mLooks.GetCount();
     if (index >= 0 && uint32_t(index) < count)
-        return mLooks.GetAt(uint32_t(index));
+        return mLooks.GetAt(uint32_t(index)).Get();
     for (uint32_t i = 0; i < count; ++i)
         if (mLooks.GetAt(i) && i < mLookWeights.size() && mLookWeights[i] > 0.0f)
-            return mLooks.GetAt(i);
+            return mLooks.GetAt(i).Get();
     for (uint32_t i = 0; i < count; ++i)
         if (mLooks.GetAt(i))
-            return mLooks.GetAt(i);
+            return mLooks.GetAt(i).Get();
     return nullptr;
 }
 
@@ -150,7 +155,8 @@ int32_t LControl::SetLookImage(const RCPtr<LBitmap>& bitmap, int32_t resizeType,
 
 RectD LControl::GetClientRect(int32_t lookIndex) const
 {
-    if (const RCPtr<LLook> look = GetLook(lookIndex))
+    // Asked at every level of every walk up the tree: the look is read without taking a reference.
+    if (const LLook* look = FindLook(lookIndex))
     {
         const RectI& client = look->GetClientRect();
         return RectD(client.x, client.y, client.width, client.height);

@@ -7,6 +7,8 @@
 #include "OrbFramework/ControlBase/VisualPart/LVisualPartDescriptor.h"
 #include "OrbFramework/System/Debug/DebugOutput.h"
 
+#include <string>
+
 namespace Orb
 {
 
@@ -167,7 +169,11 @@ RCPtr<LStringTable> LControlFactory::GetControlStringTable(const LControlDescrip
                                                            const WString& name) const
 {
     const WString& owner = ownerDescriptor != nullptr ? ownerDescriptor->GetClassName() : mName;
-    return GetStringTable(owner + u"|" + name);
+    // Asked once for every control made: the key "<owner>|<name>" is put together in one buffer.
+    std::u16string key;
+    key.reserve(owner.GetLength() + 1 + name.GetLength());
+    key.append(owner.GetData(), owner.GetLength()).append(1, u'|').append(name.GetData(), name.GetLength());
+    return GetStringTable(WString(key.c_str(), uint32_t(key.size())));
 }
 
 const std::vector<WString>& LControlFactory::GetReadProblems() const

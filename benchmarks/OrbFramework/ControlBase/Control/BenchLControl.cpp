@@ -1,5 +1,6 @@
 // A tree of about a thousand controls (10 panels of 10 rows of 9 cells): hit testing at spread points,
-// a full paint walk into a context that records nothing, and laying the whole tree out again.
+// a full paint walk into a context that records nothing, laying the whole tree out again, and the
+// cells invalidating themselves while the tree has no window yet (as a tree being built does).
 #include "OrbFramework/ControlBase/Control/LControl.h"
 #include "OrbFramework/Renderer/LD3D9Renderer.h"
 #include "OrbFramework/Renderer/RectRegion.h"
@@ -8,6 +9,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 using namespace Orb;
 
@@ -142,5 +144,26 @@ void BM_LayoutThousandControls(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LayoutThousandControls);
+
+void BM_InvalidateCellsWithoutWindow(benchmark::State& state)
+{
+    Tree tree;
+    std::vector<LControl*> cells;
+    for (uint32_t p = 0; p < tree.root->GetChildCount(); ++p)
+    {
+        LControl* panel = tree.root->GetChildren().GetAt(p).Get();
+        for (uint32_t r = 0; r < panel->GetChildCount(); ++r)
+        {
+            LControl* row = panel->GetChildren().GetAt(r).Get();
+            for (uint32_t c = 0; c < row->GetChildCount(); ++c)
+                cells.push_back(row->GetChildren().GetAt(c).Get());
+        }
+    }
+    for (auto _ : state)
+        for (LControl* cell : cells)
+            benchmark::DoNotOptimize(cell->InvalidateLocal(RectD(0, 0, 10, 10), true));
+    state.counters["cells"] = double(cells.size());
+}
+BENCHMARK(BM_InvalidateCellsWithoutWindow);
 
 } // namespace
