@@ -21,8 +21,10 @@ namespace Platform
 class SpinningCondition
 {
 public:
-    // How long a waiter polls before it sleeps, unless the condition is made with another limit.
-    static constexpr std::chrono::microseconds SpinLimit{50};
+    // How long a waiter polls before it sleeps, unless the condition is made with another limit. Most
+    // hand-overs of a MIDI transfer come within it; a longer poll catches a few more on an idle machine,
+    // but on a busy one the polling threads take the processors from the very threads they wait for.
+    static constexpr std::chrono::microseconds SpinLimit{20};
 
     explicit SpinningCondition(std::chrono::microseconds spinLimit = SpinLimit) : mSpinLimit(spinLimit) {}
     SpinningCondition(const SpinningCondition&) = delete;
