@@ -55,45 +55,64 @@ const WaitCase kWaits[] = {
      }},
 };
 
+struct Release
+{
+    bool released = false;
+    bool heldOnReturn = false;
+    long sleeps = -1;
+};
+
+// One waiter of the row's kind on a condition with the given poll, released by a notification.
+Release ReleaseOneWaiter(const WaitCase& row, std::chrono::microseconds spin)
+{
+    SpinningCondition condition(spin);
+    std::mutex mutex;
+    bool ready = false;
+    std::atomic<bool> waiting{false};
+    Release result;
+    std::thread waiter(
+        [&]
+        {
+            std::unique_lock lock(mutex);
+            waiting = true;
+            const long before = VoluntarySwitches();
+            result.released = row.wait(condition, lock, ready);
+            result.sleeps = VoluntarySwitches() - before;
+            result.heldOnReturn = lock.owns_lock() && !mutex.try_lock();
+        });
+    EXPECT_TRUE(OrbTest::WaitedUntil([&] { return waiting.load(); }, "the waiter's start"));
+    {
+        std::lock_guard lock(mutex);
+        ready = true;
+    }
+    condition.notify_one();
+    waiter.join();
+    return result;
+}
+
 // A waiter released by a notification, on either side of its poll: with no poll at all it sleeps at
 // once and is woken; with a poll longer than the test it is released while it polls, holding the lock
-// when it returns, and never sleeps.
+// when it returns, and does not sleep. A thread may still be put to sleep now and then by the system
+// itself (a page fault that waits for the memory map, say), so the polling waits are counted over many
+// releases: without the poll each of them sleeps once.
 TEST(SpinningConditionConcurrency, ANotificationReleasesTheWaiterWhetherItPollsOrSleeps)
 {
-    for (const auto spin : {0us, std::chrono::microseconds(std::chrono::seconds(60))})
+    constexpr int kPollingReleases = 20;
+    for (const WaitCase& row : kWaits)
     {
-        for (const WaitCase& row : kWaits)
+        SCOPED_TRACE(row.name);
+        const Release sleeping = ReleaseOneWaiter(row, 0us);
+        EXPECT_TRUE(sleeping.released);
+        EXPECT_TRUE(sleeping.heldOnReturn);
+        long sleeps = 0;
+        for (int i = 0; i < kPollingReleases; ++i)
         {
-            SCOPED_TRACE(std::string(row.name) + (spin == 0us ? ", sleeping" : ", polling"));
-            SpinningCondition condition(spin);
-            std::mutex mutex;
-            bool ready = false;
-            std::atomic<bool> waiting{false};
-            long sleeps = -1;
-            bool released = false;
-            bool heldOnReturn = false;
-            std::thread waiter(
-                [&]
-                {
-                    std::unique_lock lock(mutex);
-                    waiting = true;
-                    const long before = VoluntarySwitches();
-                    released = row.wait(condition, lock, ready);
-                    sleeps = VoluntarySwitches() - before;
-                    heldOnReturn = lock.owns_lock() && !mutex.try_lock();
-                });
-            ASSERT_TRUE(OrbTest::WaitedUntil([&] { return waiting.load(); }, "the waiter's start"));
-            {
-                std::lock_guard lock(mutex);
-                ready = true;
-            }
-            condition.notify_one();
-            waiter.join();
-            EXPECT_TRUE(released);
-            EXPECT_TRUE(heldOnReturn);
-            if (spin != 0us)
-                EXPECT_EQ(0, sleeps);
+            const Release polling = ReleaseOneWaiter(row, std::chrono::seconds(60));
+            EXPECT_TRUE(polling.released);
+            EXPECT_TRUE(polling.heldOnReturn);
+            sleeps += polling.sleeps;
         }
+        EXPECT_LT(sleeps, kPollingReleases / 2) << "of " << kPollingReleases << " polling waits";
     }
 }
 
