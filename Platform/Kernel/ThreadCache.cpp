@@ -68,14 +68,22 @@ void BlockSignalsWhileParked()
 
 constexpr int UnknownNice = std::numeric_limits<int>::min();
 
+// The calling thread's nice value; false when it cannot be read (getpriority's -1 is a valid value, so
+// only errno tells).
+bool ReadNice(int& nice)
+{
+    errno = 0;
+    nice = getpriority(PRIO_PROCESS, 0);
+    return errno == 0;
+}
+
 // Settles the nice value a parked thread is reused with: the one its tasks started with when it can
 // go back to it (raising a priority again needs privileges), else the one it has. False when the
 // thread's nice value cannot be read.
 bool SettleNice(int& nice)
 {
-    errno = 0;
-    const int now = getpriority(PRIO_PROCESS, 0);
-    if (errno != 0)
+    int now;
+    if (!ReadNice(now))
         return false;
     if (now != nice && (nice == UnknownNice || setpriority(PRIO_PROCESS, 0, nice) != 0))
         nice = now;
@@ -130,9 +138,8 @@ bool ThreadCache::Start(std::shared_ptr<Task> task)
         return false;
     sigset_t mask;
     pthread_sigmask(SIG_BLOCK, nullptr, &mask);
-    errno = 0;
-    const int nice = getpriority(PRIO_PROCESS, 0);
-    const bool niceKnown = errno == 0;
+    int nice = 0;
+    const bool niceKnown = ReadNice(nice);
     Core& core = *mCore;
     if (niceKnown)
     {
@@ -224,9 +231,8 @@ void ThreadCache::Serve(const std::shared_ptr<Core>& core, Worker* worker, std::
 
 size_t ThreadCache::Reserve(size_t count)
 {
-    errno = 0;
-    const int nice = getpriority(PRIO_PROCESS, 0);
-    if (errno != 0)
+    int nice = 0;
+    if (!ReadNice(nice))
         return 0;
     Core& core = *mCore;
     size_t missing = 0;

@@ -1,11 +1,9 @@
 #include "Panel/Engine/PresetEditorCommon/LMidiComm.h"
 
 #include "OrbFramework/Notification/LNotification.h"
-#include "OrbFramework/Utilities/Threads/LEvent.h"
 #include "Panel/Engine/PresetEditorCommon/LQueueMarker.h"
 
 #include <type_traits>
-#include <utility>
 
 namespace Orb
 {
@@ -148,11 +146,7 @@ void LMidiComm::QueueCapturedMessage(const RCPtr<LMidiCaptureNotificationData>& 
 
 bool LMidiComm::WaitForAnnouncedMessages(uint32_t timeoutMilliseconds)
 {
-    if (!mPool)
-        return true;
-    const ConstRCPtr<LEvent> reached = LEvent::Create();
-    mPool->QueueWork(ConstRCPtr<LThreadWorker>(new LQueueMarker(reached)), nullptr, ThreadPriorityNormal);
-    return reached->Wait(timeoutMilliseconds) == WaitSignalled;
+    return !mPool || LQueueMarker::WaitThrough(*mPool, timeoutMilliseconds);
 }
 
 uint32_t LMidiComm::GetCapturePortCount() const

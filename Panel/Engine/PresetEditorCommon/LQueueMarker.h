@@ -3,8 +3,10 @@
 #pragma once
 
 #include "OrbFramework/Utilities/Threads/LEvent.h"
+#include "OrbFramework/Utilities/Threads/LThreadPool.h"
 #include "OrbFramework/Utilities/Threads/LThreadWorker.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace Orb
@@ -15,6 +17,15 @@ class LQueueMarker : public LThreadWorker
 public:
     explicit LQueueMarker(ConstRCPtr<LEvent> reached) : mReached(std::move(reached)) {}
     int32_t DoWork(const ConstRCPtr<LRefCountedObject>&) override { return mReached->Set() ? 0 : E_FAIL; }
+
+    // Queues a marker on the pool and waits for it: true when every task queued before it had run within
+    // the time-out.
+    static bool WaitThrough(LThreadPool& pool, uint32_t timeoutMilliseconds)
+    {
+        const ConstRCPtr<LEvent> reached = LEvent::Create();
+        pool.QueueWork(ConstRCPtr<LThreadWorker>(new LQueueMarker(reached)), nullptr, ThreadPriorityNormal);
+        return reached->Wait(timeoutMilliseconds) == WaitSignalled;
+    }
 
 private:
     const ConstRCPtr<LEvent> mReached;

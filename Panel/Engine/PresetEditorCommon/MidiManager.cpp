@@ -6,7 +6,6 @@
 #include "Panel/Engine/PresetEditorCommon/LQueueMarker.h"
 #include "Panel/Engine/PresetEditorCommon/ProgramSysEx.h"
 #include "OrbFramework/Utilities/Storage/Array.h"
-#include "OrbFramework/Utilities/Threads/LEvent.h"
 #include "OrbFramework/objectbase/Exception.h"
 #include "Platform/Kernel/ThreadCache.h"
 
@@ -116,12 +115,7 @@ void LMidiManager::SetTimeouts(uint32_t dumpWaitMilliseconds, uint32_t sendTimeo
 
 bool LMidiManager::WaitForRetiredTransports(uint32_t timeoutMilliseconds)
 {
-    if (!mRetirement)
-        return true;
-    const ConstRCPtr<LEvent> reached = LEvent::Create();
-    mRetirement->QueueWork(ConstRCPtr<LThreadWorker>(new LQueueMarker(reached)), nullptr,
-                           ThreadPriorityNormal);
-    return reached->Wait(timeoutMilliseconds) == WaitSignalled;
+    return !mRetirement || LQueueMarker::WaitThrough(*mRetirement, timeoutMilliseconds);
 }
 
 RCPtr<LMidiCommInterface> LMidiManager::GetMidiInterface() const

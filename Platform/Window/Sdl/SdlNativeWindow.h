@@ -65,7 +65,7 @@ private:
 
     SDL_Window* mWindow;
     uint32_t mId;
-    // The X window under it (0 on other video drivers).
+    // SDL's connection to the display and the X window under it (none on other video drivers).
     _XDisplay* mX11Display = nullptr;
     unsigned long mX11Window = 0;
     bool mStoragePrimed = false;
