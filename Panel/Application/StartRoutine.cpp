@@ -9,6 +9,7 @@
 #include "OrbFramework/objectbase/Exception.h"
 #include "Panel/Application/Version.h"
 #include "Platform/Graphics/SystemFont.h"
+#include "Platform/Kernel/HeapWarmer.h"
 #include "Platform/Kernel/InheritedPipe.h"
 #include "Platform/Kernel/SingleInstance.h"
 #include "Platform/Kernel/ThreadLocaleScope.h"
@@ -213,6 +214,10 @@ int32_t LFrameworkProcess::LoadResourcesWhileTheVideoStarts()
     // back meanwhile: the two threads read numbers on a "C" locale of their own, as this thread did
     // before the video started, and leave the text engine (which reads the global one) alone.
     mEarlyEvents = std::make_unique<Platform::SdlEvents>();
+    // The heap this thread fills once the resources are in is brought in meanwhile, after the fork
+    // (which would have every page written before it faulted again): its pages' first writes,
+    // thousands of faults, are then off the way to the first frame.
+    Platform::HeapWarmer heap(mOptions.startupHeapBytes);
     std::future<int32_t> loading =
         std::async(std::launch::async,
                    [this]

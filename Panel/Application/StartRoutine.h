@@ -46,6 +46,10 @@ public:
         std::function<int32_t(LApplication&)> runStartup;
         // Called once the main window shows, before the message loop (tests, benchmarks).
         std::function<void(LApplication&)> onRunning;
+        // How much heap the main thread's start-up takes once the resources are read (the control
+        // tree, the main window's picture and its first paint: about 10 MiB for the editor's skin):
+        // that much is brought in on a thread of its own while the video starts (HeapWarmer); 0: none.
+        size_t startupHeapBytes = size_t(12) << 20;
         // The splash screen's window, made when a splash image is found; null: the program's own.
         std::function<std::unique_ptr<ISplashWindow>()> splashWindow;
     };

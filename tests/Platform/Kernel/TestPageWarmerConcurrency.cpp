@@ -1,0 +1,173 @@
+#include "Platform/Kernel/HeapWarmer.h"
+#include "Platform/Kernel/PageWarmer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+const size_t kPage = size_t(sysconf(_SC_PAGESIZE));
+
+std::vector<bool> ResidentPages(const void* start, size_t pages)
+{
+    std::vector<unsigned char> states(pages);
+    EXPECT_EQ(0, mincore(const_cast<void*>(start), pages * kPage, states.data()));
+    std::vector<bool> resident;
+    for (unsigned char state : states)
+        resident.push_back((state & 1) != 0);
+    return resident;
+}
+
+// The page faults the calling thread has taken so far.
+long ThreadFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// A fresh private mapping: none of its pages is in yet.
+struct Mapping
+{
+    explicit Mapping(size_t count) : pages(count)
+    {
+        void* mapped = mmap(nullptr, pages * kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        bytes = mapped == MAP_FAILED ? nullptr : static_cast<unsigned char*>(mapped);
+    }
+    ~Mapping()
+    {
+        if (bytes)
+            munmap(bytes, pages * kPage);
+    }
+    size_t pages;
+    unsigned char* bytes;
+};
+
+// The pages the range meets come in (the partly covered first and last too, none beyond), what they
+// held stays, and the caller's own writes afterwards meet no fault: the warmer's thread took them.
+TEST(PageWarmerConcurrency, BringsInThePagesOfTheRangeForTheCallerAndKeepsWhatTheyHold)
+{
+    constexpr size_t kPages = 64;
+    struct Case
+    {
+        size_t offset;
+        size_t length;
+        size_t firstPage;
+        size_t lastPage;
+    };
+    const Case cases[] = {
+        {2 * kPage + 100, 58 * kPage, 2, 60}, // from the middle of a page to the middle of another
+        {5 * kPage, 40 * kPage, 5, 44},       // whole pages: the page after the end stays out
+        {7 * kPage + 1, 1, 7, 7},             // one byte
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "bytes " << c.offset << " to " << c.offset + c.length);
+        Mapping mapping(kPages);
+        ASSERT_NE(nullptr, mapping.bytes);
+        unsigned char* bytes = mapping.bytes;
+        // The range's first page holds something already.
+        unsigned char* held = bytes + c.firstPage * kPage;
+        for (size_t i = 0; i < kPage; ++i)
+            held[i] = static_cast<unsigned char>(i * 7 + 1);
+        {
+            Platform::PageWarmer warmer(bytes + c.offset, c.length);
+            warmer.Wait();
+            warmer.Wait();
+        }
+        std::vector<bool> expected(kPages, false);
+        for (size_t page = c.firstPage; page <= c.lastPage; ++page)
+            expected[page] = true;
+        EXPECT_EQ(expected, ResidentPages(bytes, kPages));
+        for (size_t i = 0; i < kPage; ++i)
+            ASSERT_EQ(static_cast<unsigned char>(i * 7 + 1), held[i]) << "byte " << i << " of the first page";
+        if (c.lastPage != c.firstPage)
+            EXPECT_EQ(0, bytes[c.lastPage * kPage + kPage / 2]);
+
+        const long before = ThreadFaults();
+        for (size_t page = c.firstPage + 1; page <= c.lastPage; ++page)
+            bytes[page * kPage + 1] = 9;
+        // A few faults of the system's own (the test's stack, say) may come; one per page does not.
+        EXPECT_LT(ThreadFaults() - before, 10) << "the caller met the pages' first-write faults itself";
+    }
+}
+
+// The destructor waits for the thread, so the memory can be let go of right after it; an empty
+// range starts nothing.
+TEST(PageWarmerConcurrency, TheDestructorWaitsAndAnEmptyRangeStartsNothing)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        auto* mapping = new Mapping(16);
+        ASSERT_NE(nullptr, mapping->bytes);
+        {
+            Platform::PageWarmer warmer(mapping->bytes, 16 * kPage);
+        }
+        delete mapping; // unmapped under a thread still writing, it would fault
+    }
+    Platform::PageWarmer none(nullptr, 4096);
+    none.Wait();
+    std::vector<unsigned char> data(10);
+    Platform::PageWarmer empty(data.data(), 0);
+    empty.Wait();
+}
+
+// The block comes from the heap, every page of it in, and Release gives it back once.
+TEST(HeapWarmerConcurrency, TheBlockIsInWhenReleasedAndGoesBackOnce)
+{
+    constexpr size_t kBytes = size_t(4) << 20;
+    Platform::HeapWarmer heap(kBytes);
+    const std::span<unsigned char> block = heap.GetBlock();
+    ASSERT_EQ(kBytes, block.size());
+    // The whole pages inside the block.
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block.data()) + kPage - 1) & ~(kPage - 1);
+    const size_t pages = (reinterpret_cast<uintptr_t>(block.data()) + kBytes - first) / kPage;
+    heap.Release();
+    EXPECT_TRUE(heap.GetBlock().empty());
+    heap.Release();
+    const std::vector<bool> resident = ResidentPages(reinterpret_cast<void*>(first), pages);
+    EXPECT_EQ(std::vector<bool>(pages, true), resident) << "pages of the freed block went back to the system";
+    Platform::HeapWarmer none(0);
+    EXPECT_TRUE(none.GetBlock().empty());
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// With the process's own allocator (a sanitizer's keeps freed blocks aside), what the thread
+// allocates next takes the warmed block's pages, without a fault of its own.
+TEST(HeapWarmerConcurrency, TheThreadsNextAllocationsTakeTheWarmedPages)
+{
+    constexpr size_t kBytes = size_t(8) << 20;
+    Platform::HeapWarmer heap(kBytes);
+    const std::span<unsigned char> block = heap.GetBlock();
+    ASSERT_EQ(kBytes, block.size());
+    const uintptr_t low = reinterpret_cast<uintptr_t>(block.data());
+    const uintptr_t high = low + kBytes;
+    heap.Release();
+    const long before = ThreadFaults();
+    std::vector<void*> taken;
+    // 6 MiB in blocks large and small, the large ones above the allocator's usual mapping threshold.
+    for (size_t size : {size_t(3) << 20, size_t(1) << 20, size_t(256) << 10})
+    {
+        void* memory = std::malloc(size);
+        ASSERT_NE(nullptr, memory);
+        const auto at = reinterpret_cast<uintptr_t>(memory);
+        EXPECT_TRUE(at >= low && at + size <= high) << size << " bytes were not taken from the warmed block";
+        std::fill_n(static_cast<unsigned char*>(memory), size, 1);
+        taken.push_back(memory);
+    }
+    for (int i = 0; i < 6000; ++i)
+        taken.push_back(std::malloc(256));
+    for (void* memory : taken)
+        std::free(memory);
+    EXPECT_LT(ThreadFaults() - before, 32) << "the allocations met first-write faults";
+}
+#endif
+
+} // namespace
