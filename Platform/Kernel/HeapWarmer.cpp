@@ -29,7 +29,7 @@ HeapWarmer::~HeapWarmer()
 
 void HeapWarmer::Release()
 {
-    mWarmer.Wait();
+    Wait();
     std::free(mBlock);
     mBlock = nullptr;
 }

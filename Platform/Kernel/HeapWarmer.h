@@ -25,6 +25,8 @@ public:
     HeapWarmer(const HeapWarmer&) = delete;
     HeapWarmer& operator=(const HeapWarmer&) = delete;
 
+    // Returns once the block's pages are in.
+    void Wait() { mWarmer.Wait(); }
     // Waits for the pages, then frees the block; nothing after the first call.
     void Release();
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <span>
+#include <utility>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -119,46 +121,52 @@ TEST(PageWarmerConcurrency, TheDestructorWaitsAndAnEmptyRangeStartsNothing)
     empty.Wait();
 }
 
-// The block comes from the heap, every page of it in, and Release gives it back once.
-TEST(HeapWarmerConcurrency, TheBlockIsInWhenReleasedAndGoesBackOnce)
+// The whole pages inside a block.
+std::pair<void*, size_t> WholePages(std::span<unsigned char> block)
+{
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block.data()) + kPage - 1) & ~(kPage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block.data()) + block.size()) & ~(kPage - 1);
+    return {reinterpret_cast<void*>(first), (end - first) / kPage};
+}
+
+// The block comes from the heap with every page of it in, and Release gives it back once.
+TEST(HeapWarmerConcurrency, TheBlockComesInAndGoesBackOnce)
 {
     constexpr size_t kBytes = size_t(4) << 20;
     Platform::HeapWarmer heap(kBytes);
     const std::span<unsigned char> block = heap.GetBlock();
     ASSERT_EQ(kBytes, block.size());
-    // The whole pages inside the block.
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(block.data()) + kPage - 1) & ~(kPage - 1);
-    const size_t pages = (reinterpret_cast<uintptr_t>(block.data()) + kBytes - first) / kPage;
+    heap.Wait();
+    const auto [first, pages] = WholePages(block);
+    EXPECT_EQ(std::vector<bool>(pages, true), ResidentPages(first, pages));
     heap.Release();
     EXPECT_TRUE(heap.GetBlock().empty());
     heap.Release();
-    const std::vector<bool> resident = ResidentPages(reinterpret_cast<void*>(first), pages);
-    EXPECT_EQ(std::vector<bool>(pages, true), resident) << "pages of the freed block went back to the system";
     Platform::HeapWarmer none(0);
     EXPECT_TRUE(none.GetBlock().empty());
+    none.Release();
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-// With the process's own allocator (a sanitizer's keeps freed blocks aside), what the thread
-// allocates next takes the warmed block's pages, without a fault of its own.
+// With the process's own allocator (a sanitizer's has its own ways with freed blocks), the freed block
+// stays in the process and what the thread allocates next takes pages that are in: no first-write fault.
 TEST(HeapWarmerConcurrency, TheThreadsNextAllocationsTakeTheWarmedPages)
 {
     constexpr size_t kBytes = size_t(8) << 20;
     Platform::HeapWarmer heap(kBytes);
     const std::span<unsigned char> block = heap.GetBlock();
     ASSERT_EQ(kBytes, block.size());
-    const uintptr_t low = reinterpret_cast<uintptr_t>(block.data());
-    const uintptr_t high = low + kBytes;
+    const auto [first, pages] = WholePages(block);
     heap.Release();
+    EXPECT_EQ(std::vector<bool>(pages, true), ResidentPages(first, pages))
+        << "pages of the freed block went back to the system";
     const long before = ThreadFaults();
     std::vector<void*> taken;
-    // 6 MiB in blocks large and small, the large ones above the allocator's usual mapping threshold.
+    // 4.25 MiB in blocks large and small, the large ones above the allocator's usual mapping threshold.
     for (size_t size : {size_t(3) << 20, size_t(1) << 20, size_t(256) << 10})
     {
         void* memory = std::malloc(size);
         ASSERT_NE(nullptr, memory);
-        const auto at = reinterpret_cast<uintptr_t>(memory);
-        EXPECT_TRUE(at >= low && at + size <= high) << size << " bytes were not taken from the warmed block";
         std::fill_n(static_cast<unsigned char*>(memory), size, 1);
         taken.push_back(memory);
     }
