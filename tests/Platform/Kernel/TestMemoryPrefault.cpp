@@ -1,5 +1,7 @@
 #include "Platform/Kernel/MemoryPrefault.h"
 
+#include "Platform/Kernel/Support/ResidentPages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,16 +14,7 @@
 namespace
 {
 
-// Which pages of a mapping are in memory.
-std::vector<bool> ResidentPages(void* start, size_t pages)
-{
-    std::vector<unsigned char> states(pages);
-    EXPECT_EQ(0, mincore(start, pages * size_t(sysconf(_SC_PAGESIZE)), states.data()));
-    std::vector<bool> resident;
-    for (unsigned char state : states)
-        resident.push_back((state & 1) != 0);
-    return resident;
-}
+using OrbTest::ResidentPages;
 
 // Untouched pages of a fresh mapping come in (all of those the range meets, the partly covered first
 // and last included, none beyond) when the system can do it; where it cannot, the call says so.

@@ -1,6 +1,8 @@
 #include "Platform/Kernel/HeapWarmer.h"
 #include "Platform/Kernel/PageWarmer.h"
 
+#include "Platform/Kernel/Support/ResidentPages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,15 +19,7 @@ namespace
 
 const size_t kPage = size_t(sysconf(_SC_PAGESIZE));
 
-std::vector<bool> ResidentPages(const void* start, size_t pages)
-{
-    std::vector<unsigned char> states(pages);
-    EXPECT_EQ(0, mincore(const_cast<void*>(start), pages * kPage, states.data()));
-    std::vector<bool> resident;
-    for (unsigned char state : states)
-        resident.push_back((state & 1) != 0);
-    return resident;
-}
+using OrbTest::ResidentPages;
 
 // The page faults the calling thread has taken so far.
 long ThreadFaults()
