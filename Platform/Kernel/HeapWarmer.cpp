@@ -18,7 +18,8 @@ unsigned char* TakeBlock(size_t bytes)
 
 } // namespace
 
-HeapWarmer::HeapWarmer(size_t bytes) : mBlock(TakeBlock(bytes)), mBytes(bytes), mWarmer(mBlock, mBlock ? bytes : 0)
+HeapWarmer::HeapWarmer(size_t bytes)
+    : mBlock(TakeBlock(bytes)), mBytes(bytes), mWarmer(mBlock, mBlock ? bytes : 0)
 {
 }
 
@@ -39,7 +40,8 @@ bool HeapWarmer::KeepLargeBlocksInTheHeap()
 #if defined(__GLIBC__)
     // Each setting also ends the allocator's own moving of the mapping threshold, which would start
     // from 128 KiB.
-    return mallopt(M_MMAP_THRESHOLD, int(LargestHeapBlock)) == 1 && mallopt(M_TRIM_THRESHOLD, int(KeptFreeBytes)) == 1;
+    return mallopt(M_MMAP_THRESHOLD, int(LargestHeapBlock)) == 1 &&
+           mallopt(M_TRIM_THRESHOLD, int(KeptFreeBytes)) == 1;
 #else
     return false;
 #endif

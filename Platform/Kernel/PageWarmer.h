@@ -11,7 +11,7 @@ namespace Platform
 // the caller goes on with other work: the pages are brought in (one system call for the lot where
 // the system can), then each is written once with what it holds, which settles its mapping for every
 // thread of the process. On a virtual machine whose host keeps its own map of the guest's pages, a
-// first write to a page costs a trip to the host, tens of microseconds; a few thousand of them are
+// first write to a page costs a trip to the host, about ten microseconds; a few thousand of them are
 // then a noticeable wait for the thread that would have met them.
 //
 // Until Wait returns (the destructor waits too) the range belongs to the warmer: the caller neither

@@ -34,7 +34,8 @@ struct Mapping
 {
     explicit Mapping(size_t count) : pages(count)
     {
-        void* mapped = mmap(nullptr, pages * kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* mapped =
+            mmap(nullptr, pages * kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         bytes = mapped == MAP_FAILED ? nullptr : static_cast<unsigned char*>(mapped);
     }
     ~Mapping()
