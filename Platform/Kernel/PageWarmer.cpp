@@ -8,6 +8,25 @@
 
 namespace Platform
 {
+namespace
+{
+
+void WarmPages(void* start, size_t bytes)
+{
+    // The system brings the lot in at once where it can; the writes below then only settle each page's
+    // mapping (and bring in what the system could not).
+    PrefaultForWriting(start, bytes);
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t end = reinterpret_cast<uintptr_t>(start) + bytes;
+    // One byte of each page the range meets, the byte itself inside the range.
+    for (uintptr_t at = reinterpret_cast<uintptr_t>(start); at < end; at = (at & ~(page - 1)) + page)
+    {
+        volatile unsigned char* byte = reinterpret_cast<volatile unsigned char*>(at);
+        *byte = *byte;
+    }
+}
+
+} // namespace
 
 PageWarmer::PageWarmer(void* start, size_t bytes)
 {
@@ -15,7 +34,7 @@ PageWarmer::PageWarmer(void* start, size_t bytes)
         return;
     try
     {
-        mThread = std::thread([start, bytes] { WarmNow(start, bytes); });
+        mThread = std::thread([start, bytes] { WarmPages(start, bytes); });
     }
     catch (const std::system_error&)
     {
@@ -32,23 +51,6 @@ void PageWarmer::Wait()
 {
     if (mThread.joinable())
         mThread.join();
-}
-
-void PageWarmer::WarmNow(void* start, size_t bytes)
-{
-    if (start == nullptr || bytes == 0)
-        return;
-    // The system brings the lot in at once where it can; the writes below then only settle each page's
-    // mapping (and bring in what the system could not).
-    PrefaultForWriting(start, bytes);
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t end = reinterpret_cast<uintptr_t>(start) + bytes;
-    // One byte of each page the range meets, the byte itself inside the range.
-    for (uintptr_t at = reinterpret_cast<uintptr_t>(start); at < end; at = (at & ~(page - 1)) + page)
-    {
-        volatile unsigned char* byte = reinterpret_cast<volatile unsigned char*>(at);
-        *byte = *byte;
-    }
 }
 
 } // namespace Platform

@@ -28,9 +28,6 @@ public:
     // Returns once every page is in; at once when nothing was started or it has already returned.
     void Wait();
 
-    // Brings the pages in on the calling thread, as the warmer's thread does.
-    static void WarmNow(void* start, size_t bytes);
-
 private:
     std::thread mThread;
 };

@@ -1,7 +1,7 @@
 // Keeps the system threads of finished tasks parked and runs the next task on one of them instead of on
 // a new system thread: a MIDI transfer starts and ends several threads each time, and making and ending
 // those system threads cost more than the transfer's own work. A parked thread blocks on a condition
-// variable (after a poll of a few tens of microseconds for a task handed over at once) and then uses no
+// variable (after a poll of up to 20 microseconds for a task handed over at once) and then uses no
 // processor time; at most the cache's limit of them are kept, the others end.
 //
 // Each task starts as on a new thread of the thread that started it: with that thread's nice value and
