@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -21,8 +22,52 @@ struct ReadContext
     size_t position = 0;
     ArgbImage* image = nullptr;
     std::string error;
+    // The pixels are decoded here, not yet in the image: memory taken with new[] is not touched until
+    // a row is decoded into it, so a damaged stream costs no more than what it decoded.
+    std::unique_ptr<uint32_t[]> pixels;
     std::unique_ptr<png_bytep[]> rows;
 };
+
+// Deflate expands one byte to at most 1032 (its longest match, 258 bytes, in two bits).
+constexpr uint64_t kMostInflatedPerByte = 1032;
+
+// The compressed image data the input holds: the bytes of its IDAT chunks that are there.
+uint64_t PresentImageDataBytes(std::span<const uint8_t> bytes)
+{
+    uint64_t total = 0;
+    size_t at = 8;
+    while (bytes.size() - at >= 8)
+    {
+        const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                                uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+        const bool imageData = std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
+        const size_t present = std::min<size_t>(length, bytes.size() - at - 8);
+        if (imageData)
+            total += present;
+        if (present < length || bytes.size() - at - 8 - present < 4)
+            break;
+        at += 8 + size_t(length) + 4;
+    }
+    return total;
+}
+
+// The filtered scan lines the image's header asks for (a filter byte and the packed pixels of each
+// row, pass by pass when interlaced): what its compressed data must inflate to.
+uint64_t FilteredDataBytes(uint32_t width, uint32_t height, uint32_t bitsPerPixel, bool interlaced)
+{
+    const auto lines = [&](uint32_t columns, uint32_t rows)
+    { return columns == 0 ? 0 : uint64_t(rows) * (1 + (uint64_t(columns) * bitsPerPixel + 7) / 8); };
+    if (!interlaced)
+        return lines(width, height);
+    static constexpr uint32_t x0[] = {0, 4, 0, 2, 0, 1, 0}, dx[] = {8, 8, 4, 4, 2, 2, 1};
+    static constexpr uint32_t y0[] = {0, 0, 4, 0, 2, 0, 1}, dy[] = {8, 8, 8, 4, 4, 2, 2};
+    uint64_t total = 0;
+    for (int pass = 0; pass < 7; ++pass)
+        if (width > x0[pass] && height > y0[pass])
+            total += lines((width - x0[pass] + dx[pass] - 1) / dx[pass],
+                           (height - y0[pass] + dy[pass] - 1) / dy[pass]);
+    return total;
+}
 
 // The error pointer of both the reader and the writer is the text that receives the message.
 void OnError(png_structp png, png_const_charp message)
@@ -57,6 +102,14 @@ bool ReadImage(png_structp png, png_infop info, ReadContext& context)
         context.error = "PNG image too large";
         return false;
     }
+    const uint32_t bitsPerPixel = uint32_t(png_get_channels(png, info)) * png_get_bit_depth(png, info);
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (FilteredDataBytes(width, height, bitsPerPixel, interlaced) >
+        PresentImageDataBytes(context.bytes) * kMostInflatedPerByte)
+    {
+        context.error = "PNG image data too short for the image's size";
+        return false;
+    }
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     // Every form to 8-bit B, G, R, A in memory: one little-endian 0xAARRGGBB word per pixel, alpha
@@ -80,12 +133,14 @@ bool ReadImage(png_structp png, png_infop info, ReadContext& context)
         context.error = "unexpected PNG row layout";
         return false;
     }
-    *context.image = ArgbImage(int32_t(width), int32_t(height));
+    context.pixels.reset(new uint32_t[size_t(width) * height]);
     context.rows.reset(new png_bytep[height]);
     for (png_uint_32 y = 0; y < height; ++y)
-        context.rows[y] = reinterpret_cast<png_bytep>(context.image->GetRow(int32_t(y)));
+        context.rows[y] = reinterpret_cast<png_bytep>(context.pixels.get() + size_t(y) * width);
     png_read_image(png, context.rows.get());
     png_read_end(png, nullptr);
+    *context.image = ArgbImage(int32_t(width), int32_t(height));
+    std::memcpy(context.image->GetPixels(), context.pixels.get(), size_t(width) * height * 4);
     return true;
 }
 

@@ -19,9 +19,11 @@ struct PngDecodeResult
 };
 
 // Images wider or taller than this, or with more pixels than kMaxPngPixels, are refused before any
-// pixel memory is taken.
-inline constexpr uint32_t kMaxPngDimension = 16384;
-inline constexpr uint64_t kMaxPngPixels = uint64_t(8192) * 8192;
+// pixel memory is taken: the images a skin holds are parts of a window, and no window is larger than
+// a 4K screen. So is an image whose compressed data, as far as the input holds it, could not inflate
+// to the pixels its header asks for.
+inline constexpr uint32_t kMaxPngDimension = 4096;
+inline constexpr uint64_t kMaxPngPixels = uint64_t(4096) * 4096;
 
 struct PngDecodeOptions
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,6 +17,35 @@ std::vector<uint8_t> Fixture(const char* name)
 {
     const std::span<const uint8_t> bytes = Platform::FindResource("GDIPLUS", name);
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A copy of a PNG whose header says width x height, with the header's checksum made right.
+std::vector<uint8_t> WithSize(std::vector<uint8_t> png, uint32_t width, uint32_t height)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        png[size_t(16 + i)] = uint8_t(width >> (24 - 8 * i));
+        png[size_t(20 + i)] = uint8_t(height >> (24 - 8 * i));
+    }
+    // CRC-32 of the chunk type and data (bytes 12 to 28).
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = 12; i < 29; ++i)
+    {
+        crc ^= png[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    crc = ~crc;
+    for (int i = 0; i < 4; ++i)
+        png[size_t(29 + i)] = uint8_t(crc >> (24 - 8 * i));
+    return png;
+}
+
+long ThreadPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 // The sheet fixture's pixels, straight ARGB (see data/make_fixtures.py).
@@ -74,29 +105,14 @@ TEST(PngDecoder, BadInputFailsWithATextAndLeavesTheImage)
     const std::vector<uint8_t> sheet = Fixture("SHEET_PNG");
     std::vector<uint8_t> corrupt = sheet;
     corrupt[corrupt.size() / 2 + 10] ^= 0xFF; // inside the compressed data
-    // An IHDR claiming 100000 x 100000 pixels, with a correct checksum, must be refused before decoding.
-    std::vector<uint8_t> huge = sheet;
-    huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xA0;
-    huge[20] = 0x00, huge[21] = 0x01, huge[22] = 0x86, huge[23] = 0xA0;
-    const uint32_t crc = [&]
-    {
-        // CRC-32 of the chunk type and data (bytes 12 to 28).
-        uint32_t c = 0xFFFFFFFF;
-        for (size_t i = 12; i < 29; ++i)
-        {
-            c ^= huge[i];
-            for (int k = 0; k < 8; ++k)
-                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-        }
-        return ~c;
-    }();
-    huge[29] = uint8_t(crc >> 24), huge[30] = uint8_t(crc >> 16), huge[31] = uint8_t(crc >> 8),
-    huge[32] = uint8_t(crc);
-
+    const std::vector<uint8_t> black = Fixture("BLACK_4096_PNG");
+    std::vector<uint8_t> blackCut(black.begin(), black.begin() + std::ptrdiff_t(black.size() / 2));
     const struct
     {
         const char* what;
         std::vector<uint8_t> bytes;
+        // Refused before any memory for its pixels is taken (a 4096 x 4096 image takes 16384 pages).
+        bool refusedUnread = false;
     } cases[] = {
         {"empty", {}},
         {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}},
@@ -104,15 +120,58 @@ TEST(PngDecoder, BadInputFailsWithATextAndLeavesTheImage)
         {"truncated in the header", std::vector<uint8_t>(sheet.begin(), sheet.begin() + 20)},
         {"truncated in the data", std::vector<uint8_t>(sheet.begin(), sheet.end() - 20)},
         {"corrupt data", corrupt},
-        {"too large", huge},
+        // Refused by its header before decoding.
+        {"100000 x 100000", WithSize(sheet, 100000, 100000)},
+        {"wider than the limit", WithSize(sheet, Platform::kMaxPngDimension + 1, 1)},
+        {"more pixels than the limit",
+         WithSize(black, Platform::kMaxPngDimension, Platform::kMaxPngDimension + 1)},
+        // Within the limits, but the compressed data present could not fill the image.
+        {"the sheet's data for 4096 x 4096", WithSize(sheet, 4096, 4096), true},
+        {"half of the largest image's data", blackCut, true},
     };
     for (const auto& c : cases)
     {
         Platform::ArgbImage image(1, 1, 0x12345678);
+        const long faults = ThreadPageFaults();
         const Platform::PngDecodeResult result = Platform::DecodePng(c.bytes, image);
         EXPECT_FALSE(result.ok) << c.what;
+        if (c.refusedUnread)
+        {
+            EXPECT_LT(ThreadPageFaults() - faults, 1024) << c.what;
+            EXPECT_EQ(result.error, "PNG image data too short for the image's size") << c.what;
+        }
         EXPECT_FALSE(result.error.empty()) << c.what;
         EXPECT_EQ(image.GetPixel(0, 0), 0x12345678u) << c.what << ": a failed decode leaves the image";
+    }
+}
+
+// The largest image decodes; damaged, it fails without having touched the memory its pixels would take.
+TEST(PngDecoder, ADamagedImageTouchesNoMoreMemoryThanItDecoded)
+{
+    const std::vector<uint8_t> black = Fixture("BLACK_4096_PNG");
+    Platform::ArgbImage image;
+    long faults = ThreadPageFaults();
+    const Platform::PngDecodeResult intact = Platform::DecodePng(black, image);
+    const long intactFaults = ThreadPageFaults() - faults;
+    ASSERT_TRUE(intact.ok) << intact.error;
+    ASSERT_EQ(image.GetWidth(), 4096);
+    ASSERT_EQ(image.GetHeight(), 4096);
+    EXPECT_EQ(image.GetPixel(4095, 4095), 0xFF000000u);
+    image = Platform::ArgbImage();
+
+    std::vector<uint8_t> damaged = black;
+    damaged[33 + 8] ^= 0xFF; // the first byte of the compressed stream, in the image data chunk
+    for (const bool checked : {true, false})
+    {
+        Platform::PngDecodeOptions options;
+        options.checkChecksums = checked;
+        faults = ThreadPageFaults();
+        const Platform::PngDecodeResult result = Platform::DecodePng(damaged, image, options);
+        const long damagedFaults = ThreadPageFaults() - faults;
+        EXPECT_FALSE(result.ok) << "checksums " << checked;
+        EXPECT_TRUE(image.IsEmpty());
+        EXPECT_LT(damagedFaults, intactFaults / 4)
+            << "checksums " << checked << ": a stream that fails at once took the pages of the whole image";
     }
 }
 

@@ -38,3 +38,8 @@ write_png("rgb16.png", 2, 1, 16, 2, [struct.pack(">6H", 0x1234, 0xFF00, 0x0001, 
 # A 1 x 1 RGB pixel: the smallest seed.
 write_png("pixel.png", 1, 1, 8, 2, [bytes([10, 20, 30])])
 subprocess.run(["convert", "sheet.png", "-define", "png:color-type=6", "-interlace", "PNG", "PNG32:sheet_interlaced.png"], check=True)
+# 4096 x 4096 grey, all black: the largest image the decoder takes, in 16 KB.
+raw = b"\x00" * (4096 * 4097)
+header = struct.pack(">IIBBBBB", 4096, 4096, 8, 0, 0, 0, 0)
+with open("black_4096.png", "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
