@@ -279,7 +279,7 @@ TEST_F(TextBoxTest, ShiftHomeAndShiftEndAfterANewTextSelectFromTheCaret)
     ASSERT_EQ(Text(), u"127");
     ASSERT_EQ(box->GetCaretPosition(), 3);
     ui.Key("Shift+VKEY_HOME");
-    EXPECT_EQ(box->GetSelectedText(), u"127") << "after the validation's rewrite";
+    EXPECT_EQ(std::u16string(box->GetSelectedText().GetData()), u"127") << "after the validation's rewrite";
     owner->Unsubscribe(RCPtr<LNotificationDistributor>(box.Get()), u"NID_TEXTBOX_VALIDATING");
 
     struct Case
