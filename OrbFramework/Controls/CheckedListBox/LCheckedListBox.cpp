@@ -234,13 +234,15 @@ int32_t LCheckedListBox::OnCheckBoxClicked(const RCPtr<LNotificationDistributor>
     return OnCheckBox(sender, true);
 }
 
-void LCheckedListBox::CollectIcons()
+bool LCheckedListBox::CollectIcons()
 {
     if (GetLooks().GetCount() <= 3)
-        return;
+        return false;
     const RCPtr<LLook> look = GetLooks().GetAt(3);
-    if (!look || !look->GetDescriptor())
-        return;
+    if (!look)
+        return false;
+    if (!look->GetDescriptor())
+        return true;
     const LLookDescriptor& descriptor = *look->GetDescriptor();
     const auto take = [&](const RCPtr<LDockedPart>& docked)
     {
@@ -252,6 +254,7 @@ void LCheckedListBox::CollectIcons()
     take(descriptor.mClientPart);
     for (uint32_t i = 0; i < descriptor.mNonClientParts.GetCount(); ++i)
         take(descriptor.mNonClientParts.GetAt(i));
+    return true;
 }
 
 int32_t LCheckedListBox::Initialize()
@@ -259,12 +262,9 @@ int32_t LCheckedListBox::Initialize()
     const int32_t result = LListBox::Initialize();
     CreateClassHandler();
     // Only a plain checked list reads an icon list from its skin; the menus and trees built on it do not.
-    if (typeid(*this) == typeid(LCheckedListBox))
-    {
-        CollectIcons();
-        if (!mIcons.empty())
-            SetCheckBoxesInert(true);
-    }
+    // A look 3 makes it an icon list, whose boxes only display, whether or not its parts hold images.
+    if (typeid(*this) == typeid(LCheckedListBox) && CollectIcons())
+        SetCheckBoxesInert(true);
     // Rows made before the table existed get their boxes wired now.
     for (uint32_t row = 0; row < GetRowCount(); ++row)
         if (const RCPtr<LCheckedListBoxItem> item = GetCheckedRow(row))

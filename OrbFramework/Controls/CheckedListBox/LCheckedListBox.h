@@ -72,7 +72,8 @@ private:
     void WireCheckBox(LButton* box, bool autoCheck);
     // A new row's box takes the list's inert and auto-check settings and its handler.
     void AdoptCheckBox(LButton* box);
-    void CollectIcons();
+    // The icons of look 3's docked parts; false when the list has no look 3.
+    bool CollectIcons();
 
     std::vector<SItem> mCheckedItems;
     bool mCheckBoxesInert = false;

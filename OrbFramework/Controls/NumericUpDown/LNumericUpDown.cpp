@@ -1,5 +1,7 @@
 #include "OrbFramework/Controls/NumericUpDown/LNumericUpDown.h"
 
+#include "OrbFramework/Controls/NumericUpDown/DecimalText.h"
+
 #include "OrbFramework/Notification/NotificationId.h"
 
 #include <algorithm>
@@ -86,7 +88,7 @@ void LNumericUpDown::UpdateCharacterFilter()
 
 int32_t LNumericUpDown::SetText(const WString& text)
 {
-    SetFieldValue(text.ToFloat());
+    SetFieldValue(ReadDecimalNumber(text));
     return S_OK;
 }
 
@@ -130,6 +132,7 @@ int32_t LNumericUpDown::OnValidating(const RCPtr<LNotificationDistributor>&,
     const int32_t lastMinus = t.ReverseFind(u'-');
     const bool malformed =
         lastMinus > 0 || t == u"-" || t.Find(u'.') != t.ReverseFind(u'.') || t == u"." || t.IsEmpty();
+    const double typed = ReadDecimalNumber(t);
     double v = current;
     if (malformed)
     {
@@ -139,7 +142,7 @@ int32_t LNumericUpDown::OnValidating(const RCPtr<LNotificationDistributor>&,
     else
     {
         // Held at the shown precision, so a pasted decimal is stored as it will be shown.
-        v = RoundToDecimals(t.ToFloat());
+        v = RoundToDecimals(typed);
     }
     if (v < low)
         v = low;
@@ -151,7 +154,7 @@ int32_t LNumericUpDown::OnValidating(const RCPtr<LNotificationDistributor>&,
         params->mText = FormatValue();
         params->mValid = true;
     }
-    else if (current == low || current == high || v == 0.0 || RoundToDecimals(t.ToFloat()) != t.ToFloat())
+    else if (current == low || current == high || v == 0.0 || RoundToDecimals(typed) != typed)
     {
         params->mText = FormatValue();
         params->mValid = true;

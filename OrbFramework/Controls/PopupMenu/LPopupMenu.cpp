@@ -207,6 +207,9 @@ int32_t LPopupMenu::RebuildItems()
             ++mSeparatorCount;
         StoreWidestItemWidth(std::max(GetWidestItemWidth(), MeasureItemWidth(i)));
     }
+    // Each item's rows were laid out before that item was measured: without this, a self-sized row
+    // template kept the width of all items but the last, and a widest last item lost its shortcut.
+    UpdateContentExtent();
     SetClientWidth(GetScrollBarSize().x + GetWidestItemWidth());
     SetClientHeight(GetItemsHeight());
     RefreshRowsFrom(0);

@@ -30,7 +30,9 @@ int32_t LTextBox::SetText(const WString& text, bool caretToStart)
     }
     else
     {
-        // A shorter text (a validation's rewrite, a cut) must not leave the caret past its end.
+        // A shorter text (a validation's rewrite, a cut) must not leave the caret past its end. The
+        // anchor goes with the caret: left at 0, Shift+Home would then select nothing and Shift+End the
+        // text before the caret as well.
         ClampToText();
         mAnchor = mCaret;
         UpdateCaretRect();

@@ -106,8 +106,6 @@ protected:
     ~LTextBox() override = default;
 
 private:
-    int32_t OnEditCommand(const RCPtr<LNotificationDistributor>& sender,
-                          const RCPtr<LNotification>& notification);
     // Caret, anchor and selection cut to the text and moved off the middle of a surrogate pair.
     void ClampToText();
     bool PassesFilter(char16_t c) const;

@@ -311,19 +311,6 @@ int32_t LTextBox::IsCommandEnabled(const IMenuDescription*, int32_t, const WStri
     return 0;
 }
 
-int32_t LTextBox::OnEditCommand(const RCPtr<LNotificationDistributor>&,
-                                const RCPtr<LNotification>& notification)
-{
-    if (!notification)
-        return 0;
-    const int32_t operation = EditOperationOf(WString(notification->GetId()));
-    if (operation < 0)
-        return 0;
-    if (CanPerformEdit(operation))
-        PerformEdit(operation);
-    return 1;
-}
-
 int32_t LTextBox::RegisterNotifications()
 {
     const int32_t result = LScrollView::RegisterNotifications();
@@ -334,6 +321,9 @@ int32_t LTextBox::RegisterNotifications()
     for (const EditCommand& command : kEditCommands)
         menu->InsertItem(menu->GetItemCount(), ApplicationLabel(command.label), WString(command.id), true,
                          false);
+    // The box keeps no handlers of its own for the four commands: a chosen one reaches the control's
+    // menu hot-key handler, which hands it on as its key would, and the clipboard service runs it on the
+    // focused box at the next pump.
     SetContextMenu(RCPtr<IMenuDescription>(menu.Get()));
     return result;
 }

@@ -98,7 +98,9 @@ int32_t LTextBox::GetCharacterIndexAt(const PointD& point) const
     const RectD origin = FirstLineOrigin();
     const WString& text = GetText();
     const int32_t length = GetTextLength();
-    // The first character whose middle lies right of the point; one line, whole characters.
+    // The first character whose middle lies right of the point; one line, whole characters. A halving
+    // search over the characters' rectangles, which are a pixel narrower than the characters, found no
+    // character for a click in one's last pixel column and put the caret at 0.
     double left = origin.x;
     for (int32_t i = 0; i < length;)
     {
@@ -338,10 +340,6 @@ int32_t LTextBox::Initialize()
     const int32_t result = LScrollView::Initialize();
     if (result < 0)
         return result;
-    CreateClassHandler();
-    for (const char16_t* id :
-         {u"NID_EDIT_CUT_REQ", u"NID_EDIT_COPY_REQ", u"NID_EDIT_PASTE_REQ", u"NID_EDIT_DELETE_REQ"})
-        AddRequiredDirectHandler(&LTextBox::OnEditCommand, id, ORB_THROW_SITE);
     SetLabelTextScrolls(true);
     UpdateCaretRect();
     UpdateLooks();

@@ -159,6 +159,8 @@ int32_t LTreeView::ExpandItem(uint32_t index)
         box->SetNormalizedValue(1.0);
         return S_OK;
     }
+    // Without automatic checking no handler takes the box's value change (the boxes report clicks), so
+    // setting the box would leave the item collapsed: the record is checked here.
     SetItemChecked(index, true);
     UpdateDescendantVisibility(index);
     RefreshRowsFrom(index);

@@ -17,12 +17,15 @@ namespace
 
 using namespace Orb;
 
-const std::string kSkin = UiSkinDocument(R"(
-<SubControl Class="Fixture.Panel" Name="mainControl" XSizeAbs="300" YSizeAbs="200">
-  <Skin Name="m" LookList="Fixture.Back"/>
-  <SubControl Class="Framework.CheckedListBox" Name="checks" XPositionAbs="10" YPositionAbs="10" XSizeAbs="120"
+// A checked list at x with the given look list and a row template with an automatic check box.
+std::string CheckedList(const std::string& name, int x, const std::string& lookList)
+{
+    return R"(
+  <SubControl Class="Framework.CheckedListBox" Name=")" +
+           name + R"(" XPositionAbs=")" + std::to_string(x) + R"(" YPositionAbs="10" XSizeAbs="120"
               YSizeAbs="100">
-    <Skin Name="l" LookList="Fixture.Panel"/>
+    <Skin Name="l" LookList=")" +
+           lookList + R"("/>
     <SubControl Class="Framework.CheckedListBoxItem" Name="templateItem" XSizeToControl="Client" XSizeRel="1"
                 YSizeAbs="20">
       <Skin Name="r" LookList="Fixture.Button"/>
@@ -32,11 +35,20 @@ const std::string kSkin = UiSkinDocument(R"(
         <CreateParamList><CreateParam ID="AUTO_VALUE_SET" Type="Boolean">True</CreateParam></CreateParamList>
       </SubControl>
     </SubControl>
-  </SubControl>
-</SubControl>)");
+  </SubControl>)";
+}
 
-const std::string kStrings = UiStringsDocument(UiStringTable(
-    "Fixture.Panel|checks", {{"ITEM.00", "Pad 1"}, {"ITEM.01", "Pad 2"}, {"ITEM.02", "Pad 3"}}));
+// "checks" has one look; "icons" has fourteen, look 3 a plain colour without an image.
+const std::string kSkin = UiSkinDocument(
+    R"(<SubControl Class="Fixture.Panel" Name="mainControl" XSizeAbs="300" YSizeAbs="200">
+  <Skin Name="m" LookList="Fixture.Back"/>)" +
+    CheckedList("checks", 10, "Fixture.Panel") + CheckedList("icons", 150, "Fixture.Button") +
+    "</SubControl>");
+
+const std::string kStrings =
+    UiStringsDocument(UiStringTable("Fixture.Panel|checks",
+                                    {{"ITEM.00", "Pad 1"}, {"ITEM.01", "Pad 2"}, {"ITEM.02", "Pad 3"}}) +
+                      UiStringTable("Fixture.Panel|icons", {{"ITEM.00", "Pad 1"}, {"ITEM.01", "Pad 2"}}));
 
 class CheckedListBoxTest : public UiTest
 {
@@ -125,6 +137,25 @@ TEST_F(CheckedListBoxTest, WithoutAutoCheckAClickIsReportedAndTheBoxKeepsItsValu
     list->SetAutoCheck(true);
     ui.Click(BoxPath(0));
     EXPECT_EQ(events->Count("NID_ITEM_CHECK_CHANGE"), 1u);
+}
+
+// A skin that gives the list a look 3 makes it an icon list: its boxes only display, also when that
+// look holds no image.
+TEST_F(CheckedListBoxTest, ALook3MakesTheBoxesInertWithOrWithoutAnImage)
+{
+    const RCPtr<LCheckedListBox> icons = ui.FindAs<LCheckedListBox>("icons");
+    ASSERT_TRUE(icons);
+    ASSERT_GT(icons->GetLooks().GetCount(), 3u);
+    ASSERT_TRUE(icons->GetLooks().GetAt(3));
+    EXPECT_EQ(icons->GetIconCount(), 0u);
+    EXPECT_TRUE(icons->GetCheckBoxesInert());
+    EXPECT_FALSE(list->GetCheckBoxesInert()) << "a list of one look is a checked list";
+    for (uint32_t row = 0; row < icons->GetRowCount(); ++row)
+        EXPECT_TRUE(icons->GetCheckedRow(row)->GetCheckBox()->IsInert()) << row;
+    const auto iconEvents = ui.Record("icons", {u"NID_ITEM_CHECK_CHANGE", u"NID_ITEM_CHECKBOX_CLICKED"});
+    ui.Click(std::string("icons/") + icons->GetRow(0)->GetName().ToUTF8().GetData() + "/checkBox");
+    EXPECT_TRUE(iconEvents->Ids().empty());
+    EXPECT_FALSE(icons->IsItemChecked(0));
 }
 
 TEST_F(CheckedListBoxTest, CheckStatesMoveWithTheItemsWhenTheListScrolls)

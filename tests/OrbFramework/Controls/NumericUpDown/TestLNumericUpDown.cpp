@@ -154,6 +154,48 @@ TEST_F(NumericUpDownTest, APastedDecimalIsStoredAsTheFieldShowsIt)
     EXPECT_EQ(note->GetValue(), 12.0);
 }
 
+// Pasted or set, a text is read as a decimal number only: no hexadecimal, no infinity, no "not a number".
+TEST_F(NumericUpDownTest, OnlyADecimalNumberIsReadFromAPastedOrSetText)
+{
+    struct Case
+    {
+        std::u16string text;
+        double pasted; // the value after the pasted text is entered, from 50
+        double set;    // the value after SetText, from 50
+    };
+    const RCPtr<LTextBox> source = ui.FindAs<LTextBox>("source");
+    const RCPtr<LTextBox> box = note->GetTextBox();
+    for (const Case& c :
+         {Case{u"0x10", 0, 0}, Case{u"inf", 0, 0}, Case{u"nan", 0, 0}, Case{u" 12abc", 12, 12},
+          Case{u"1e2", 100, 100}, Case{u"1e", 1, 1}, Case{u"", 50, 0}})
+    {
+        const std::string what(c.text.begin(), c.text.end());
+        note->SetFieldValue(50);
+        box->SetText(u"");
+        if (!c.text.empty())
+        {
+            source->SetText(WString(c.text.c_str()));
+            source->SetSelectionRange(0, -1);
+            ASSERT_EQ(source->PerformEdit(LClipboard::kEditCopy), S_OK) << what;
+            ui.Click("note/textBox");
+            box->SetSelectionRange(0, -1);
+            ASSERT_EQ(box->PerformEdit(LClipboard::kEditPaste), S_OK) << what;
+            ASSERT_EQ(std::u16string(box->GetText().GetData()), c.text) << what;
+        }
+        else
+        {
+            ui.Click("note/textBox");
+        }
+        ui.Key("VKEY_RETURN");
+        EXPECT_EQ(note->GetValue(), c.pasted) << what;
+        EXPECT_EQ(Shown(), WString::Format(u"%d", int(c.pasted)).GetData()) << what;
+
+        note->SetFieldValue(50);
+        EXPECT_EQ(note->SetText(WString(c.text.c_str())), S_OK) << what;
+        EXPECT_EQ(note->GetValue(), c.set) << what;
+    }
+}
+
 TEST_F(NumericUpDownTest, EveryWholeValueOfTheEditorsRangesSurvivesTheRoundTrip)
 {
     struct Range

@@ -90,6 +90,26 @@ TEST_P(PopupMenuWidthTest, ThePopupAndItsRowsTakeTheWidestItemWithItsShortcut)
     EXPECT_EQ(menu->GetWidestItemWidth(), menu->MeasureItemWidth(0));
 }
 
+// The widest item may be the last: the rows take its width as well.
+TEST_P(PopupMenuWidthTest, AWidestLastItemKeepsItsShortcut)
+{
+    RCPtr<LMenuDescriptor> items;
+    LMenuDescriptor::Create(items);
+    items->InsertItem(0, u"Cut", u"NID_CUT", true, false);
+    items->InsertItem(1, u"Label that is long", u"NID_LONG", true, false);
+    items->InsertItem(2, u"Open", u"NID_OPEN", true, false);
+    items->GetItem(2)->mShortcutText = u"Ctrl+Shift+Alt+Cmd+O";
+    ASSERT_EQ(menu->SetMenuDescriptor(items), S_OK);
+    ui.Pump();
+    const int32_t last = menu->MeasureItemWidth(2);
+    ASSERT_GT(last, menu->MeasureItemWidth(1));
+    EXPECT_EQ(menu->GetWidestItemWidth(), last);
+    EXPECT_EQ(menu->GetClientSize().width, menu->GetScrollBarSize().x + last);
+    ASSERT_GE(menu->GetRowCount(), 3u);
+    for (uint32_t row = 0; row < 3; ++row)
+        EXPECT_GE(menu->GetRow(row)->GetWidth(), double(last)) << "row " << row << ": the shortcut is cut";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RowTemplates, PopupMenuWidthTest,
     ::testing::Values(RowSizing{"ClientWide", kSkinRowSizing},

@@ -1,5 +1,6 @@
 // The text box driven as a user drives it: typing, keys, clicks, drags and the edit commands; its
 // validation with an owner that rewrites or refuses; its looks, hint and caret.
+#include "OrbFramework/Controls/MainMenu/Support/MenuSkin.h"
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
 #include "Support/UiFixture/UiStandIns.h"
@@ -7,6 +8,7 @@
 #include "OrbFramework/Application/FrameworkControlClasses.h"
 #include "OrbFramework/ControlBase/Control/PopupControls.h"
 #include "OrbFramework/Controls/MenuDescriptor/LMenuDescriptor.h"
+#include "OrbFramework/Controls/PopupMenu/LPopupMenu.h"
 #include "OrbFramework/Controls/TextBox/LTextBox.h"
 #include "OrbFramework/Controls/TextBox/TextCharacters.h"
 #include "OrbFramework/Notification/LNotificationClient.h"
@@ -14,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace OrbTest
 {
@@ -238,6 +241,65 @@ TEST_F(TextBoxTest, ClickPlacesTheCaretAndDraggingSelects)
     // Past the right end the drag reaches the last character.
     ui.Drag(PointAt(6, 0.25), PointI(ui.OriginOf("box").x + 298, ui.CenterOf("box").y));
     EXPECT_EQ(box->GetSelectedText(), u"gh");
+}
+
+TEST_F(TextBoxTest, AClickInACharactersLastPixelColumnPutsTheCaretAfterIt)
+{
+    box->SetText(u"mwMWmw");
+    ui.Pump();
+    int32_t insideTheEdge = 0;
+    for (int32_t index = 0; index < box->GetTextLength(); ++index)
+    {
+        // The character covers x .. x + width + 1 in the box; its last pixel column ends at that right edge.
+        const RectD rect = box->GetCharacterRect(index);
+        const double right = rect.x + rect.width + 1.0;
+        const int32_t column = int32_t(std::ceil(right)) - 1;
+        ASSERT_GT(double(column), rect.x + (rect.width + 1.0) * 0.5) << index << ": a wide character";
+        // A column past the character's rectangle, which is a pixel narrower than the character.
+        if (double(column) > rect.x + rect.width)
+            ++insideTheEdge;
+        ui.Advance(1000);
+        ui.Click(PointI(ui.OriginOf("box").x + column, ui.CenterOf("box").y));
+        EXPECT_EQ(box->GetCaretPosition(), index + 1) << index;
+    }
+    EXPECT_GT(insideTheEdge, 0) << "no click fell past a character's rectangle";
+}
+
+// A text set without moving the caret (a validation's rewrite, a caller's) leaves the anchor at the
+// caret: Shift+Home and Shift+End select from there, and what is typed replaces only that.
+TEST_F(TextBoxTest, ShiftHomeAndShiftEndAfterANewTextSelectFromTheCaret)
+{
+    RCPtr<Validator> owner(new Validator());
+    owner->Subscribe(box.Get(), u"NID_TEXTBOX_VALIDATING", 0);
+    owner->from = u"300";
+    owner->to = u"127";
+    box->SetText(u"");
+    ui.Type(u"300");
+    ui.Key("VKEY_RETURN");
+    ASSERT_EQ(Text(), u"127");
+    ASSERT_EQ(box->GetCaretPosition(), 3);
+    ui.Key("Shift+VKEY_HOME");
+    EXPECT_EQ(std::u16string(box->GetSelectedText().GetData()), u"127") << "after the validation's rewrite";
+    owner->Unsubscribe(RCPtr<LNotificationDistributor>(box.Get()), u"NID_TEXTBOX_VALIDATING");
+
+    struct Case
+    {
+        const char* key;
+        std::u16string selected;
+        std::u16string typed;
+    };
+    for (const Case& c :
+         {Case{"Shift+VKEY_HOME", u"hello ", u"Xthere"}, Case{"Shift+VKEY_END", u"there", u"hello X"}})
+    {
+        box->SetText(u"hello world");
+        box->SetCaretPosition(6, false);
+        box->SetText(u"hello there", false);
+        ASSERT_EQ(box->GetCaretPosition(), 6);
+        ui.Key(c.key);
+        EXPECT_EQ(std::u16string(box->GetSelectedText().GetData()), c.selected) << c.key;
+        ui.Type(u"X");
+        EXPECT_EQ(Text(), c.typed) << c.key;
+    }
 }
 
 TEST_F(TextBoxTest, AFlingAlongALongTextRunsToItsEndAndNoFurther)
@@ -534,9 +596,6 @@ TEST_F(TextBoxTest, TheContextMenuOffersTheFourEditCommandsEnabledAsTheyCanRun)
     EXPECT_EQ(box->UpdateMenuItem(u"NID_EDIT_PASTE_REQ", item), 0);
     EXPECT_EQ(item.enabled, 1);
     EXPECT_EQ(box->UpdateMenuItem(u"NID_OTHER", item), 1);
-    // A chosen command reaches the box with no sender.
-    DeliverNotification(RCPtr<LNotificationReceiver>(box.Get()), u"NID_EDIT_CUT_REQ", nullptr);
-    EXPECT_EQ(Text(), u"bc");
 }
 
 TEST(TextBoxContextMenu, ARightClickPopsUpTheEditCommandsWithTheApplicationsLabels)
@@ -561,6 +620,93 @@ TEST(TextBoxContextMenu, ARightClickPopsUpTheEditCommandsWithTheApplicationsLabe
         labels.push_back(menu->GetItem(i)->mLabel.ToUTF8().GetData());
     // The application's own word where it has one, the English word where neither table has it.
     EXPECT_EQ(labels, (std::vector<std::string>{"Cut", "Copy it", "Paste", "Delete"}));
+}
+
+// The edit menu as the editor has it: a real popup, the four commands bound to keys in the
+// application's table, two boxes.
+class TextBoxEditMenuTest : public UiTest
+{
+protected:
+    Platform::MemoryClipboardStore* clipboardStore = nullptr;
+
+    void SetUp() override
+    {
+        ui.SetWindowSize(320, 200);
+        const std::string skin = MenuSkinDocument(
+            "<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"320\" YSizeAbs=\"200\">"
+            "<Skin Name=\"m\" LookList=\"Fixture.Back\"/>" +
+            UiSubControl("Framework.TextBox", "box", 10, 10, 300, 24, "Fixture.Button") +
+            UiSubControl("Framework.TextBox", "other", 10, 50, 300, 24, "Fixture.Button") + "</SubControl>" +
+            PopupMenuSubControl("contextMenu", 140, true));
+        const std::string strings =
+            UiStringsDocument(UiStringTable("|UiFixture", {{"GHK.NID_EDIT_CUT_REQ", "Ctrl+VKEY_X"},
+                                                           {"GHK.NID_EDIT_COPY_REQ", "Ctrl+VKEY_C"},
+                                                           {"GHK.NID_EDIT_PASTE_REQ", "Ctrl+VKEY_V"},
+                                                           {"GHK.NID_EDIT_DELETE_REQ", "VKEY_DELETE"}}));
+        ASSERT_TRUE(ui.Start(skin, strings));
+        clipboardStore = InstallMemoryClipboard();
+        box = ui.FindAs<LTextBox>("box");
+        other = ui.FindAs<LTextBox>("other");
+        ASSERT_TRUE(box && other);
+    }
+
+    // Right click on the box, then a click on the menu's row of the command.
+    void Choose(const std::string& boxName, uint32_t item)
+    {
+        ui.Click(boxName, 4);
+        const std::string popup = boxName + "/contextMenu";
+        ASSERT_TRUE(ui.FindAs<LPopupMenu>(popup)) << "no menu on " << boxName;
+        ui.Click(MenuRowPath(ui, popup, item));
+        ui.Pump();
+    }
+
+    RCPtr<LTextBox> box;
+    RCPtr<LTextBox> other;
+};
+
+// A chosen command goes the way of its key: to the clipboard service, which runs it at the next pump on
+// the focused box, once.
+TEST_F(TextBoxEditMenuTest, AChosenCommandRunsAtTheNextPumpLikeItsKey)
+{
+    ui.Click("box");
+    ui.Type(u"abcdef");
+    box->SetSelectionRange(1, 2);
+    DeliverNotification(RCPtr<LNotificationReceiver>(box.Get()), u"NID_EDIT_CUT_REQ", nullptr);
+    EXPECT_EQ(std::u16string(box->GetText().GetData()), u"abcdef") << "not at once";
+    ui.Pump();
+    EXPECT_EQ(std::u16string(box->GetText().GetData()), u"adef");
+    EXPECT_EQ(clipboardStore->GetStoredText(), "bc");
+    ui.Key("VKEY_HOME");
+    ui.Key("Ctrl+VKEY_V");
+    ui.Pump();
+    EXPECT_EQ(std::u16string(box->GetText().GetData()), u"bcadef") << "the key pastes once";
+    box->SetSelectionRange(2, 3);
+    ui.Click("box", 4);
+    ui.Click(MenuRowPath(ui, "box/contextMenu", 1));
+    EXPECT_EQ(clipboardStore->GetStoredText(), "bc") << "the copy waits for the pump";
+    ui.Pump();
+    EXPECT_EQ(clipboardStore->GetStoredText(), "ad");
+}
+
+TEST_F(TextBoxEditMenuTest, TheMenusCommandsEditTheBoxThatWasRightClicked)
+{
+    box->SetText(u"abcdef");
+    box->SetSelectionRange(1, 2);
+    ui.Click("other");
+    other->SetText(u"123");
+    other->SetSelectionRange(0, 1);
+    ASSERT_TRUE(other->HasFocus());
+    Choose("box", 1);
+    EXPECT_EQ(clipboardStore->GetStoredText(), "bc") << "copy";
+    Choose("box", 0);
+    EXPECT_EQ(std::u16string(box->GetText().GetData()), u"adef") << "cut";
+    EXPECT_EQ(std::u16string(other->GetText().GetData()), u"123");
+    box->SetSelectionRange(0, 0);
+    Choose("box", 2);
+    EXPECT_EQ(std::u16string(box->GetText().GetData()), u"bcdef") << "paste";
+    box->SetSelectionRange(0, 1);
+    Choose("box", 3);
+    EXPECT_EQ(std::u16string(box->GetText().GetData()), u"def") << "delete";
 }
 
 TEST(TextCharacters, SpaceAndPrintableAreDecidedByUnicode)

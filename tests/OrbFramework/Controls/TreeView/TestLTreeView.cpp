@@ -230,6 +230,18 @@ TEST_F(TreeViewTest, TheBoxesExpandAndCollapseTheDescendants)
     EXPECT_EQ(checks->Count("NID_ITEM_CHECK_CHANGE"), 5u);
 }
 
+// Without automatic checking the boxes only report clicks; expanding an item shown in a row still works.
+TEST_F(TreeViewTest, ExpandItemExpandsAShownItemWithoutAutomaticChecking)
+{
+    tree->SetAutoCheck(false);
+    Build({{u"A", -1}, {u"B", 0}, {u"C", 1}, {u"D", -1}}, {});
+    ASSERT_EQ(Records(), "A B<A* C<B* D");
+    ASSERT_GE(tree->GetRowIndexOfItem(0), 0) << "A is shown in a row";
+    ASSERT_EQ(tree->ExpandItem(0), S_OK);
+    EXPECT_EQ(Records(), "A+ B<A C<B* D");
+    EXPECT_EQ(Rows(), "A:0[+] B:1[-] D:0");
+}
+
 TEST_F(TreeViewTest, RowsAreIndentedAndOnlyParentsHaveAUsableBox)
 {
     ASSERT_EQ(tree->ExpandItem(0), S_OK);
