@@ -60,12 +60,16 @@ int32_t LControl::SetFontFromDescription(const WString& face, float size, int32_
     {
         factor = relative && size > 0.0f ? size : 1.0f;
     }
+    // What is out of range is for the shared font list to limit (a style below -1 gives the regular
+    // font); a base font without a face name gives fonts without one.
     RCPtr<LFont> font;
     if (base && resolvedFace == base->GetFace() && resolvedSize == base->GetSize() &&
         resolvedStyle == base->GetStyle())
         font = base;
-    else if (!resolvedFace.IsEmpty() && resolvedSize > 0.0f && resolvedStyle >= 0)
+    else if (base)
         font = LFont::Get(resolvedFace, resolvedSize, resolvedStyle);
+    else if (!resolvedFace.IsEmpty() && resolvedSize > 0.0f && !styleInherited)
+        font = LFont::Get(resolvedFace, resolvedSize, resolvedStyle); // nothing to inherit from
     if (!font)
         return E_FAIL;
     const int32_t result = SetFont(font);

@@ -117,6 +117,8 @@ void LGLRenderer::StrokeRect(const RectT<int32_t>& rect, const RGBAColor& color,
         return;
     glLineWidth(lineWidth);
     SetColor(color);
+    // Texturing off: a new surface's set-up turns it on with the last texture still bound, which
+    // tinted the outline with that texture's colour.
     glDisable(GL_TEXTURE_2D);
     RectT<double> r = rect;
     r.SnapToPixels();
@@ -187,6 +189,8 @@ void LGLRenderer::DrawLine(const PointT<float>& from, const PointT<float>& to, c
         return;
     glLineWidth(lineWidth);
     SetColor(color);
+    // Texturing off: a new surface's set-up turns it on with the last texture still bound, which
+    // tinted the line with that texture's colour.
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_LINES);
     glVertex2d(double(from.x) + kPixelCentre, double(from.y) + kPixelCentre);
@@ -230,6 +234,8 @@ void LGLRenderer::DrawPolygon(PolylineT<float>& polyline, const RGBAColor& color
         return;
     SetColor(color);
     glLineWidth(polyline.GetLineWidth());
+    // Texturing off: a new surface's set-up turns it on with the last texture still bound, which
+    // tinted the outline with that texture's colour.
     glDisable(GL_TEXTURE_2D);
     // The outline is closed, as the interface and the raster renderer draw it.
     DrawCached(polyline, mPolygonOutlineLists, &mPolygonFillLists,
@@ -258,9 +264,18 @@ void LGLRenderer::DrawBitmap(const RCPtr<LBitmap>& bitmap, const RectT<int32_t>&
 {
     if (!bitmap)
         ORB_THROW_FAILED_RESULT(E_INVALIDARG);
-    if (GetTopContext() == nullptr || !bitmap->HasPixels())
+    if (GetTopContext() == nullptr)
         return;
     const RectT<int32_t>& area = bitmap->GetArea();
+    if (!bitmap->HasPixels())
+    {
+        // Nothing to draw, but the resize type is checked as for any bitmap.
+        if (PointT<double>(area.width, area.height).ToInt() !=
+                PointT<double>(destination.width, destination.height).ToInt() &&
+            (resizeType < kResizeStretch || resizeType > kResizeCenter))
+            ORB_THROW_LOGIC_ERROR("Invalid ResizeType passed to DrawBitmap!");
+        return;
+    }
     const uintptr_t sheet = reinterpret_cast<uintptr_t>(bitmap->GetPixelImage());
     RCPtr<LGLTexture>& slot = mBitmapTextures.Lookup(sheet, false);
     if (!slot || !slot->IsLive() || slot->IsStale())

@@ -2,6 +2,7 @@
 #include "OrbFramework/Renderer/LD3D9Renderer.h"
 #include "OrbFramework/Renderer/OpenGL/LGLRenderer.h"
 #include "OrbFramework/Renderer/Renderer.h"
+#include "OrbFramework/Renderer/Support/BothRenderers.h"
 #include "OrbFramework/Renderer/Support/GLTestSurface.h"
 #include "OrbFramework/Renderer/Support/RecordingRenderer.h"
 #include "OrbFramework/Renderer/Support/ThrowText.h"
@@ -259,13 +260,30 @@ TEST(VertexLists, HandlesAreAddressesAndNewListsStartChanged)
         << "pointer-wide, never truncated";
     EXPECT_TRUE(first->IsChanged()) << "a list made where a freed one lived must not reuse its cache";
 
-    RCPtr<OrbTest::RecordingRenderer> renderer(new OrbTest::RecordingRenderer());
+    // The renderers themselves read and clear the flag: the raster renderer whenever it draws the list,
+    // the GL renderer when it draws it through its cache.
     first->AddVertex({0, 0});
     first->AddVertex({5, 5});
-    renderer->DrawPolyline(*first, Orb::RGBAColor(), {}, {1, 1}, true);
-    EXPECT_FALSE(first->IsChanged()) << "the caching renderer consumed the change";
+    const auto polyline = [&](bool cache)
+    {
+        return [&first, cache](Orb::LRenderer& renderer) {
+            renderer.DrawPolyline(*first, Orb::RGBAColor(1, 0, 0, 1), {}, {1, 1}, cache);
+        };
+    };
+    OrbTest::DrawRaster(8, 8, polyline(true));
+    EXPECT_FALSE(first->IsChanged()) << "the raster renderer rebuilt its path and cleared the flag";
     first->SetLineWidth(2.0f);
     EXPECT_TRUE(first->IsChanged());
+    OrbTest::DrawRaster(8, 8, polyline(false));
+    EXPECT_FALSE(first->IsChanged()) << "the raster renderer reads the flag with or without its cache";
+    first->SetLineWidth(1.0f);
+    OrbTest::Picture gl;
+    if (OrbTest::DrawGL(8, 8, polyline(false), gl))
+    {
+        EXPECT_TRUE(first->IsChanged()) << "drawn by GL without its cache, the list keeps its change";
+        ASSERT_TRUE(OrbTest::DrawGL(8, 8, polyline(true), gl));
+        EXPECT_FALSE(first->IsChanged()) << "the GL renderer compiled the list and cleared the flag";
+    }
 
     Orb::ColorRectListT<float> list;
     EXPECT_TRUE(list.IsChanged());

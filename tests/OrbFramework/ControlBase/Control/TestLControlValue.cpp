@@ -111,4 +111,57 @@ TEST_F(ControlValue, RelativeFontSizesFollowTheParentLevelByLevel)
     EXPECT_EQ(mRoot->SetFont(nullptr), E_INVALIDARG);
 }
 
+// What the description leaves out comes from the base font (the application's default here); what is
+// out of range is limited by the shared font list. Only nothing to inherit from gives no font.
+TEST_F(ControlValue, FontDescriptionsResolveAgainstTheBaseFont)
+{
+    const struct
+    {
+        const char* what;
+        const char16_t* baseFace; // null: no default font
+        int32_t baseStyle;
+        const char16_t* face;
+        float size;
+        int32_t style;
+        int32_t result;
+        const char16_t* expectFace; // null: no font
+        float expectSize;
+        int32_t expectStyle;
+    } cases[] = {
+        {"a style below -1 is regular", u"Liberation Sans", 1, u"", 0.0f, -2, 0, u"Liberation Sans", 10.0f,
+         0},
+        {"and so with a face and size of its own", u"Liberation Sans", 1, u"Described Face", 12.0f, -5, 0,
+         u"Described Face", 12.0f, 0},
+        {"a base font without a face: a new size", u"", 1, u"", 12.0f, -1, 0, u"", 12.0f, 1},
+        {"a base font without a face: a new style", u"", 1, u"", 0.0f, 2, 0, u"", 10.0f, 2},
+        {"a base font without a face: nothing differs", u"", 1, u"", 0.0f, -1, 0, u"", 10.0f, 1},
+        {"no base: a full description, a style below -1", nullptr, 0, u"Described Face", 9.0f, -3, 0,
+         u"Described Face", 9.0f, 0},
+        {"no base: the face to inherit", nullptr, 0, u"", 9.0f, 0, E_FAIL, nullptr, 0.0f, 0},
+        {"no base: the style to inherit", nullptr, 0, u"Described Face", 9.0f, -1, E_FAIL, nullptr, 0.0f, 0},
+    };
+    int serial = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mApp.mDefaultFont = c.baseFace ? LFont::Get(c.baseFace, 10.0f, c.baseStyle) : nullptr;
+        const std::u16string name = u"described" + std::u16string(1, char16_t(u'a' + serial++));
+        const RCPtr<TestControl> control = MakeControl(mRoot.Get(), name.c_str(), 0, 0, 10, 10);
+        EXPECT_EQ(control->SetFontFromDescription(c.face, c.size, c.style, false), c.result);
+        if (c.expectFace == nullptr)
+        {
+            EXPECT_FALSE(control->GetFont());
+            continue;
+        }
+        if (!control->GetFont())
+        {
+            ADD_FAILURE() << "no font";
+            continue;
+        }
+        EXPECT_EQ(Narrow(control->GetFont()->GetFace()), Narrow(WString(c.expectFace)));
+        EXPECT_FLOAT_EQ(control->GetFont()->GetSize(), c.expectSize);
+        EXPECT_EQ(control->GetFont()->GetStyle(), c.expectStyle);
+    }
+}
+
 } // namespace

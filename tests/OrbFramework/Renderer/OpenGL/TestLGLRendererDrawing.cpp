@@ -7,6 +7,9 @@
 
 #include <GL/gl.h>
 
+#include <functional>
+#include <string>
+
 using namespace Orb;
 using namespace OrbTest;
 
@@ -111,29 +114,41 @@ TEST_F(GLRendererDrawing, BitmapsStretchTileAndCentreInsideTheirDestination)
 TEST_F(GLRendererDrawing, BitmapMisuseThrows)
 {
     const RCPtr<LBitmap> bitmap = TwoColourBitmap(8, 4);
+    const RCPtr<LBitmap> noPixels(new LBitmap());
+    const std::string nullBitmap = "Failed Result : OrbRESULT = 80070057 : Orb::LGLRenderer::DrawBitmap";
+    const std::string badType = "Logic Error : Invalid ResizeType passed to DrawBitmap! : ";
+    const struct
+    {
+        const char* what;
+        RCPtr<LBitmap> bitmap;
+        RectT<int32_t> destination;
+        int32_t resizeType;
+        std::string thrown; // the start of the text; empty when nothing is thrown
+    } cases[] = {
+        {"no bitmap", nullptr, {0, 0, 8, 4}, kResizeStretch, nullBitmap},
+        {"an unknown type, sizes differ", bitmap, {0, 0, 9, 4}, 3, badType},
+        {"no pixels, an unknown type", noPixels, {0, 0, 9, 4}, 3, badType},
+        {"no pixels, a negative type", noPixels, {0, 0, 9, 4}, -1, badType},
+        {"no pixels, a known type", noPixels, {0, 0, 9, 4}, kResizeTile, ""},
+        {"no pixels into no area: one to one, any type", noPixels, {0, 0, 0, 0}, 3, ""},
+    };
     mRenderer->RenderStart(mContext);
-    try
+    for (const auto& c : cases)
     {
-        mRenderer->DrawBitmap(nullptr, RectT<int32_t>(0, 0, 8, 4), kResizeStretch);
-        ADD_FAILURE() << "no exception";
-    }
-    catch (const std::exception& error)
-    {
-        EXPECT_EQ(std::string(error.what())
-                      .rfind("Failed Result : OrbRESULT = 80070057 : Orb::LGLRenderer::DrawBitmap", 0),
-                  0u)
-            << error.what();
-    }
-    try
-    {
-        mRenderer->DrawBitmap(bitmap, RectT<int32_t>(0, 0, 9, 4), 3);
-        ADD_FAILURE() << "no exception";
-    }
-    catch (const std::logic_error& error)
-    {
-        EXPECT_EQ(
-            std::string(error.what()).rfind("Logic Error : Invalid ResizeType passed to DrawBitmap! : ", 0),
-            0u);
+        SCOPED_TRACE(c.what);
+        std::string thrown;
+        try
+        {
+            mRenderer->DrawBitmap(c.bitmap, c.destination, c.resizeType);
+        }
+        catch (const std::exception& error)
+        {
+            thrown = error.what();
+        }
+        if (c.thrown.empty())
+            EXPECT_EQ(thrown, "");
+        else
+            EXPECT_EQ(thrown.rfind(c.thrown, 0), 0u) << thrown;
     }
     mRenderer->RenderFinish(mContext);
 }
@@ -200,6 +215,41 @@ TEST_F(GLRendererDrawing, OutlinesCoverTheirEdgePixels)
     EXPECT_EQ(Pixel(30, 15) & 0xFF00FF00u, kGreen);
     EXPECT_EQ(Pixel(40, 15) & 0xFF00FF00u, kGreen); // the closing edge (50,5)-(30,25)
     EXPECT_EQ(Pixel(10, 40), kBlue);
+}
+
+// A new surface's set-up turns texturing on while the texture drawn last is still bound: the outlines
+// drawn first on it take their own colour, untinted by that texture.
+TEST_F(GLRendererDrawing, OutlinesAreNotTintedByTheLastTexture)
+{
+    const RCPtr<LBitmap> red = LBitmap::CreateFilledBitmap(PointT<int32_t>(4, 4), RGBAColor::FromARGB(kRed));
+    const RGBAColor blue = RGBAColor::FromARGB(kBlue);
+    PolylineT<float> triangle = Polyline({{30, 5}, {50, 5}, {30, 25}});
+    const struct
+    {
+        const char* what;
+        std::function<void()> draw;
+        int x;
+        int y;
+    } cases[] = {
+        {"StrokeRect", [&] { mRenderer->StrokeRect(RectT<int32_t>(2, 2, 10, 8), blue, 1); }, 7, 2},
+        {"DrawLine", [&] { mRenderer->DrawLine(PointT<float>(2, 40), PointT<float>(20, 40), blue, 1); }, 10,
+         40},
+        {"DrawPolygon",
+         [&] {
+             mRenderer->DrawPolygon(triangle, blue, {0, 0}, {1, 1}, false);
+         },
+         40, 5},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Pass([&] { mRenderer->DrawBitmap(red, RectT<int32_t>(0, 0, 4, 4), kResizeStretch); });
+        ASSERT_EQ(Pixel(1, 1), kRed);
+        mContext = MakeContext();
+        Pass(c.draw);
+        // Opaque and fully blue (the polygon's smoothed edge may spill into the other channels).
+        EXPECT_EQ(Pixel(c.x, c.y) & 0xFF0000FFu, kBlue) << std::hex << Pixel(c.x, c.y);
+    }
 }
 
 TEST_F(GLRendererDrawing, ColourRectListsPaintTheFirstRectangleOnTop)
