@@ -59,6 +59,11 @@ LFrameworkApp::LFrameworkApp(const RCPtr<LControlFactory>& factory,
     const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter();
     mHotKeys = RCPtr<LGlobalHotKeyManager>(new LGlobalHotKeyManager(
         center ? RCPtr<LNotificationReceiver>(center->GetPostingReceiver()) : nullptr));
+    // The clipboard service, one per application (one left by an application that never shut down
+    // goes); the start-up connects it to the edit requests.
+    if (LClipboard* previous = GetClipboard())
+        previous->UnsubscribeAll();
+    SetClipboard(LClipboard::Create());
     if (mControlFactory)
         mApplicationStrings = mControlFactory->GetApplicationStringTable();
     SetMeasurementRendererSource(this);
@@ -117,12 +122,8 @@ int32_t LFrameworkApp::RunApplicationStartup()
         RegisterFrameworkControlClasses(*mControlFactory);
         if (mApplicationStrings)
             mHotKeys->LoadFromStringTable(mApplicationStrings, u"GHK");
-        // One service per application: one left by an application that never shut down goes.
-        if (LClipboard* previous = GetClipboard())
-            previous->UnsubscribeAll();
-        const RCPtr<LClipboard> clipboard = CreateClipboard();
+        LClipboard* clipboard = GetClipboard();
         const int32_t clipboardReady = clipboard ? clipboard->Initialize() : E_FAIL;
-        SetClipboard(clipboard);
         // Without its edit handlers the program would run with cut, copy, paste and delete dead: the
         // start fails (the service has taken back what it had registered).
         if (clipboardReady < 0)
@@ -139,11 +140,6 @@ int32_t LFrameworkApp::RunApplicationStartup()
     {
         return E_FAIL;
     }
-}
-
-RCPtr<LClipboard> LFrameworkApp::CreateClipboard()
-{
-    return LClipboard::Create(CreatePlatformClipboard());
 }
 
 int32_t LFrameworkApp::RunApplicationShutdown()

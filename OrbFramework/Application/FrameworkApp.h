@@ -1,7 +1,8 @@
 // The framework's view of the running application. It owns what every window and control shares (the
-// control factory, the string tables, the root windows, the default font, the global hot keys), runs
-// the framework's start-up (control classes, hot keys, skin), the idle pump that delivers queued
-// notifications, the main loop with its last-resort error box, the exit request and the shut-down.
+// control factory, the string tables, the root windows, the default font, the global hot keys, the
+// clipboard service), runs the framework's start-up (control classes, hot keys, clipboard, skin), the
+// idle pump that delivers queued notifications, the main loop with its last-resort error box, the
+// exit request and the shut-down.
 // It is abstract: the application supplies every operating-system service through the operations
 // left pure here (LApplicationBase gives the program's Linux forms of most of them).
 #pragma once
@@ -17,8 +18,6 @@
 #include "OrbFramework/Utilities/Storage/RCPtrArray.h"
 #include "OrbFramework/Utilities/Storage/String.h"
 
-#include "Platform/Window/Clipboard.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,7 +26,6 @@ namespace Orb
 {
 
 class IIniFileManager;
-class LClipboard;
 class LControl;
 class LControlFactory;
 class LIniFileManager;
@@ -111,10 +109,6 @@ public:
     virtual intptr_t OnPowerBroadcast(uint32_t event, intptr_t data) = 0;
     virtual int32_t CreateMainWindow(int32_t rendererKind) = 0;
     virtual int32_t RunApplicationStartup();
-    // The clipboard service the start-up installs: by default one over CreatePlatformClipboard.
-    virtual RCPtr<LClipboard> CreateClipboard();
-    // The system clipboard the start-up's clipboard service works on; null: the desktop's.
-    virtual std::unique_ptr<Platform::Clipboard> CreatePlatformClipboard() { return nullptr; }
     virtual void BeforeMessageLoop() {}
     virtual void RunMessageLoop() = 0;
     virtual int32_t RunApplicationShutdown();

@@ -139,7 +139,7 @@ void LRootWindow::PaintFloating(LControl* floating, const RectRegion& region)
     {
         const PointD root = parent->GetRootPosition();
         origin = PointD(RoundToInt32(root.x), RoundToInt32(root.y));
-        if (!parent->GetLooks().GetCount() == 0)
+        if (parent->GetLooks().GetCount() != 0)
         {
             const RectD client = parent->GetClientRect(-1);
             origin.x += RoundToInt32(client.x);
@@ -148,8 +148,13 @@ void LRootWindow::PaintFloating(LControl* floating, const RectRegion& region)
         origin.x -= parent->GetScrollOffset().x;
         origin.y -= parent->GetScrollOffset().y;
     }
+    // The floating control starts a layer of its own: its opacity (not multiplied with the enclosing
+    // one), and no stencil counted as installed, so a stencil it brings is installed as it is.
     if (LRenderContextInfo* context = mRenderer->GetTopContext())
+    {
         context->GetState().opacity = floating->GetOpacity();
+        context->GetState().stencilSet = false;
+    }
     CAutoClip scope(mRenderer, RectD(origin.x, origin.y, 0, 0), floating->GetRect(), nullptr, false);
     PaintControls(floating, region, true);
 }

@@ -214,8 +214,7 @@ int32_t LControl::DragMoveResize(const ConstRCPtr<LPointWithModifiersParam>& par
             if (dt > 0.0)
             {
                 const double displacement[2] = {dx, dy};
-                PointD offset = mScrollOffset;
-                bool moved = false;
+                // One move per panned axis, X first, each with the other axis as it stands.
                 for (int32_t axis = 0; axis < 2; ++axis)
                 {
                     const double d = mDragDelta[axis] - displacement[axis];
@@ -227,12 +226,11 @@ int32_t LControl::DragMoveResize(const ConstRCPtr<LPointWithModifiersParam>& par
                     {
                         const double low = axis == 0 ? extent.x : extent.y;
                         const double high = low + (axis == 0 ? extent.width : extent.height);
+                        PointD offset = mScrollOffset;
                         offset[axis] = std::clamp(offset[axis] + d, low, high);
-                        moved = true;
+                        SetScrollOffset(offset);
                     }
                 }
-                if (moved)
-                    SetScrollOffset(offset);
                 mDragDelta = PointD(dx, dy);
             }
         }

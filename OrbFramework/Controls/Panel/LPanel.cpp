@@ -63,8 +63,9 @@ int32_t LPanel::OnParentSiblingKey(const RCPtr<LNotificationDistributor>&,
     if (offer == nullptr)
         return 1;
     const RCPtr<LControl> hold(this);
-    const ConstRCPtr<LKeyParam> key = LKeyParam::Create(offer->GetKeyWord() | kKeyPressedBit,
-                                                        offer->GetSideSet(), offer->GetAlreadyDown(), 1);
+    // The key goes down as it came (a release stays a release); only the from-input flag is set.
+    const ConstRCPtr<LKeyParam> key =
+        LKeyParam::Create(offer->GetKeyWord(), offer->GetSideSet(), offer->GetAlreadyDown(), 1);
     offer->SetResult(OnSiblingKey(key));
     return 1;
 }

@@ -53,6 +53,9 @@ int32_t LScrollView::UpdateScrollBars()
     const bool horizontalRoom = BarTakesRoom(false);
     const RectD clientBefore = GetClientSize();
     PointD view(clientBefore.width, clientBefore.height);
+    // Only a shown bar's thickness is given back, as only a shown bar's was taken off: a corner keeps
+    // its size beside a missing or hidden bar, and counting it made the view larger than it is, so
+    // content up to a bar's thickness too large got no bar and could not be reached.
     if (verticalRoom && verticalBefore)
         view.x += mBarThickness.x;
     if (horizontalRoom && horizontalBefore)
@@ -170,7 +173,9 @@ int32_t LScrollView::ScrollContent(const PointD& oldOffset, const PointD& newOff
         const double offset = vertical ? newOffset.y : newOffset.x;
         const double normalized = range == 0.0 ? 0.0 : offset / range;
         const RCPtr<LNotificationDistributor> sender(bar.Get());
-        // The bar follows the content without telling the view back.
+        // The bar follows the content without telling the view back. A bar the view does not listen
+        // to (its handler was taken away) is set as it is: switching off a handler that is not there
+        // would throw out of the scroll, and the program would end with its error box.
         if (mViewHandler && mViewHandler->HasHandler(sender, u"NID_VALUE_CHANGE"))
         {
             CAutoNotificationDisabler<LScrollView> quiet(mViewHandler, sender, u"NID_VALUE_CHANGE");

@@ -83,7 +83,8 @@ private:
 };
 
 // The application's clipboard service while one is installed (the framework application installs it
-// at start-up and removes it at shut-down); null otherwise.
+// when it is made, connects it to the edit requests at start-up and removes it at shut-down); null
+// otherwise.
 LClipboard* GetClipboard();
 void SetClipboard(const RCPtr<LClipboard>& clipboard);
 

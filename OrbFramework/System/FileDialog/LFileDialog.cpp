@@ -76,6 +76,9 @@ int32_t LFileDialog::ShowOpenDialog(const WString& filter, const WString& defaul
 {
     Platform::FileDialogRequest request;
     request.allowMultiple = allowMultiple;
+    // Nothing of an earlier choice is left: a dialog that ends without one leaves no name.
+    mFileName = WString();
+    mFileNames.clear();
     return Show(request, filter, defaultExtension, title);
 }
 
@@ -86,17 +89,16 @@ int32_t LFileDialog::ShowSaveDialog(const WString& filter, const WString& defaul
     request.save = true;
     request.overwritePrompt = true;
     request.initialName = "Untitled";
-    // What a dialog that ends without a choice leaves as it was, also after a name was not replaced.
-    const WString previousName = mFileName;
-    const std::vector<WString> previousNames = mFileNames;
+    // The folder stays as it was when the dialog ends without a choice, also after a name was not
+    // replaced; the name is the one the dialog proposed.
     const WString previousFolder = mLastFolder;
     while (true)
     {
         const int32_t chosen = Show(request, filter, defaultExtension, title);
         if (chosen < 0)
         {
-            mFileName = previousName;
-            mFileNames = previousNames;
+            mFileName = WString(u"Untitled");
+            mFileNames.clear();
             mLastFolder = previousFolder;
             return chosen;
         }

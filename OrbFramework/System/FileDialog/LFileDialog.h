@@ -37,9 +37,10 @@ public:
                            bool allowMultiple);
     int32_t ShowSaveDialog(const WString& filter, const WString& defaultExtension, const WString& title);
 
-    // The path chosen last (the first one of a multiple choice).
+    // The path chosen in the last dialog (the first one of a multiple choice); after a dialog that
+    // ended without a choice, "" (open) or the name the save dialog proposed, "Untitled".
     WString GetFileName() const { return mFileName; }
-    // Every path of the last choice.
+    // Every path chosen in the last dialog; none when it ended without a choice.
     const std::vector<WString>& GetFileNames() const { return mFileNames; }
     // The folder the next dialog starts in: the one given at construction, then the folder of the
     // last chosen file.

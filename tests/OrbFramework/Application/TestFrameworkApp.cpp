@@ -139,33 +139,51 @@ TEST_F(FrameworkAppTest, StartUpWithoutAnySkinFailsCleanly)
     EXPECT_EQ(app->RunApplicationStartup(), E_FAIL);
 }
 
-// A clipboard service whose edit requests have nowhere to come from: its registrations are refused.
-class UnreachableClipboard : public LClipboard
+TEST_F(FrameworkAppTest, TheClipboardServiceIsMadeWithTheApplicationAndConnectedByTheStartUp)
+{
+    SetClipboard(nullptr);
+    app = RCPtr<TestApplication>(new TestApplication(parts, MakeFactory(kTwoSkins), nullptr));
+    LClipboard* made = GetClipboard();
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->IsInitialized()) << "the edit requests come with the start";
+    ASSERT_EQ(app->RunApplicationStartup(), S_OK);
+    EXPECT_EQ(GetClipboard(), made);
+    EXPECT_TRUE(made->IsInitialized());
+    app->RunApplicationShutdown();
+    EXPECT_EQ(GetClipboard(), nullptr);
+}
+
+// A clipboard service whose edit requests are refused partway: the first one is registered on the
+// application centre before the others are refused.
+class PartlyRefusedClipboard : public LClipboard
 {
 public:
-    UnreachableClipboard()
+    PartlyRefusedClipboard()
         : LClipboard(
               std::make_unique<Platform::Clipboard>(std::make_unique<Platform::MemoryClipboardStore>()))
     {
     }
-    int32_t Initialize() override { return InitializeOn(nullptr); }
-};
-
-class UnreachableClipboardApplication : public TestApplication
-{
-public:
-    using TestApplication::TestApplication;
-    RCPtr<LClipboard> CreateClipboard() override { return RCPtr<LClipboard>(new UnreachableClipboard()); }
+    int32_t Initialize() override
+    {
+        Subscribe(RCPtr<LNotificationDistributor>(GetApplicationNotificationCenter().Get()),
+                  u"NID_EDIT_CUT_REQ");
+        registeredBeforeTheRefusal = GetSubscriptionCount();
+        return InitializeOn(nullptr);
+    }
+    int32_t registeredBeforeTheRefusal = 0;
 };
 
 TEST_F(FrameworkAppTest, StartUpFailsWhenTheEditRequestsCannotBeRegistered)
 {
-    app = RCPtr<TestApplication>(new UnreachableClipboardApplication(parts, MakeFactory(kTwoSkins), nullptr));
+    app = RCPtr<TestApplication>(new TestApplication(parts, MakeFactory(kTwoSkins), nullptr));
+    const RCPtr<PartlyRefusedClipboard> refused(new PartlyRefusedClipboard());
+    SetClipboard(refused);
     EXPECT_EQ(app->RunApplicationStartup(), E_FAIL);
-    LClipboard* clipboard = GetClipboard();
-    ASSERT_NE(clipboard, nullptr);
-    EXPECT_FALSE(clipboard->IsInitialized());
-    EXPECT_EQ(clipboard->GetSubscriptionCount(), 0);
+    ASSERT_EQ(GetClipboard(), refused.Get());
+    EXPECT_EQ(refused->registeredBeforeTheRefusal, 1);
+    EXPECT_FALSE(refused->IsInitialized());
+    // What went through before the refusal was taken back.
+    EXPECT_EQ(refused->GetSubscriptionCount(), 0);
     // The start ended there: no skin was applied.
     EXPECT_FALSE(app->GetDefaultFont());
     app->RunApplicationShutdown();

@@ -318,6 +318,23 @@ TEST_F(RootWindowPaintTest, FloatingControlsPaintAfterTheTreeInZOrder)
     EXPECT_THAT(Painted(), ElementsAre("low", "same1", "same2", "high", "inner"));
 }
 
+// A floating control starts from a state that counts no stencil as installed, so a stencil of its own
+// is installed as it is instead of as a blank copy; the tree painted in place keeps the enclosing one.
+TEST_F(RootWindowPaintTest, AFloatingControlPaintsWithoutTheEnclosingStencilFlag)
+{
+    std::vector<std::string> stencilLog;
+    RCPtr<TestControl> inPlace = MakeControl(a.Get(), u"inPlace", 0, 0, 10, 10);
+    inPlace->mStencilSetLog = &stencilLog;
+    RCPtr<TestControl> floating = Floating(b.Get(), u"floating", 0, 1);
+    floating->mStencilSetLog = &stencilLog;
+    RCPtr<TestControl> inner = Floating(floating.Get(), u"inner", 0, 1);
+    inner->mStencilSetLog = &stencilLog;
+    // The paint begins where a stencil counts as installed.
+    main->GetRenderContext()->GetState().stencilSet = true;
+    main->RedrawNow();
+    EXPECT_THAT(stencilLog, ElementsAre("inPlace set", "floating clear", "inner clear"));
+}
+
 TEST_F(RootWindowPaintTest, LeftOpenRenderStatesAreResetOnceInsteadOfRepaintingForEver)
 {
     RCPtr<TestControl> marker = MakeControl(a.Get(), u"marker", 0, 0, 10, 10);

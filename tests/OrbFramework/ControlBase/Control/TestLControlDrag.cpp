@@ -108,6 +108,53 @@ TEST_F(ControlDrag, AFastPanReleasedAtOnceFlingsAndSlowsDownAfterASecond)
     }
 }
 
+// The sender's scroll offset at each "NID_SCROLL_OFFSET_CHANGE" it distributes.
+class ScrollOffsetRecorder : public LNotificationClient
+{
+public:
+    int32_t ReceiveNotification(const RCPtr<LNotificationDistributor>& sender,
+                                const RCPtr<LNotification>&) override
+    {
+        if (const auto* control = dynamic_cast<const LControl*>(sender.Get()))
+            offsets.push_back(control->GetScrollOffset());
+        return 1;
+    }
+
+    std::vector<PointD> offsets;
+};
+
+TEST_F(ControlDrag, APanMovesEachPannedAxisByItselfXFirst)
+{
+    const struct
+    {
+        const char* what;
+        int32_t flags;
+        std::vector<PointD> offsets; // at each offset change, in order
+    } cases[] = {
+        {"X only", 0x01, {PointD(30, 0)}},
+        {"Y only", 0x02, {PointD(0, 20)}},
+        {"both: X, then Y", 0x03, {PointD(30, 0), PointD(30, 20)}},
+    };
+    for (const auto& c : cases)
+    {
+        const RCPtr<TestControl> pan = MakeControl(mRoot.Get(), u"pan", 0, 150, 300, 100);
+        const RCPtr<ScrollOffsetRecorder> recorder(new ScrollOffsetRecorder());
+        recorder->Subscribe(RCPtr<LNotificationDistributor>(pan.Get()), u"NID_SCROLL_OFFSET_CHANGE");
+        mWindow->Move(PointI(200, 200));
+        mWindow->Press(1, PointI(200, 200));
+        pan->SetDragMode(6, c.flags);
+        mWindow->Move(PointI(199, 200));
+        mApp.Advance(20);
+        // 30 to the left and 20 up: the content follows the pointer on the panned axes.
+        mWindow->Move(PointI(170, 180));
+        EXPECT_EQ(recorder->offsets, c.offsets) << c.what;
+        mApp.Advance(500);
+        mWindow->Release(1, PointI(170, 180));
+        recorder->UnsubscribeAll();
+        pan->Close();
+    }
+}
+
 TEST_F(ControlDrag, DragAndDropFindsTargetsShowsCursorsAndDrops)
 {
     const RCPtr<TestControl> bin = MakeControl(mRoot.Get(), u"bin", 250, 0, 100, 100);

@@ -88,15 +88,17 @@ TEST_F(ControlTree, GetAtThrowsForAnIndexBeyondTheChildrenAndForAnUnknownOrder)
     MakeControl(mRoot.Get(), u"only", 0, 0, 10, 10);
     EXPECT_THROW(mRoot->GetChildren().GetAt(1, 0), std::runtime_error);
     EXPECT_THROW(mRoot->GetChildren().GetAt(0, 3), std::runtime_error);
+    std::string message;
     try
     {
         mRoot->GetChildren().GetAt(5, 1);
     }
     catch (const std::runtime_error& error)
     {
-        EXPECT_NE(std::string(error.what()).find("Runtime Error : "), std::string::npos);
-        EXPECT_NE(std::string(error.what()).find("ChildControlList::GetAt"), std::string::npos);
+        message = error.what();
     }
+    EXPECT_NE(message.find("Runtime Error : "), std::string::npos) << "thrown: \"" << message << "\"";
+    EXPECT_NE(message.find("ChildControlList::GetAt"), std::string::npos) << message;
 }
 
 TEST_F(ControlTree, ADuplicateNameIsRefusedAndSaidOnTheDebugOutput)

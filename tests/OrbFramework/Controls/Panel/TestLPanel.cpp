@@ -217,18 +217,29 @@ TEST_F(PanelTest, AKeyNobodyUsesEndsAtTheApplicationsHotKeysWithEveryPanelOnItsW
     }
 }
 
-TEST_F(PanelTest, APanelHandsTheKeysItsParentOffersDownToItsOwnReceivers)
+// A press goes down as a press and a release as a release: a release made into a press would step a
+// scroll bar twice and never match a binding of the key's release.
+TEST_F(PanelTest, APanelHandsTheKeysItsParentOffersDownToItsOwnReceiversAsTheyCame)
 {
     const RCPtr<KeyTaker> taker = ui.FindAs<KeyTaker>("takers/taker");
     ASSERT_TRUE(taker);
     Focus("left/a1");
-    ui.KeyDown("VKEY_F7");
-    ASSERT_FALSE(taker->keys.empty());
-    // F7 (virtual key 0x76), as a press.
-    EXPECT_EQ(taker->keys.front() & 0x00FF0000u, 0x00760000u);
-    EXPECT_NE(taker->keys.front() & kKeyPressedBit, 0u);
-    // The receiver used it: it went no higher.
-    EXPECT_EQ(root->lastResult, 0);
+    for (const bool press : {true, false})
+    {
+        SCOPED_TRACE(press ? "press" : "release");
+        taker->keys.clear();
+        root->lastResult = -1;
+        if (press)
+            ui.KeyDown("VKEY_F7");
+        else
+            ui.KeyUp("VKEY_F7");
+        ASSERT_EQ(taker->keys.size(), 1u);
+        // F7 (virtual key 0x76).
+        EXPECT_EQ(taker->keys.front() & 0x00FF0000u, 0x00760000u);
+        EXPECT_EQ((taker->keys.front() & kKeyPressedBit) != 0, press);
+        // The receiver used it: it went no higher.
+        EXPECT_EQ(root->lastResult, 0);
+    }
 }
 
 } // namespace

@@ -29,7 +29,7 @@ std::string Item(const std::string& name, int x, int y, int w, int h)
 }
 
 std::string ViewSkin(const std::string& viewClass, const std::string& content, int cornerSize = 17,
-                     const std::string& params = "")
+                     const std::string& params = "", bool withVerticalBar = true)
 {
     const std::string list = params.empty() ? "" : "<CreateParamList>" + params + "</CreateParamList>";
     return UiSkinDocument("<SubControl Class=\"Fixture.Panel\" Name=\"mainControl\" XSizeAbs=\"400\" "
@@ -38,7 +38,8 @@ std::string ViewSkin(const std::string& viewClass, const std::string& content, i
                           viewClass +
                           "\" Name=\"view\" XPositionAbs=\"10\" YPositionAbs=\"10\" XSizeAbs=\"200\" "
                           "YSizeAbs=\"150\"><Skin Name=\"s\" LookList=\"Fixture.Panel\"/>" +
-                          list + ScrollBars(cornerSize) + content + "</SubControl></SubControl>");
+                          list + ScrollBars(cornerSize, withVerticalBar) + content +
+                          "</SubControl></SubControl>");
 }
 
 std::string BoolParam(const std::string& id, bool value)
@@ -148,6 +149,32 @@ TEST_F(ScrollViewTest, WhichBarsAContentSizeNeeds)
     }
 }
 
+// The corner keeps its width beside a view without a vertical bar; only the room a shown bar takes is
+// given back to the view when the bars are weighed, so content a little wider than the view still gets
+// its bar.
+TEST_F(ScrollViewTest, WithoutAVerticalBarTheCornersWidthIsNoRoomOfTheView)
+{
+    ui.AddClass(u"Test.CountingView", &CreateFrameworkControl<CountingView>);
+    ui.SetWindowSize(400, 300);
+    ASSERT_TRUE(ui.Start(ViewSkin("Test.CountingView", "", 17, "", false)));
+    view = ui.FindAs<CountingView>("view");
+    ASSERT_TRUE(view);
+    ASSERT_FALSE(view->GetVerticalBar());
+    ASSERT_TRUE(view->GetHorizontalBar());
+    const struct
+    {
+        double width;
+        bool horizontal;
+    } cases[] = {{200, false}, {201, true}, {210, true}, {217, true}};
+    for (const auto& c : cases)
+    {
+        view->SetClientExtent(c.width, 100);
+        EXPECT_EQ(view->IsHorizontalBarShown(), c.horizontal) << c.width;
+        EXPECT_EQ(view->GetClientSize().width, 200.0) << c.width;
+        EXPECT_EQ(view->GetClientSize().height, c.horizontal ? 133.0 : 150.0) << c.width;
+    }
+}
+
 TEST_F(ScrollViewTest, TheBarsShowingAndHidingIsReportedPerAxis)
 {
     Start();
@@ -195,6 +222,25 @@ TEST_F(ScrollViewTest, BarAndOffsetFollowEachOtherWithoutEcho)
     view->SetClientExtent(100, 2150);
     EXPECT_EQ(view->GetScrollOffset().y, 250.0);
     EXPECT_DOUBLE_EQ(vBar->GetNormalizedValue(), 0.125);
+}
+
+// A view that no longer listens to its bar (its handler was taken away) still scrolls, and the bar
+// still follows the content; the bar moved by hand no longer moves the content.
+TEST_F(ScrollViewTest, ABarTheViewNoLongerListensToStillFollowsTheContent)
+{
+    Start();
+    view->SetClientExtent(100, 1150);
+    ASSERT_TRUE(view->IsVerticalBarShown());
+    view->Unsubscribe(RCPtr<LNotificationDistributor>(vBar.Get()), u"NID_VALUE_CHANGE");
+    const RCPtr<UiNotificationRecorder> offsets = ui.Record("view", {u"NID_SCROLL_OFFSET_CHANGE"});
+
+    EXPECT_NO_THROW(view->SetScrollOffset(PointD(0, 250)));
+    EXPECT_EQ(view->GetScrollOffset(), PointD(0, 250));
+    EXPECT_DOUBLE_EQ(vBar->GetNormalizedValue(), 0.25);
+    EXPECT_EQ(offsets->Count("NID_SCROLL_OFFSET_CHANGE"), 1u);
+
+    vBar->SetNormalizedValue(0.5);
+    EXPECT_EQ(view->GetScrollOffset(), PointD(0, 250));
 }
 
 TEST_F(ScrollViewTest, ThumbAndStepsFollowTheShareOfTheContentShown)

@@ -128,17 +128,25 @@ TEST_F(FileDialogTest, AChosenNameIsUsedAsGivenAndTheNextDialogStartsInItsFolder
     }
 }
 
-TEST_F(FileDialogTest, CancellingOrFailingKeepsTheLastFolder)
+// Only the folder carries over: after a dialog without a choice the name is the one it started with,
+// none for opening and the proposed "Untitled" for saving, never the earlier choice.
+TEST_F(FileDialogTest, CancellingOrFailingKeepsTheLastFolderButNotTheLastName)
 {
-    script->Push(Chosen({"/music/a.syx"}));
-    ASSERT_EQ(dialog->ShowOpenDialog(u"", u"", u"", false), 0);
-    for (FileDialogStatus status : {FileDialogStatus::Cancelled, FileDialogStatus::Failed})
-    {
-        script->Push(FileDialogResult{status, {}});
-        EXPECT_EQ(dialog->ShowOpenDialog(u"", u"", u"", false), E_FAIL);
-        EXPECT_EQ(dialog->GetInitialDirectory(), WString(u"/music"));
-        EXPECT_EQ(dialog->GetFileName(), WString(u"/music/a.syx"));
-    }
+    for (const bool save : {false, true})
+        for (FileDialogStatus status : {FileDialogStatus::Cancelled, FileDialogStatus::Failed})
+        {
+            SCOPED_TRACE(std::string(save ? "save, " : "open, ") +
+                         (status == FileDialogStatus::Cancelled ? "cancelled" : "failed"));
+            script->Push(Chosen({"/music/a.syx", "/music/b.syx"}));
+            ASSERT_EQ(dialog->ShowOpenDialog(u"", u"", u"", true), 0);
+            script->Push(FileDialogResult{status, {}});
+            const int32_t result =
+                save ? dialog->ShowSaveDialog(u"", u"", u"") : dialog->ShowOpenDialog(u"", u"", u"", false);
+            EXPECT_EQ(result, E_FAIL);
+            EXPECT_EQ(dialog->GetInitialDirectory(), WString(u"/music"));
+            EXPECT_EQ(dialog->GetFileName(), WString(save ? u"Untitled" : u""));
+            EXPECT_TRUE(dialog->GetFileNames().empty());
+        }
 }
 
 const std::string kSkin = UiSkinDocument(
@@ -259,7 +267,7 @@ TEST_F(SaveOverFileTest, NoOpensTheDialogAgainWithTheTypedName)
     // No, then cancelled: nothing chosen.
     script->Push(Chosen({In("taken")}));
     EXPECT_EQ(dialog->ShowSaveDialog(u"Programs|*.syx", u"syx", u"Save program"), E_FAIL);
-    EXPECT_EQ(dialog->GetFileName(), WString(In("other.syx").c_str()));
+    EXPECT_EQ(dialog->GetFileName(), WString(u"Untitled"));
 }
 
 TEST_F(SaveOverFileTest, ANameIsTakenWholeOrRefusedWithABox)
@@ -277,7 +285,7 @@ TEST_F(SaveOverFileTest, ANameIsTakenWholeOrRefusedWithABox)
         const int32_t result = save ? dialog->ShowSaveDialog(u"Programs|*.syx", u"syx", u"Save program")
                                     : dialog->ShowOpenDialog(u"Programs|*.syx", u"syx", u"Open", false);
         EXPECT_EQ(result, E_FAIL);
-        EXPECT_EQ(dialog->GetFileName(), WString(In("a\nb.syx").c_str()));
+        EXPECT_EQ(dialog->GetFileName(), WString(save ? u"Untitled" : u""));
         ASSERT_FALSE(Boxes().empty());
         EXPECT_NE(Boxes().back().text.find("caf\xEF\xBF\xBD.syx"), std::string::npos) << Boxes().back().text;
         EXPECT_EQ(Boxes().back().style & Platform::MessageBoxStyle::IconMask,

@@ -250,10 +250,14 @@ TEST_F(DeviceViewTest, AFailedSaveShowsItsBoxAndACancelShowsNothing)
     dialogs->Push(Chosen(folder / "missing-folder" / "x.tvk"));
     EXPECT_LT(device->SavePresetToFile(), 0);
     EXPECT_EQ(LastBoxCaption(), u"Save Program Error");
-    // The script is used up: the dialog is cancelled, nothing else happens.
+    // The script is used up: the dialogs are cancelled, nothing else happens (the name a cancelled
+    // save dialog leaves, "Untitled", is written nowhere).
     const size_t boxes = app.MessageBoxes().size();
     EXPECT_LT(device->LoadPresetFromFile(), 0);
+    EXPECT_LT(device->SavePresetToFile(), 0);
     EXPECT_EQ(app.MessageBoxes().size(), boxes);
+    EXPECT_FALSE(std::filesystem::exists("Untitled.tvk"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Untitled.tvk"));
 }
 
 TEST(DeviceViewFiles, ASaveNameWithoutExtensionGetsTvk)

@@ -287,6 +287,10 @@ std::string OriginText(LRenderer& renderer)
 // Without a log the control draws nothing there, as a control of a class without these hooks.
 int32_t TestControl::PaintBehindChildren(LRenderer& renderer)
 {
+    if (mStencilSetLog != nullptr)
+        if (const LRenderContextInfo* context = renderer.GetTopContext())
+            mStencilSetLog->push_back(Narrow(GetName()) +
+                                      (context->GetState().stencilSet ? " set" : " clear"));
     if (mPaintLog == nullptr)
         return LControl::PaintBehindChildren(renderer);
     mPaintLog->push_back(Narrow(GetName()) + OriginText(renderer));

@@ -210,6 +210,9 @@ public:
 
     // Paint hooks append "name" (behind) and "name+" (over) with the drawing origin.
     std::vector<std::string>* mPaintLog = nullptr;
+    // When set, the paint behind the children appends "name set" or "name clear": whether the render
+    // state it paints in counts a stencil as installed.
+    std::vector<std::string>* mStencilSetLog = nullptr;
     bool mOpaque = true;
     int32_t mWheelAnswer = 1;
     bool mAcceptsDrop = false;

@@ -32,19 +32,21 @@ std::string Bar(const std::string& name, const std::string& layout)
 }
 } // namespace
 
-std::string ScrollBars(int cornerSize)
+std::string ScrollBars(int cornerSize, bool withVerticalBar)
 {
     const std::string docked = Attr("XIsDocked", "True") + Attr("YIsDocked", "True");
     const std::string size = std::to_string(cornerSize);
+    const std::string vertical =
+        Bar("vBar", docked + Attr("XPositionToControl", "corner") + Attr("XSizeToControl", "corner") +
+                        Attr("XSizeRel", "1") + Attr("YPositionToControl", "Parent") +
+                        Attr("YSizeToControl", "corner"));
     return SkinControl("Fixture.Panel", "corner",
                        docked + Attr("XPositionToControl", "Parent") + Attr("XPositionRel", "1") +
                            Attr("XPlacementAnchor", "1") + Attr("YPositionToControl", "Parent") +
                            Attr("YPositionRel", "1") + Attr("YPlacementAnchor", "1") +
                            Attr("XSizeAbs", size) + Attr("YSizeAbs", size),
                        "Fixture.Panel") +
-           Bar("vBar", docked + Attr("XPositionToControl", "corner") + Attr("XSizeToControl", "corner") +
-                           Attr("XSizeRel", "1") + Attr("YPositionToControl", "Parent") +
-                           Attr("YSizeToControl", "corner")) +
+           (withVerticalBar ? vertical : std::string()) +
            Bar("hBar", docked + Attr("XPositionToControl", "Parent") + Attr("XSizeToControl", "corner") +
                            Attr("YPositionToControl", "corner") + Attr("YSizeToControl", "corner") +
                            Attr("YSizeRel", "1"));

@@ -13,7 +13,8 @@ std::string SkinControl(const std::string& cls, const std::string& name, const s
                         const std::string& looks, const std::string& inner = "");
 // Position and size attributes.
 std::string Box(int x, int y, int w, int h);
-// "corner" in the bottom-right corner (cornerSize on both axes) and the bars "vBar" and "hBar" beside it.
-std::string ScrollBars(int cornerSize);
+// "corner" in the bottom-right corner (cornerSize on both axes) and the bars "vBar" (unless left out)
+// and "hBar" beside it.
+std::string ScrollBars(int cornerSize, bool withVerticalBar = true);
 
 } // namespace OrbTest
