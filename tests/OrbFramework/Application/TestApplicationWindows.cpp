@@ -75,8 +75,10 @@ TEST_F(ApplicationWindowsTest, AFirstStartOnASmallScreenOpensTheMainWindowInside
         EXPECT_EQ(frame.height, std::min(initial.height + frameHeight, c.workArea.height));
         if (c.workArea.ContainsRect({initial.x - made.frameLeft, initial.y - made.frameTop,
                                      initial.width + frameWidth, initial.height + frameHeight}))
+        {
             EXPECT_EQ(made.client,
                       (Platform::WindowRect{initial.x, initial.y, initial.width, initial.height}));
+        }
         // Nothing stored was applied.
         EXPECT_EQ(made.placement, Platform::WindowPlacement{});
         started.Reset();

@@ -32,6 +32,7 @@ struct LabelScript
     std::u16string refusing;
     int32_t refusal = 0;
     std::vector<TextSet> texts;
+    int32_t lastAnswer = 0; // what the last label told answered
     int32_t initialized = 0;
 };
 LabelScript script;
@@ -46,9 +47,8 @@ public:
         if (!script.initializing)
             return LLabel::SetText(text);
         script.texts.emplace_back(GetName().GetData(), text.GetData());
-        if (script.refusing == GetName().GetData())
-            return script.refusal;
-        return LLabel::SetText(text);
+        script.lastAnswer = script.refusing == GetName().GetData() ? script.refusal : LLabel::SetText(text);
+        return script.lastAnswer;
     }
 };
 
@@ -94,14 +94,12 @@ TEST(AboutBox, ItsSetUpAnswersWithTheLabelsResultsAndStopsAtARefusal)
     {
         const char* what;
         std::u16string refusing;
-        int32_t result;
         std::vector<TextSet> texts;
     } cases[] = {
-        {"both take their texts", u"", S_OK, {{u"labelProduct", productLine}, {u"labelCopyright", notice}}},
-        {"the product label refuses", u"labelProduct", kRefused, {{u"labelProduct", productLine}}},
+        {"both take their texts", u"", {{u"labelProduct", productLine}, {u"labelCopyright", notice}}},
+        {"the product label refuses", u"labelProduct", {{u"labelProduct", productLine}}},
         {"the notice label refuses",
          u"labelCopyright",
-         kRefused,
          {{u"labelProduct", productLine}, {u"labelCopyright", notice}}},
     };
     for (const auto& c : cases)
@@ -117,7 +115,12 @@ TEST(AboutBox, ItsSetUpAnswersWithTheLabelsResultsAndStopsAtARefusal)
         ui.SetResourceFolderPrefix(u"::");
         ASSERT_TRUE(ui.Start(AboutSkin(), ReadEditorResource("AppStrings.xml"), u"dialogAbout"));
         ASSERT_TRUE(ui.FindAs<RecordingAboutDlg>(""));
-        EXPECT_EQ(script.initialized, c.result);
+        // The answer of the last label told, the refusal or the notice label's own.
+        if (c.refusing.empty())
+            EXPECT_GE(script.lastAnswer, 0);
+        else
+            EXPECT_EQ(script.lastAnswer, kRefused);
+        EXPECT_EQ(script.initialized, script.lastAnswer);
         EXPECT_EQ(script.texts, c.texts);
     }
     script = LabelScript();
