@@ -7,6 +7,7 @@
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Notification/LNotificationCenterManager.h"
 #include "OrbFramework/Notification/NotificationId.h"
+#include "OrbFramework/objectbase/Exception.h"
 #include "OrbFramework/Renderer/Gdi/LGDIRenderer.h"
 #include "OrbFramework/Utilities/Storage/File.h"
 #include "Platform/Graphics/SystemFont.h"
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <optional>
+#include <vector>
 
 namespace Orb
 {
@@ -286,14 +289,14 @@ int32_t LDesktopApplication::CreateTopLevelControl(RCPtr<LControl>& out, const W
     return out ? S_OK : E_FAIL;
 }
 
-OSWindow* LDesktopApplication::MakeWindow(const WindowOptions& options)
+OSWindow* LDesktopApplication::MakeWindow(const WindowOptions& options, const RCPtr<LRenderer>& renderer)
 {
     std::unique_ptr<Platform::NativeWindow> native = mServices.makeWindow(options);
     if (!native)
         return nullptr;
     auto* window =
         static_cast<OSWindow*>(mLoop->AddWindow(std::make_unique<OSWindow>(*mLoop, std::move(native))));
-    window->InitializeWindow(GetRendererType());
+    window->AttachRenderer(renderer);
     return window;
 }
 
@@ -301,6 +304,9 @@ OSWindow* LDesktopApplication::CreateWindowFor(const RCPtr<LControl>& control, b
 {
     if (!control)
         return nullptr;
+    // A modeless window's frame follows its control's size limits, which only a descriptor gives.
+    if (!modal && !control->GetLayout())
+        ORB_THROW_RUNTIME_ERROR("Null Pointer : Control descriptor is null");
     // The window opens over the active window (or the first); with no window at all there is nothing
     // to place it by.
     RCPtr<LRootWindow> over = GetActiveLRootWindow();
@@ -341,7 +347,7 @@ OSWindow* LDesktopApplication::CreateWindowFor(const RCPtr<LControl>& control, b
     client.y = std::min(client.y, work.y + work.height - client.height);
     options.clientRect = client;
     const uint32_t windowsBefore = mRootWindows.GetCount();
-    OSWindow* window = MakeWindow(options);
+    OSWindow* window = MakeWindow(options, overWindow->GetRenderer());
     if (!window)
         return nullptr;
     // The window counts only with its own root window in the application's list.
@@ -392,7 +398,8 @@ PointI LDesktopApplication::GetSystemCursorPos()
 int32_t LDesktopApplication::CreateMainWindow(int32_t rendererKind)
 {
     WindowOptions options;
-    options.title = GetApplicationName().ToUTF8().GetData();
+    // The root control's label replaces the company's name once the root control exists.
+    options.title = GetCompanyName().ToUTF8().GetData();
     options.clientRect = GetInitialMainWindowRect();
     if (mControlFactory)
         if (const RCPtr<LControlDescriptor>& root =
@@ -427,37 +434,69 @@ Platform::Profile& LDesktopApplication::GetProfile()
     return *mServices.profile;
 }
 
-void LDesktopApplication::RestorePlacement(OSWindow& window)
+namespace
 {
-    const std::string section = GetMainWindowClassName().ToUTF8().GetData();
-    const auto bytes = GetProfile().ReadBinary(section, Platform::WindowHost::PlacementValueName);
-    if (!bytes)
-        return;
-    // A value of another size, an unknown show state, an empty rectangle or one larger than any screen
-    // (the X protocol's coordinates end at 32767) was not written by the main window: it is ignored.
-    constexpr uint32_t kLastShowCommand = 11;
-    constexpr int64_t kLargestScreenExtent = 32767;
-    const auto placement = Platform::WindowPlacement::Decode(*bytes);
-    if (!placement || placement->showCommand > kLastShowCommand)
-        return;
-    const int64_t width = int64_t(placement->normalRight) - placement->normalLeft;
-    const int64_t height = int64_t(placement->normalBottom) - placement->normalTop;
-    if (width <= 0 || height <= 0 || width > kLargestScreenExtent || height > kLargestScreenExtent)
-        return;
-    Platform::WindowPlacement restored = *placement;
-    Platform::WindowRect frame{restored.normalLeft, restored.normalTop, int32_t(width), int32_t(height)};
+// A placement saved on a larger or another display is brought back onto this one; a first start on a
+// small screen is shrunk into it.
+void FitIntoWorkArea(OSWindow& window, Platform::WindowRect& frame)
+{
     window.ConstrainSizingRect(frame, Platform::SizingEdge::BottomRight);
-    // A placement saved on a larger or another display is brought back onto this one.
     const Platform::WindowRect work = window.GetNative().GetWorkArea();
     frame.width = std::min(frame.width, work.width);
     frame.height = std::min(frame.height, work.height);
     frame.x = std::clamp(frame.x, work.x, work.Right() - frame.width);
     frame.y = std::clamp(frame.y, work.y, work.Bottom() - frame.height);
+}
+
+// The stored placement when the main window wrote it; a value of another size, an unknown show state,
+// an empty rectangle or one larger than any screen (the X protocol's coordinates end at 32767) was
+// not, and is ignored.
+std::optional<Platform::WindowPlacement> StoredPlacement(const std::optional<std::vector<uint8_t>>& bytes)
+{
+    constexpr uint32_t kLastShowCommand = 11;
+    constexpr int64_t kLargestScreenExtent = 32767;
+    if (!bytes)
+        return std::nullopt;
+    const auto placement = Platform::WindowPlacement::Decode(*bytes);
+    if (!placement || placement->showCommand > kLastShowCommand)
+        return std::nullopt;
+    const int64_t width = int64_t(placement->normalRight) - placement->normalLeft;
+    const int64_t height = int64_t(placement->normalBottom) - placement->normalTop;
+    if (width <= 0 || height <= 0 || width > kLargestScreenExtent || height > kLargestScreenExtent)
+        return std::nullopt;
+    return placement;
+}
+} // namespace
+
+void LDesktopApplication::RestorePlacement(OSWindow& window)
+{
+    const std::string section = GetMainWindowClassName().ToUTF8().GetData();
+    const std::optional<Platform::WindowPlacement> stored =
+        StoredPlacement(GetProfile().ReadBinary(section, Platform::WindowHost::PlacementValueName));
+    Platform::NativeWindow& native = window.GetNative();
+    if (!stored)
+    {
+        // Without a stored placement the window is fitted as it was made.
+        const Platform::WindowRect client = native.GetClientRect();
+        const Platform::WindowRect made = native.GetFrameRect();
+        Platform::WindowRect frame = made;
+        FitIntoWorkArea(window, frame);
+        if (frame != made)
+            native.SetClientRect({client.x + frame.x - made.x, client.y + frame.y - made.y,
+                                  client.width + frame.width - made.width,
+                                  client.height + frame.height - made.height});
+        return;
+    }
+    Platform::WindowPlacement restored = *stored;
+    Platform::WindowRect frame{restored.normalLeft, restored.normalTop,
+                               int32_t(restored.normalRight - restored.normalLeft),
+                               int32_t(restored.normalBottom - restored.normalTop)};
+    FitIntoWorkArea(window, frame);
     restored.normalLeft = frame.x;
     restored.normalTop = frame.y;
     restored.normalRight = frame.Right();
     restored.normalBottom = frame.Bottom();
-    window.GetNative().SetPlacement(restored);
+    native.SetPlacement(restored);
 }
 
 void LDesktopApplication::RunMessageLoop()

@@ -79,8 +79,9 @@ public:
     int32_t SetCursorPos(int32_t x, int32_t y) override;
     int32_t GetRendererType() override { return kRendererRaster; }
     intptr_t OnPowerBroadcast(uint32_t, intptr_t) override { return 1; }
-    // A window of the initial rectangle with the saved placement applied (limited by the root
-    // control's sizes and kept inside the work area); negative when no window can be made.
+    // A window of the initial rectangle, titled with the company's name, with the saved placement
+    // applied when there is one; either way limited by the root control's sizes and kept inside the
+    // work area. Negative when no window can be made.
     int32_t CreateMainWindow(int32_t rendererKind) override;
     void RunMessageLoop() override;
 
@@ -92,10 +93,12 @@ protected:
     PointI GetSystemCursorPos() override;
 
 private:
-    // A window for the control where it stands over the active window, kept inside the work area; a
-    // modal one is owned by that window and has a fixed frame. Null when none can be made.
+    // A window for the control where it stands over the active window, kept inside the work area and
+    // drawn by that window's renderer; a modal one is owned by that window and has a fixed frame. Null
+    // when none can be made; a modeless window for a control without a descriptor throws.
     OSWindow* CreateWindowFor(const RCPtr<LControl>& control, bool modal);
-    OSWindow* MakeWindow(const WindowOptions& options);
+    // A window with a root window drawn by the given renderer.
+    OSWindow* MakeWindow(const WindowOptions& options, const RCPtr<LRenderer>& renderer);
     // The window boxes and dialogs are owned by: the active root window's, else the first; 0 for none.
     uint32_t GetDialogOwnerId();
     void RestorePlacement(OSWindow& window);

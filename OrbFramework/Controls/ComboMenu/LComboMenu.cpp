@@ -140,6 +140,8 @@ int32_t LComboMenu::OnKey(const ConstRCPtr<LKeyParam>& key)
     const RCPtr<LControl> hold(this);
     const uint32_t word = key ? key->GetKeyWord() : 0;
     const bool plain = (word & 0x0F000000u) == 0;
+    // The open popup leaves Escape to its entry: left unanswered, a menu of the menu bar could not be
+    // closed from the keyboard.
     if (key && plain && IsVirtualKeyPress(word) && GetVirtualKeyOf(word) == kEscapeKey && IsDropDownOpen())
     {
         ShowDropDown(false);

@@ -124,6 +124,8 @@ int32_t LLevelMeter::SetLevels(double level, double peak, int32_t clipCounter)
             PositionSpec position;
             SizeSpec size;
             mPeakMark->GetLayout()->GetLayout(axis, position, size);
+            // Counted from where the skin put the mark: p alone put a mark placed away from the
+            // meter's edge off its track.
             position.abs = mPeakLowLayoutAbs + p;
             mPeakMark->SetLayout(axis, position, size);
         }

@@ -32,11 +32,15 @@ int32_t LAboutDlg::Initialize()
     }
     const std::u16string text = std::u16string(company.GetData()) + u" " + product.GetData() + u" " +
                                 GetAppString(u"APP_VERSION").GetData() + u" " + version.GetData();
+    // A label the skin lacks is skipped; one that refuses its text fails the box and stops it there.
+    int32_t set = result;
     if (const RCPtr<LControl> label = FindChildByName(u"labelProduct"))
-        label->SetText(WString(text.c_str()));
+        set = label->SetText(WString(text.c_str()));
+    if (set < 0)
+        return set;
     if (const RCPtr<LControl> label = FindChildByName(u"labelCopyright"))
-        label->SetText(copyright);
-    return result;
+        set = label->SetText(copyright);
+    return set;
 }
 
 } // namespace Orb

@@ -293,6 +293,7 @@ int32_t LDeviceView::SavePresetToFile()
     if (chosen < 0)
         return chosen;
     const int32_t result = mPresetManager->WritePresetFile(WithPresetExtension(mFileDialog->GetFileName()));
+    // A failed write is shown, and its folder not kept: unreported, the user takes the program for saved.
     if (result < 0)
     {
         AppMessageBox(GetAppString(u"LABEL_SAVE_PRESET_FAILED_MSGBOX_TEXT"),

@@ -60,6 +60,8 @@ public:
     void SetMidiManager(const RCPtr<LMidiManager>& manager);
     RCPtr<LMidiManager> GetMidiManager() const;
 
+    // Both dialogs take this as their default extension, not the wildcard: a saved name without one
+    // would end in ".*.tvk".
     static WString GetPresetFileExtension() { return u"tvk"; }
     static WString GetPresetFileWildcard() { return u"*.tvk"; }
     static WString GetPresetFileFilter();

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace Orb
 {
@@ -48,14 +49,18 @@ int32_t LParamEditPanel::Initialize()
         return result;
     CreateClassHandler();
     mFields.clear();
-    for (const ParamField& field : mLayout.fields)
+    // Kept only once every child is found: a panel that failed its set-up shows no value.
+    std::vector<RCPtr<LControl>> fields(mLayout.fields.size());
+    for (const ParamField* found : FieldsInSetUpOrder(mLayout))
     {
+        const ParamField& field = *found;
         RCPtr<LControl> control = FindByPath(*this, field.child);
         const bool choice = field.kind == ParamFieldKind::Choice;
         const bool fits = control && (choice ? dynamic_cast<LComboBox*>(control.Get()) != nullptr
                                              : dynamic_cast<LNumericUpDown*>(control.Get()) != nullptr);
+        // A pad without its note selector is refused as well: what it sends and shows needs the note.
         if (!fits)
-            ORB_THROW_RUNTIME_ERROR("Null Pointer : Can not find child " + Utf8(field.child));
+            ORB_THROW_RUNTIME_ERROR("Null Pointer : Can not find child " + Utf8(MissingChildName(field)));
         AddRequiredHandler(&LParamEditPanel::OnChildChange, RCPtr<LNotificationDistributor>(control.Get()),
                            choice ? u"NID_SELECTION_CHANGE" : u"NID_VALUE_CHANGE", ORB_THROW_SITE);
         if (const std::optional<ParamValueRange> range = FieldValueRange(field))
@@ -67,8 +72,9 @@ int32_t LParamEditPanel::Initialize()
             if (numeric->GetTextBox())
                 numeric->GetTextBox()->SetMaxLength(3);
         }
-        mFields.push_back(control);
+        fields[static_cast<size_t>(&field - mLayout.fields.data())] = control;
     }
+    mFields = std::move(fields);
     return result;
 }
 

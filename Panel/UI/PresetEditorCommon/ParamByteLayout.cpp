@@ -22,11 +22,13 @@ constexpr std::array<ParamField, 5> kTransportFields{{
 }};
 
 constexpr std::array<ParamField, 4> kPadFields{{
-    {u"noteMidiNoteSelector/numericUpDown", K::Number, 0, 0, 127, 0},
+    {u"noteMidiNoteSelector/numericUpDown", K::Number, 0, 0, 127, 0, u"noteNumericUpDown"},
     {u"programChangeNumericUpDown", K::Number, 1, 0, 127, 0},
     {u"ccNumericUpDown", K::Number, 2, 0, 127, 0},
     {u"ccTypeComboBox", K::Choice, 3, 0, 1, 0},
 }};
+// Set up: the mode, the note, the controller, then the program change.
+constexpr std::array<int, 4> kPadSetUpOrder{3, 0, 2, 1};
 
 // The low limit is written before the controller number, as the controller's own editor does.
 constexpr std::array<ParamField, 3> kKnobFields{{
@@ -34,11 +36,13 @@ constexpr std::array<ParamField, 3> kKnobFields{{
     {u"ccNumericUpDown", K::Number, 0, 0, 127, 0},
     {u"maxNumericUpDown", K::Number, 2, 0, 127, 0},
 }};
+// Set up in the bytes' order: the controller, the low limit, the high limit.
+constexpr std::array<int, 3> kKnobSetUpOrder{1, 0, 2};
 
 const ParamLayout kChannel{u"PresetEditor.ChannelCommType", 2, kChannelFields};
 const ParamLayout kTransport{u"PresetEditor.Transport", 6, kTransportFields};
-const ParamLayout kPad{u"PresetEditor.Pad", 4, kPadFields};
-const ParamLayout kKnob{u"PresetEditor.Knob", 3, kKnobFields};
+const ParamLayout kPad{u"PresetEditor.Pad", 4, kPadFields, kPadSetUpOrder};
+const ParamLayout kKnob{u"PresetEditor.Knob", 3, kKnobFields, kKnobSetUpOrder};
 
 int Signed(uint8_t byte)
 {
@@ -74,6 +78,25 @@ const ParamLayout* FindParamLayout(int32_t parameterId)
     if (parameterId <= 18)
         return &kPad;
     return &kKnob;
+}
+
+std::vector<const ParamField*> FieldsInSetUpOrder(const ParamLayout& layout)
+{
+    std::vector<const ParamField*> fields;
+    if (layout.setUpOrder.empty())
+    {
+        for (const ParamField& field : layout.fields)
+            fields.push_back(&field);
+        return fields;
+    }
+    for (const int index : layout.setUpOrder)
+        fields.push_back(&layout.fields[static_cast<size_t>(index)]);
+    return fields;
+}
+
+std::u16string MissingChildName(const ParamField& field)
+{
+    return field.missingName != nullptr ? field.missingName : field.child;
 }
 
 const ParamField* FindParamField(const ParamLayout& layout, std::u16string_view child)

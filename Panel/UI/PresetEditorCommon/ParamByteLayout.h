@@ -31,6 +31,8 @@ struct ParamField
     int minimum;
     int maximum;
     int offset;
+    // The name a missing child is reported by; null: its path.
+    const char16_t* missingName = nullptr;
 };
 
 // The fields are in the order a panel writes them when a value arrives.
@@ -39,6 +41,9 @@ struct ParamLayout
     const char16_t* panelClass;
     int length;
     std::span<const ParamField> fields;
+    // The fields' indices in the order the panel looks its children up when it is set up, which
+    // decides the missing child it reports first; empty: the fields' order.
+    std::span<const int> setUpOrder = {};
 };
 
 using ParamBytes = std::vector<uint8_t>;
@@ -53,6 +58,12 @@ const ParamLayout& KnobParamLayout();
 
 // The layout of one of the 27 parameter ids (0..26), or null for any other id.
 const ParamLayout* FindParamLayout(int32_t parameterId);
+
+// The layout's fields in the order the panel looks their children up.
+std::vector<const ParamField*> FieldsInSetUpOrder(const ParamLayout& layout);
+
+// What a missing child of the field is called in the panel's error.
+std::u16string MissingChildName(const ParamField& field);
 
 // The field of a layout shown by the child at that path, or null.
 const ParamField* FindParamField(const ParamLayout& layout, std::u16string_view child);

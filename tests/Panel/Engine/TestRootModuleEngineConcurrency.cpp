@@ -86,8 +86,11 @@ TEST_F(RootModuleEngineWorkerTest, PollingReportsTheRemoteDevicesAndEachChangeOf
     EXPECT_EQ(devices.GetAt(0), Handle("pad-b"));
     EXPECT_EQ(devices.GetAt(1), Handle("pad-c"));
 
-    // Turned on again: answered at once, without another first query.
+    // Turned off and on again: answered at once with the first query's answer, without another one.
+    ASSERT_EQ(engine->SetDeviceListPolling(false), 0);
+    ASSERT_FALSE(engine->IsDeviceListPolling());
     EXPECT_EQ(engine->SetDeviceListPolling(true), 0);
+    EXPECT_TRUE(engine->IsDeviceListPolling());
     const std::string calls = script->ListCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), 'F'), 1);
 }

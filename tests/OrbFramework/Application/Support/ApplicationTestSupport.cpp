@@ -43,6 +43,7 @@ LDesktopApplication::Services MakeServices(TestApplication::Parts& parts)
                         options.clientRect.height};
         state.title = options.title;
         state.resizable = options.resizable;
+        state.workArea = parts.workArea;
         return std::unique_ptr<Platform::NativeWindow>(new Platform::FakeNativeWindow(parts.nextId++, state));
     };
     return services;

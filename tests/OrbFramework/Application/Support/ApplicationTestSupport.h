@@ -57,6 +57,8 @@ public:
         Platform::Profile profile{""};
         // One state per native window made, in order.
         std::deque<Platform::FakeNativeWindow::State> windows;
+        // The work area of the windows made from now on.
+        Platform::WindowRect workArea{0, 0, 1920, 1040};
         uint32_t nextId = 1;
     };
 

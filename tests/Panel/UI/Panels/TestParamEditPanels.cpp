@@ -293,7 +293,7 @@ TEST_P(MissingChildTest, APanelWithoutAChildIsNotMade)
         error = thrown.what();
     }
     EXPECT_THAT(error, ::testing::HasSubstr(GetParam().error));
-    EXPECT_FALSE(ui.Find("pad") || ui.Find("padBank1") || ui.Find("padCommType") ||
+    EXPECT_FALSE(ui.Find("pad") || ui.Find("knob") || ui.Find("padBank1") || ui.Find("padCommType") ||
                  ui.Find("noteMidiNoteSelector"));
 }
 
@@ -303,9 +303,29 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"pad without mode", PadPanel("pad", 0, 0, "ccTypeComboBox"),
                     "Can not find child ccTypeComboBox"},
         MissingCase{"pad without note selector", PadPanel("pad", 0, 0, "noteMidiNoteSelector"),
-                    "Can not find child noteMidiNoteSelector/numericUpDown"},
+                    "Can not find child noteNumericUpDown"},
+        MissingCase{"pad whose note selector has no field",
+                    PadPanel("pad", 0, 0, "noteMidiNoteSelector/numericUpDown"),
+                    "Can not find child noteNumericUpDown"},
         MissingCase{"pad without program change", PadPanel("pad", 0, 0, "programChangeNumericUpDown"),
                     "Can not find child programChangeNumericUpDown"},
+        // Children are looked up mode, note, controller, program change: the first missing is named.
+        MissingCase{"pad without note selector and mode",
+                    PadPanel("pad", 0, 0, "noteMidiNoteSelector ccTypeComboBox"),
+                    "Can not find child ccTypeComboBox"},
+        MissingCase{"pad without program change and controller",
+                    PadPanel("pad", 0, 0, "programChangeNumericUpDown ccNumericUpDown"),
+                    "Can not find child ccNumericUpDown"},
+        MissingCase{"pad without program change and note selector",
+                    PadPanel("pad", 0, 0, "programChangeNumericUpDown noteMidiNoteSelector"),
+                    "Can not find child noteNumericUpDown"},
+        // A knob's: controller, low limit, high limit.
+        MissingCase{"knob without low limit and controller",
+                    KnobPanel("knob", 0, 0, "minNumericUpDown ccNumericUpDown"),
+                    "Can not find child ccNumericUpDown"},
+        MissingCase{"knob without high limit and low limit",
+                    KnobPanel("knob", 0, 0, "maxNumericUpDown minNumericUpDown"),
+                    "Can not find child minNumericUpDown"},
         MissingCase{"bank without pad5", PadBank("padBank1", 0, 0, "pad5"), "OrbRESULT = 80004005"},
         MissingCase{"channel without combo",
                     PanelBox("PresetEditor.ChannelCommType", "padCommType", 0, 0, 100, 20, "Fixture.Panel",

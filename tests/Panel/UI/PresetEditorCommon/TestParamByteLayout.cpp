@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,39 @@ TEST(ParamByteLayout, TheTwentySevenIdsAndTheirLengths)
         }
     EXPECT_EQ(FindParamLayout(-2), nullptr);
     EXPECT_EQ(FindParamLayout(27), nullptr);
+}
+
+// The order a panel looks its children up in, by the names a missing one is reported by; every field
+// comes once.
+TEST(ParamByteLayout, PanelsLookTheirChildrenUpInTheirOwnOrder)
+{
+    const struct
+    {
+        const char* what;
+        const ParamLayout& layout;
+        std::vector<std::u16string> names;
+    } cases[] = {
+        {"channel", ChannelParamLayout(), {u"midiChannelComboBox"}},
+        {"transport",
+         TransportParamLayout(),
+         {u"noteRepeatTimeDivisionComboBox", u"noteRepeatClockComboBox", u"swingTypeComboBox",
+          u"tapTempComoBox", u"tempoNumericUpDown"}},
+        {"pad",
+         PadParamLayout(),
+         {u"ccTypeComboBox", u"noteNumericUpDown", u"ccNumericUpDown", u"programChangeNumericUpDown"}},
+        {"knob", KnobParamLayout(), {u"ccNumericUpDown", u"minNumericUpDown", u"maxNumericUpDown"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::vector<const ParamField*> order = FieldsInSetUpOrder(c.layout);
+        std::vector<std::u16string> names;
+        for (const ParamField* field : order)
+            names.push_back(MissingChildName(*field));
+        EXPECT_EQ(names, c.names);
+        for (const ParamField& field : c.layout.fields)
+            EXPECT_EQ(std::count(order.begin(), order.end(), &field), 1);
+    }
 }
 
 TEST(ParamByteLayout, ShortValuesAreNeitherReadNorWritten)

@@ -95,21 +95,44 @@ std::string TransportPanel(int x, int y)
                         PanelCombo("tapTempComoBox", 225, 0, 50) + PanelField("tempoNumericUpDown", 290, 0));
 }
 
+namespace
+{
+// Whether a space-separated list names the child.
+bool Lists(const std::string& without, const std::string& child)
+{
+    return (" " + without + " ").find(" " + child + " ") != std::string::npos;
+}
+} // namespace
+
 std::string PadPanel(const std::string& name, int x, int y, const std::string& without)
 {
     std::string inner;
-    if (without != "noteMidiNoteSelector")
+    const std::string noteNames =
+        PanelLabel("noteNameLabel", 62, 0, 22) + PanelLabel("octaveNameLabel", 86, 0, 22);
+    if (Lists(without, "noteMidiNoteSelector/numericUpDown"))
         inner +=
-            PanelBox("PresetEditor.MidiNoteSelector", "noteMidiNoteSelector", 0, 0, 110, 20, "Fixture.Panel",
-                     PanelField("numericUpDown", 0, 0) + PanelLabel("noteNameLabel", 62, 0, 22) +
-                         PanelLabel("octaveNameLabel", 86, 0, 22));
-    if (without != "programChangeNumericUpDown")
+            PanelBox("Framework.Panel", "noteMidiNoteSelector", 0, 0, 110, 20, "Fixture.Panel", noteNames);
+    else if (!Lists(without, "noteMidiNoteSelector"))
+        inner += PanelBox("PresetEditor.MidiNoteSelector", "noteMidiNoteSelector", 0, 0, 110, 20,
+                          "Fixture.Panel", PanelField("numericUpDown", 0, 0) + noteNames);
+    if (!Lists(without, "programChangeNumericUpDown"))
         inner += PanelField("programChangeNumericUpDown", 0, 22);
-    if (without != "ccNumericUpDown")
+    if (!Lists(without, "ccNumericUpDown"))
         inner += PanelField("ccNumericUpDown", 62, 22);
-    if (without != "ccTypeComboBox")
+    if (!Lists(without, "ccTypeComboBox"))
         inner += PanelCombo("ccTypeComboBox", 0, 44, 100);
     return PanelBox("PresetEditor.Pad", name, x, y, 115, 66, "Fixture.Panel", inner);
+}
+
+std::string KnobPanel(const std::string& name, int x, int y, const std::string& without)
+{
+    std::string inner = PanelLabel("knobNameLabel", 0, 0, 60);
+    const std::pair<const char*, int> fields[] = {
+        {"ccNumericUpDown", 20}, {"minNumericUpDown", 42}, {"maxNumericUpDown", 64}};
+    for (const auto& [field, top] : fields)
+        if (!Lists(without, field))
+            inner += PanelField(field, 0, top);
+    return PanelBox("PresetEditor.Knob", name, x, y, 64, 86, "Fixture.Panel", inner);
 }
 
 std::string PadBank(const std::string& name, int x, int y, const std::string& withoutPad)
@@ -128,10 +151,7 @@ std::string KnobBank(int x, int y)
 {
     std::string knobs;
     for (int i = 0; i < 8; ++i)
-        knobs +=
-            PanelBox("PresetEditor.Knob", "knob" + std::to_string(i + 1), i * 66, 0, 64, 86, "Fixture.Panel",
-                     PanelLabel("knobNameLabel", 0, 0, 60) + PanelField("ccNumericUpDown", 0, 20) +
-                         PanelField("minNumericUpDown", 0, 42) + PanelField("maxNumericUpDown", 0, 64));
+        knobs += KnobPanel("knob" + std::to_string(i + 1), i * 66, 0);
     return PanelBox("PresetEditor.KnobBank", "knobBank1", x, y, 530, 88, "Fixture.Panel", knobs);
 }
 

@@ -51,8 +51,11 @@ std::string PanelCombo(const std::string& name, int x, int y, int w);
 
 std::string ChannelPanel(const std::string& name, int x, int y);
 std::string TransportPanel(int x, int y);
-// A pad without the named child ("" for a whole pad).
+// A pad without the children named, space-separated ("" for a whole pad);
+// "noteMidiNoteSelector/numericUpDown" makes its note selector a plain panel without the note field.
 std::string PadPanel(const std::string& name, int x, int y, const std::string& without = "");
+// A knob without the children named, space-separated.
+std::string KnobPanel(const std::string& name, int x, int y, const std::string& without = "");
 std::string PadBank(const std::string& name, int x, int y, const std::string& withoutPad = "");
 std::string KnobBank(int x, int y);
 
