@@ -236,6 +236,13 @@ int32_t LFrameworkProcess::LoadResourcesWhileTheVideoStarts()
     return loading.get();
 }
 
+void LFrameworkProcess::DefaultAfterFirstFrame()
+{
+    // The start frees most of what it took (the documents read, the resources' text, the first paint's
+    // buffers); the allocator would keep that under the warmer's setting for the rest of the run.
+    Platform::HeapWarmer::GiveBackFreeMemory();
+}
+
 void LFrameworkProcess::ReleaseEarlySdl()
 {
     mEarlyVideo.reset();
@@ -295,12 +302,18 @@ int32_t LFrameworkProcess::Run()
         mInstance->Listen([raw = app.Get()](std::string text) { raw->QueueHandOver(std::move(text)); });
     // The first-frame report (taken at the start of Main) gets one byte once the main window's first
     // frame is shown, then is closed: it is the inherited pipe, never a descriptor of the program's own.
-    if (mFirstFrameReport >= 0)
+    // What comes after the first frame follows the report, so that it never delays it.
+    if (mFirstFrameReport >= 0 || mOptions.afterFirstFrame)
         app->SetFirstFrameAction(
-            [descriptor = std::exchange(mFirstFrameReport, -1)]
+            [descriptor = std::exchange(mFirstFrameReport, -1), after = mOptions.afterFirstFrame]
             {
-                [[maybe_unused]] const ssize_t written = ::write(descriptor, "1", 1);
-                ::close(descriptor);
+                if (descriptor >= 0)
+                {
+                    [[maybe_unused]] const ssize_t written = ::write(descriptor, "1", 1);
+                    ::close(descriptor);
+                }
+                if (after)
+                    after();
             });
     if (mOptions.onRunning)
         mOptions.onRunning(*app);

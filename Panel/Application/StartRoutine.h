@@ -26,6 +26,9 @@ namespace Orb
 class LFrameworkProcess
 {
 public:
+    // What Options::afterFirstFrame does unless set otherwise: gives back the heap the start freed.
+    static void DefaultAfterFirstFrame();
+
     struct Options
     {
         // The words after the program's name; joined by blanks they are the command line that is
@@ -50,6 +53,10 @@ public:
         // tree, the main window's picture and its first paint: about 10 MiB for the editor's skin):
         // that much is brought in on a thread of its own while the video starts (HeapWarmer); 0: none.
         size_t startupHeapBytes = size_t(12) << 20;
+        // Run once on the main thread right after the main window's first frame is shown (and reported):
+        // by default it gives back to the system the heap the start has freed, which the allocator keeps
+        // otherwise (HeapWarmer::KeptFreeBytes); null: nothing.
+        std::function<void()> afterFirstFrame = DefaultAfterFirstFrame;
         // The splash screen's window, made when a splash image is found; null: the program's own.
         std::function<std::unique_ptr<ISplashWindow>()> splashWindow;
     };

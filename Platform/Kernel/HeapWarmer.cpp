@@ -47,4 +47,13 @@ bool HeapWarmer::KeepLargeBlocksInTheHeap()
 #endif
 }
 
+bool HeapWarmer::GiveBackFreeMemory()
+{
+#if defined(__GLIBC__)
+    return malloc_trim(0) == 1;
+#else
+    return false;
+#endif
+}
+
 } // namespace Platform

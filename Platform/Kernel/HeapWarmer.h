@@ -37,6 +37,10 @@ public:
     static constexpr size_t KeptFreeBytes = size_t(32) << 20;
     // Sets the allocator as described above; false where the allocator takes no such settings.
     static bool KeepLargeBlocksInTheHeap();
+    // Hands the heap's free memory back to the system: what the setting above keeps at the heap's top
+    // and the free pages inside it. For a program whose start has freed what only the start needed.
+    // True when some went back; false when none did or the allocator takes no such request.
+    static bool GiveBackFreeMemory();
 
 private:
     unsigned char* mBlock = nullptr;

@@ -370,6 +370,54 @@ TEST_F(StartRoutineTest, TheFirstFrameShowsTheProgramAndIsReportedAfterIt)
     ::close(ends[0]);
 }
 
+// What follows the first frame runs once, once the main window's first frame is drawn and, when a report
+// is asked for, after the report: with a report pipe and without one (the start's freed heap goes back
+// to the system whether or not anybody waits for the first frame). By default it is that giving back.
+TEST_F(StartRoutineTest, WhatFollowsTheFirstFrameRunsOnceAfterItWithOrWithoutAReport)
+{
+    const LFrameworkProcess::Options defaults;
+    const auto* const byDefault = defaults.afterFirstFrame.target<void (*)()>();
+    ASSERT_NE(byDefault, nullptr) << "nothing follows the first frame by default";
+    EXPECT_EQ(*byDefault, &LFrameworkProcess::DefaultAfterFirstFrame);
+    for (const bool reported : {true, false})
+    {
+        SCOPED_TRACE(reported ? "with a report pipe" : "without a report pipe");
+        int ends[2] = {-1, -1};
+        ASSERT_EQ(::pipe(ends), 0);
+        if (reported)
+            ::setenv("ORB_FIRST_FRAME_FD", std::to_string(ends[1]).c_str(), 1);
+        else
+            ::unsetenv("ORB_FIRST_FRAME_FD");
+        std::vector<FrameRecord> frames;
+        gFrames = &frames;
+        gReportEnd = ends[0];
+        EditorTest::DesktopParts fresh;
+        LFrameworkProcess::Options options = EditorTest::MakeStartOptions(fresh, home);
+        options.parts = fresh.Make(true);
+        struct Call
+        {
+            size_t framesDrawn;
+            bool reportWritten;
+        };
+        std::vector<Call> calls;
+        options.afterFirstFrame = [&]
+        {
+            pollfd report{ends[0], POLLIN, 0};
+            calls.push_back({frames.size(), ::poll(&report, 1, 0) == 1});
+        };
+        LRenderer::RegisterCreator(kRendererRaster, &MakeFrameWatchingRenderer);
+        EXPECT_EQ(LFrameworkProcess(std::move(options)).Main(), 1);
+        LRenderer::RegisterCreator(kRendererRaster, nullptr);
+        gFrames = nullptr;
+        ::close(ends[0]);
+        if (!reported)
+            ::close(ends[1]);
+        ASSERT_EQ(calls.size(), 1u) << "what follows the first frame ran other than once";
+        EXPECT_GE(calls.front().framesDrawn, 1u) << "it ran before the first frame was drawn";
+        EXPECT_EQ(calls.front().reportWritten, reported) << "it ran before the first frame was reported";
+    }
+}
+
 // The debug switch is read from the command line in any letter case; the port must be a number from 1
 // to 65535 of at least two characters, else nothing changes.
 TEST_F(StartRoutineTest, DebugSwitchSelectsTheDatagramTarget)

@@ -171,6 +171,33 @@ TEST(HeapWarmerConcurrency, TheThreadsNextAllocationsTakeTheWarmedPages)
         std::free(memory);
     EXPECT_LT(ThreadFaults() - before, 32) << "the allocations met first-write faults";
 }
+
+// Pages of the range that are in memory; a page no longer mapped (the heap's top handed back) is not.
+size_t PagesIn(void* first, size_t pages)
+{
+    size_t in = 0;
+    for (size_t i = 0; i < pages; ++i)
+    {
+        unsigned char state = 0;
+        if (mincore(static_cast<unsigned char*>(first) + i * kPage, kPage, &state) == 0 && (state & 1) != 0)
+            ++in;
+    }
+    return in;
+}
+
+// The freed block that the allocator keeps goes back to the system when asked: its pages are no longer
+// in memory, but for the few that the test's own small allocations may take meanwhile.
+TEST(HeapWarmerConcurrency, TheKeptFreeBlockGoesBackWhenAsked)
+{
+    constexpr size_t kBytes = size_t(8) << 20;
+    Platform::HeapWarmer heap(kBytes);
+    const auto [first, pages] = WholePages(heap.GetBlock());
+    ASSERT_GT(pages, 0u);
+    heap.Release();
+    ASSERT_EQ(pages, PagesIn(first, pages)) << "the freed block went back before it was asked for";
+    EXPECT_TRUE(Platform::HeapWarmer::GiveBackFreeMemory());
+    EXPECT_LT(PagesIn(first, pages), pages / 64) << "the freed block stayed in memory";
+}
 #endif
 
 } // namespace
