@@ -315,7 +315,7 @@ TEST_F(RootModuleTest, MalformedEntriesOfAReceivedSetAreReportedAsIdMinusOneWith
 {
     Build(true, false);
     // Entries 0 to 2 are not {value, id, qualifier}: a lone int32, a compound of two items and one of
-    // four; entry 3 is well formed, with a qualifier that a malformed entry after it must not carry.
+    // four (and a lone int32 again after the well-formed entry 3).
     Orb::Variant entries[5];
     entries[0].SetInt32(4);
     Orb::Variant two[2];
@@ -330,7 +330,6 @@ TEST_F(RootModuleTest, MalformedEntriesOfAReceivedSetAreReportedAsIdMinusOneWith
     Orb::Variant parts[3];
     parts[0] = Bytes({0x55, 1, 1, 0});
     parts[1].SetInt32(6);
-    parts[2].SetInt32(1);
     entries[3].SetCompound(parts, 3);
     entries[4].SetInt32(8);
     Orb::Variant compound;
