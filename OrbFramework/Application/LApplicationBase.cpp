@@ -50,14 +50,14 @@ constexpr NamedCursor kCursors[] = {
     {u"UI_CURSOR_IBEAM", Platform::SystemCursor::IBeam},
     {u"UI_CURSOR_WAIT", Platform::SystemCursor::Wait},
     {u"UI_CURSOR_CROSS", Platform::SystemCursor::Crosshair},
-    {u"UI_CURSOR_UP_ARROW", Platform::SystemCursor::Arrow},
+    {u"UI_CURSOR_UP_ARROW", Platform::SystemCursor::UpArrow},
     {u"UI_CURSOR_SIZE_ALL", Platform::SystemCursor::SizeAll},
     {u"UI_CURSOR_SIZE_NWSE", Platform::SystemCursor::SizeNWSE},
     {u"UI_CURSOR_SIZE_NESW", Platform::SystemCursor::SizeNESW},
     {u"UI_CURSOR_SIZE_WE", Platform::SystemCursor::SizeWE},
     {u"UI_CURSOR_SIZE_NS", Platform::SystemCursor::SizeNS},
     {u"UI_CURSOR_HAND", Platform::SystemCursor::Hand},
-    {u"UI_CURSOR_HELP", Platform::SystemCursor::Arrow},
+    {u"UI_CURSOR_HELP", Platform::SystemCursor::Help},
     {u"UI_CURSOR_NO_DROP", Platform::SystemCursor::No},
 };
 } // namespace

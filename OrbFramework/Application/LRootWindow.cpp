@@ -203,7 +203,7 @@ CursorHandle LRootWindow::SetCursor(CursorHandle cursor)
     if (!mOS)
         return 0;
     if (cursor == 0)
-        cursor = GetUICursor(UICursorName::Arrow);
+        cursor = GetUICursor(UICursorName::Default);
     return mOS->SetCursor(cursor);
 }
 

@@ -15,11 +15,15 @@ const char16_t* LNotificationClient::Subscribe(const RCPtr<LNotificationDistribu
     const char16_t* id = InternNID(name);
     if (id == nullptr)
         return nullptr;
-    const RCPtr<LNotificationClient> self(this);
+    RCPtr<LNotificationClient> self(this);
     MutexLock lock(mClientLock);
     const int32_t result = distributor->Register(self, id, flags);
     if (result == S_OK)
     {
+        // Let go before the new record's reference counts as internal, while that record still holds this
+        // client: a client that no smart pointer holds yet (one subscribing from its constructor) must not
+        // find only internal references left and take itself apart.
+        self = nullptr;
         // The new record holds a reference on this client that must not keep it alive.
         AddInternalReferences(1);
         ++mSubscriptionCount;

@@ -23,6 +23,9 @@ enum class SystemCursor : uint8_t
     SizeAll,
     No,
     Hand,
+    // No system cursor of SDL shows these two: they are drawn by the program.
+    UpArrow,
+    Help,
 };
 
 // The usable area of the first display; (0, 0, 1024, 768) when there is no display.

@@ -414,7 +414,7 @@ CursorHandle LControl::ApplyCursor()
     const RCPtr<IRootWindowServices> root = GetRootWindow();
     if (!root)
         return 0;
-    return root->SetCursor(mCursor != 0 ? mCursor : GetUICursor(UICursorName::Arrow));
+    return root->SetCursor(mCursor != 0 ? mCursor : GetUICursor(UICursorName::Default));
 }
 
 bool LControl::ContainsPoint(const PointI& point) const

@@ -84,6 +84,7 @@ DebugConsoleSwitch ParseDebugConsoleSwitch(std::string_view commandLine)
         return result;
     }
     const int64_t port = ParsePortNumber(std::string_view(upper).substr(portStart, portEnd - portStart));
+    // A port beyond 16 bits is refused, not cut to 16 bits: cut, it sent the log to some other port.
     if (port < 1 || port > kHighestPort)
     {
         return result;

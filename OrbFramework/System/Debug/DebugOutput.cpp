@@ -89,6 +89,7 @@ void DebugOutput::SetUdpTarget(const char* host, int32_t port)
 
 bool DebugOutput::HasUdpTarget() const
 {
+    // A port beyond 16 bits keeps the text here: cut to 16 bits, it went to some other port.
     return mLogPort > 0 && mLogPort <= kHighestPort;
 }
 

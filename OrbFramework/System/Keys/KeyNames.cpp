@@ -206,6 +206,8 @@ uint32_t VirtualKeyFromName(const WString& name)
 
 WString VirtualKeyDisplayName(uint32_t virtualKey)
 {
+    // Builds the tables too when it is the first lookup: answering from tables that only a name lookup
+    // builds gave every key an empty name (a shortcut shown as "Ctrl+").
     const auto& display = BuildKeyNameTables().displayNameByKey;
     const auto found = display.find(virtualKey);
     return found == display.end() ? WString() : found->second;

@@ -152,19 +152,12 @@ int32_t File::Open(const WString& folderOrPath, const WString& fileName, uint32_
     if (!fileName.IsEmpty())
     {
         mName = fileName;
-        if (folderOrPath.IsEmpty())
+        mPath = folderOrPath;
+        if (folderOrPath.IsEmpty() || !IsSeparator(folderOrPath.GetData()[folderOrPath.GetLength() - 1]))
         {
-            mPath = fileName;
+            mPath += WString(u"/");
         }
-        else
-        {
-            mPath = folderOrPath;
-            if (!IsSeparator(folderOrPath.GetData()[folderOrPath.GetLength() - 1]))
-            {
-                mPath += WString(u"/");
-            }
-            mPath += fileName;
-        }
+        mPath += fileName;
     }
     else
     {

@@ -35,10 +35,10 @@ public:
     File& operator=(const File& other);
     virtual ~File();
 
-    // With a file name, opens folder + "/" + name; with an empty name the first argument is the whole
-    // path (both empty throws "invalid pathname"). 0 opened, 1 open already (nothing changes), E_FAIL
-    // when the system refuses (missing file without FileCreate, existing file with FileCreate and
-    // FileExclusive, no access, a folder).
+    // With a file name, opens folder + "/" + name (an empty folder gives "/" + name, from the root); with
+    // an empty name the first argument is the whole path (both empty throws "invalid pathname"). 0 opened, 1
+    // open already (nothing changes), E_FAIL when the system refuses (missing file without FileCreate,
+    // existing file with FileCreate and FileExclusive, no access, a folder).
     virtual int32_t Open(const WString& folderOrPath, const WString& fileName, uint32_t flags);
     // Closes the descriptor when no other File shares it (deleting the file with FileDeleteOnClose)
     // and lets go of it; a File that shares its descriptor stays open. Always 0.

@@ -1,5 +1,6 @@
 #include "Platform/Window/SystemInput.h"
 
+#include "Platform/Window/Sdl/SdlDrawnCursors.h"
 #include "Platform/Window/VirtualKeys.h"
 
 #include <SDL2/SDL.h>
@@ -90,7 +91,7 @@ void GetVirtualKeyState(uint32_t virtualKey, bool& down, bool& toggled)
 
 CursorHandle GetSystemCursor(SystemCursor kind)
 {
-    static SDL_Cursor* cursors[12] = {};
+    static CursorHandle cursors[14] = {};
     const auto index = static_cast<size_t>(kind);
     if (index >= std::size(cursors) || SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return 0;
@@ -99,9 +100,11 @@ CursorHandle GetSystemCursor(SystemCursor kind)
         SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_WAITARROW, SDL_SYSTEM_CURSOR_SIZENWSE,
         SDL_SYSTEM_CURSOR_SIZENESW,  SDL_SYSTEM_CURSOR_SIZEWE,    SDL_SYSTEM_CURSOR_SIZENS,
         SDL_SYSTEM_CURSOR_SIZEALL,   SDL_SYSTEM_CURSOR_NO,        SDL_SYSTEM_CURSOR_HAND};
-    if (!cursors[index])
-        cursors[index] = SDL_CreateSystemCursor(ids[index]);
-    return reinterpret_cast<CursorHandle>(cursors[index]);
+    if (cursors[index] == 0)
+        cursors[index] = index < std::size(ids)
+                             ? reinterpret_cast<CursorHandle>(SDL_CreateSystemCursor(ids[index]))
+                             : CreateDrawnCursor(kind);
+    return cursors[index];
 }
 
 int32_t ShowPointer(bool show)

@@ -3,6 +3,7 @@
 #include "OrbFramework/ControlBase/Control/Support/ControlTestSupport.h"
 #include "OrbFramework/ControlBase/ControlFactory/LLayoutDescriptor.h"
 #include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
+#include "OrbFramework/Globals/FrameworkGlobals.h"
 #include "OrbFramework/Notification/LNotification.h"
 #include "OrbFramework/Renderer/RectRegion.h"
 
@@ -80,6 +81,16 @@ TEST_F(RootWindowTest, AContainerThatLeavesTakesTheCaptureAndTheFocusHeldInsideI
         EXPECT_EQ(b->SetFocus(true), S_OK);
         EXPECT_EQ(rootWindow->GetFocusControl().Get(), b.Get());
     }
+}
+
+// The default cursor constant, not the first one of the same text.
+TEST_F(RootWindowTest, AWindowGivenNoCursorAsksForTheDefaultCursorName)
+{
+    app->cursorNamesAsked.clear();
+    rootWindow->SetCursor(0);
+    ASSERT_EQ(app->cursorNamesAsked.size(), 1u);
+    EXPECT_EQ(app->cursorNamesAsked[0], GetUICursorName(UICursorName::Default).GetData());
+    EXPECT_NE(app->cursorNamesAsked[0], GetUICursorName(UICursorName::Arrow).GetData());
 }
 
 TEST_F(RootWindowTest, ReleaseWithoutCaptureHolderReachesNoControl)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace
 {
 
@@ -12,6 +14,28 @@ using Orb::LNotificationDistributor;
 using Orb::RCPtr;
 using OrbTest::CountedDistributor;
 using OrbTest::RecordingClient;
+
+// What a client that subscribes from its own constructor saw there.
+struct ConstructorProbe
+{
+    std::atomic<int> destroyed{0};
+    int destroyedDuringSubscribe = -1;
+    const char16_t* id = nullptr;
+};
+
+// Subscribes before any smart pointer holds it, as controls that register in their constructors do.
+class SubscribingFromConstructorClient : public RecordingClient
+{
+public:
+    SubscribingFromConstructorClient(const RCPtr<LNotificationDistributor>& distributor,
+                                     ConstructorProbe& probe)
+        : RecordingClient("constructor", nullptr, &probe.destroyed)
+    {
+        probe.id = Subscribe(distributor, u"NID_TEST_FROM_CONSTRUCTOR");
+        // Read through the probe only: a client that took itself apart must not be touched again.
+        probe.destroyedDuringSubscribe = probe.destroyed.load();
+    }
+};
 
 class NotificationClient : public ::testing::Test
 {
@@ -103,6 +127,28 @@ TEST_F(NotificationClient, ReleaseInternalReferencesUnsubscribesAndReportsWhatRe
     EXPECT_EQ(client->GetSubscriptionCount(), 0);
     extra = nullptr;
     EXPECT_EQ(client->ReleaseInternalReferences(), Orb::S_OK);
+}
+
+TEST_F(NotificationClient, ClientSubscribingFromItsConstructorSurvivesAndIsDestroyedOnceByItsLastHolder)
+{
+    ConstructorProbe probe;
+    auto* raw = new SubscribingFromConstructorClient(first, probe);
+    ASSERT_EQ(probe.destroyedDuringSubscribe, 0) << "the client was destroyed inside its own Subscribe";
+    RCPtr<SubscribingFromConstructorClient> held(raw);
+
+    EXPECT_EQ(probe.id, Orb::InternNID(u"NID_TEST_FROM_CONSTRUCTOR"));
+    EXPECT_EQ(held->GetSubscriptionCount(), 1);
+    EXPECT_EQ(held->GetInternalReferenceCount(), 1);
+    EXPECT_EQ(held->GetReferenceCount(), 2);
+    EXPECT_TRUE(first->IsRegistered(RCPtr<LNotificationClient>(held)));
+    EXPECT_EQ(first->Distribute(Orb::LNotification::Create(u"NID_TEST_FROM_CONSTRUCTOR")), Orb::S_OK);
+    EXPECT_EQ(held->GetReceived(), 1);
+
+    held = nullptr;
+    EXPECT_EQ(probe.destroyed.load(), 1);
+    EXPECT_EQ(first->GetRegistrationCount(), 0);
+    first = nullptr;
+    EXPECT_EQ(probe.destroyed.load(), 1);
 }
 
 TEST_F(NotificationClient, PlainClientIgnoresWhatItReceives)

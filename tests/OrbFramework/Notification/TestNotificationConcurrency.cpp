@@ -228,7 +228,13 @@ TEST(NotificationConcurrency, DistributionOnAWorkerWhileTheUIThreadAddsAndRemove
         EXPECT_EQ(owner->table->AddHandler(&CaptureOwner::OnCaptured, midi, kId), Orb::S_OK);
         std::this_thread::yield();
         if (requests == 0)
+        {
             firstHandlerAdded.count_down();
+            // The first handler stays until a distribution has reached it (or the worker has ended
+            // without reaching it, which the check after the join reports).
+            EXPECT_TRUE(OrbTest::WaitedUntil([&] { return owner->handled.load() > 0 || done.load(); },
+                                             "distribution reaching the first handler"));
+        }
         owner->Unsubscribe(midi, kId);
         ++requests;
     } while (!done.load());
@@ -236,7 +242,7 @@ TEST(NotificationConcurrency, DistributionOnAWorkerWhileTheUIThreadAddsAndRemove
 
     EXPECT_EQ(permanent->GetReceived(), kDistributions);
     EXPECT_LE(owner->handled.load(), kDistributions);
-    EXPECT_GT(requests, 0);
+    EXPECT_GT(owner->handled.load(), 0) << "no distribution reached a handler that the UI thread added";
     EXPECT_EQ(owner->table->GetEntryCount(), 0u);
     EXPECT_EQ(owner->GetSubscriptionCount(), 0);
     permanent->UnsubscribeAll();

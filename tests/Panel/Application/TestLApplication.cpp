@@ -261,6 +261,26 @@ TEST_F(ApplicationTest, DropCursorConstantsGiveTheEditorsCursors)
     EXPECT_EQ(app->GetCursor(WString(u"UI_CURSOR_DROP_MOVE")), arrow);
 }
 
+// SDL has no system cursor for the upward arrow and the arrow with a question mark: they are drawn, each
+// its own cursor, found by the constant and by its text alike.
+TEST_F(ApplicationTest, UpArrowAndHelpCursorsAreTheirOwn)
+{
+    Platform::SdlVideo video;
+    RCPtr<LApplication> app = Make();
+    const CursorHandle arrow = app->GetCursor(WString(u"UI_CURSOR_ARROW"));
+    if (!video.IsReady() || arrow == 0)
+        GTEST_SKIP() << "the video driver makes no cursors";
+    const CursorHandle up = app->GetCursor(GetUICursorName(UICursorName::UpArrow));
+    const CursorHandle help = app->GetCursor(GetUICursorName(UICursorName::Help));
+    EXPECT_NE(up, 0u);
+    EXPECT_NE(help, 0u);
+    EXPECT_NE(up, arrow);
+    EXPECT_NE(help, arrow);
+    EXPECT_NE(up, help);
+    EXPECT_EQ(app->GetCursor(WString(u"UI_CURSOR_UP_ARROW")), up);
+    EXPECT_EQ(app->GetCursor(WString(u"UI_CURSOR_HELP")), help);
+}
+
 // A normal main window of the editor's size at (left, top), as the main window stores it.
 static Platform::WindowPlacement MainWindowAt(int32_t left, int32_t top)
 {

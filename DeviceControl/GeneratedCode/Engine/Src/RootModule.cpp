@@ -265,9 +265,8 @@ void LRootModule::OnParamValues(const Orb::ParamValues& values)
     Orb::ParamDescriptor descriptor;
     while (!entries.AtEnd())
     {
-        // A malformed entry carries no id to report it under; it is passed over.
-        if (entries.Next(value, descriptor.id, descriptor.qualifier) != 0)
-            continue;
+        // A malformed entry reads as id -1 with an empty value: it has no owner and is reported so.
+        entries.Next(value, descriptor.id, descriptor.qualifier);
         const int32_t id = descriptor.id;
         // The store lock keeps the tree: program ids find their owner without references.
         LParameterizedModule* owner = nullptr;

@@ -78,6 +78,12 @@ public:
     int32_t GetSettingsFile(int32_t kind) override { return kind == kUserSettings ? settingsHandle : 0; }
     void RunMessageLoop() override;
     int32_t HandleForwardedCommandLine(const WString& commandLine) override;
+    // Records the storage of the name asked for, then answers as the desktop application does.
+    CursorHandle GetCursor(const WString& name) override
+    {
+        cursorNamesAsked.push_back(name.GetData());
+        return LDesktopApplication::GetCursor(name);
+    }
     // Records the event, then answers as the desktop application does.
     intptr_t OnPowerBroadcast(uint32_t event, intptr_t data) override
     {
@@ -91,6 +97,8 @@ public:
     int32_t settingsHandle = 0;
     std::vector<std::string> forwardedCommandLines;
     std::vector<uint32_t> powerEvents;
+    // The character storage of every cursor name asked for, so that the constants are told apart.
+    std::vector<const char16_t*> cursorNamesAsked;
 
     using LDesktopApplication::GetSystemCursorPos;
 

@@ -176,7 +176,7 @@ TEST_F(ControlDrag, DragAndDropFindsTargetsShowsCursorsAndDrops)
 
     EXPECT_EQ(bin->mEvents, (std::vector<std::string>{"enter item", "leave item", "enter item", "drop item",
                                                       "leave item"}));
-    EXPECT_EQ(mApp.CursorName(mWindow->mCursor), "UI_CURSOR_ARROW");
+    EXPECT_EQ(mApp.CursorName(mWindow->mCursor), "UI_CURSOR_ARROW (default)");
     EXPECT_TRUE(mItem->GetLayout()->GetClipToParent());
     EXPECT_FALSE(mItem->GetLayout()->IsDocked(0));
 }

@@ -244,4 +244,14 @@ TEST_F(ControlMouse, AControlCursorShowsWhileHoveredAndTheOldOneComesBack)
     EXPECT_EQ(mWindow->mCursor, 77u);
 }
 
+TEST_F(ControlMouse, AHoveredControlWhoseCursorIsTakenAwayShowsTheDefaultCursor)
+{
+    const RCPtr<TestControl> link = MakeControl(mRoot.Get(), u"link", 20, 20, 40, 40);
+    link->SetCursor(mApp.GetCursor(u"UI_CURSOR_HAND"));
+    mWindow->Move(PointI(30, 30));
+    ASSERT_EQ(mApp.CursorName(mWindow->mCursor), "UI_CURSOR_HAND");
+    link->SetCursor(0);
+    EXPECT_EQ(mApp.CursorName(mWindow->mCursor), "UI_CURSOR_ARROW (default)");
+}
+
 } // namespace

@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"PortZeroChangesNothing", "editor -DEBUG_CONSOLE:00", {}},
         SwitchCase{"NegativePortChangesNothing", "editor -DEBUG_CONSOLE:-5000", {}},
         SwitchCase{"PortAboveRangeChangesNothing", "editor -DEBUG_CONSOLE:65536", {}},
+        // Cut to 16 bits this would be port 4464.
+        SwitchCase{"PortThatCutWouldWrapChangesNothing", "editor -DEBUG_CONSOLE:70000", {}},
         SwitchCase{"HugePortChangesNothing", "editor -DEBUG_CONSOLE:99999999999999999999999", {}},
         SwitchCase{"HighestPort", "editor -DEBUG_CONSOLE:65535", {Action::SetUdpTarget, "", 65535}},
         // A later port form wins over the bare switch in front of it.

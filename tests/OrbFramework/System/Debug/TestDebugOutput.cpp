@@ -264,7 +264,7 @@ TEST_P(DebugOutputPortSelection, OnlyAPortInRangeSelectsTheUdpSink)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DebugOutputPortSelection,
                          testing::Values(PortCase{-1, false}, PortCase{0, false}, PortCase{65536, false},
-                                         PortCase{1 << 20, false}));
+                                         PortCase{70000, false}, PortCase{1 << 20, false}));
 
 TEST_F(DebugOutputTest, SetUdpTargetKeepsTheHostWhenGivenNone)
 {

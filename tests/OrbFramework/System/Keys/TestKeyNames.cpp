@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace Orb
@@ -86,6 +87,17 @@ TEST(KeyNames, DisplayTableKeepsTheFirstTextOfAKey)
     for (const Case& c : cases)
         EXPECT_EQ(Utf8(VirtualKeyDisplayName(c.key)), c.text) << c.key;
     EXPECT_EQ(BuildKeyNameTables().displayNameByKey.size(), 143u);
+}
+
+// In a process of its own, so that no name lookup has come first.
+TEST(KeyNamesDeathTest, ADisplayNameAskedBeforeAnyKeyNameIsFound)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(KeyCombinationToString(0x20000000 | (38 << 16) | KeyCode::CtrlBit) ==
+                                  WString(u"Ctrl+Up Arrow")
+                              ? 0
+                              : 1),
+                ::testing::ExitedWithCode(0), "");
 }
 
 TEST(KeyNames, CombinationToStringOrdersModifiersThenNamesTheKey)

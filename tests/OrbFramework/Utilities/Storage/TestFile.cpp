@@ -104,6 +104,19 @@ TEST_F(FileTest, OpensFolderAndNameOrAWholePath)
     EXPECT_EQ(Text(trailing.GetPath()), Text(Wide(PathOf("a.bin"))));
 }
 
+TEST_F(FileTest, EmptyFolderWithANameJoinsTheNameToTheRoot)
+{
+    // A name that exists under the root but not under the working folder.
+    if (IsOnDisk("dev/null"))
+    {
+        GTEST_SKIP() << "the working folder is the root";
+    }
+    File file(WString(), Wide("dev/null"), File::FileRead);
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_EQ(Text(file.GetPath()), u"/dev/null");
+    EXPECT_EQ(Text(file.GetName()), u"dev/null");
+}
+
 TEST_F(FileTest, BackslashesAreSeparators)
 {
     std::string windowsStyle = mFolder.GetPath() + "\\b.bin";

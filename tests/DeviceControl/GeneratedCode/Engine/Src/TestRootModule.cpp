@@ -311,23 +311,42 @@ TEST_F(RootModuleTest, EveryIdOfAReceivedSetReachesItsOwnerHoweverTheTreeIsNumbe
     }
 }
 
-TEST_F(RootModuleTest, MalformedEntriesOfAReceivedSetArePassedOver)
+TEST_F(RootModuleTest, MalformedEntriesOfAReceivedSetAreReportedAsIdMinusOneWithoutAValue)
 {
     Build(true, false);
-    // Entry 0 is a lone int32 instead of {value, id, qualifier}; entry 1 is well formed.
-    Orb::Variant entries[2];
+    // Entries 0 to 2 are not {value, id, qualifier}: a lone int32, a compound of two items and one of
+    // four (and a lone int32 again after the well-formed entry 3).
+    Orb::Variant entries[5];
     entries[0].SetInt32(4);
+    Orb::Variant two[2];
+    two[0] = Bytes({0x11});
+    two[1].SetInt32(5);
+    entries[1].SetCompound(two, 2);
+    Orb::Variant four[4];
+    four[0] = Bytes({0x22});
+    four[1].SetInt32(5);
+    four[3].SetInt32(9);
+    entries[2].SetCompound(four, 4);
     Orb::Variant parts[3];
     parts[0] = Bytes({0x55, 1, 1, 0});
     parts[1].SetInt32(6);
-    entries[1].SetCompound(parts, 3);
+    entries[3].SetCompound(parts, 3);
+    entries[4].SetInt32(8);
     Orb::Variant compound;
-    compound.SetCompound(entries, 2);
+    compound.SetCompound(entries, 5);
     mRoot->OnParamValues(Orb::ParamValues(compound));
     const auto changes = mChanges.Changes();
-    ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].descriptor.id, 6);
+    ASSERT_EQ(changes.size(), 5u);
+    for (const size_t malformed : {0u, 1u, 2u, 4u})
+    {
+        SCOPED_TRACE(malformed);
+        EXPECT_EQ(changes[malformed].descriptor, Orb::ParamDescriptor(-1));
+        EXPECT_EQ(changes[malformed].value.GetType(), 0);
+    }
+    EXPECT_EQ(changes[3].descriptor.id, 6);
     EXPECT_EQ(Cached(6), Bytes({0x55, 1, 1, 0}));
+    EXPECT_EQ(Cached(5), DefaultValue(5));
+    EXPECT_EQ(mRoot->connectedBroadcasts.load(), 0);
 }
 
 TEST_F(RootModuleTest, AConnectionEventIsReportedThroughTheReceiver)

@@ -1,6 +1,7 @@
 #include "tests/OrbFramework/ControlBase/Control/Support/ControlTestSupport.h"
 
 #include "OrbFramework/ControlBase/Control/LValueParam.h"
+#include "OrbFramework/Globals/FrameworkGlobals.h"
 #include "OrbFramework/Notification/NotificationId.h"
 #include "OrbFramework/Renderer/LRenderContextInfo.h"
 #include "OrbFramework/Renderer/Renderer.h"
@@ -34,7 +35,10 @@ ManualApp::~ManualApp()
 
 CursorHandle ManualApp::GetCursor(const WString& name)
 {
-    const std::string key = Narrow(name);
+    std::string key = Narrow(name);
+    // The default cursor constant has the arrow's text but storage of its own.
+    if (name.GetData() == GetUICursorName(UICursorName::Default).GetData())
+        key += " (default)";
     const auto found = mCursors.find(key);
     if (found != mCursors.end())
         return found->second;
