@@ -1,6 +1,7 @@
 #include "Platform/Graphics/PngDecoder.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -28,27 +29,44 @@ struct ReadContext
     std::unique_ptr<png_bytep[]> rows;
 };
 
-// Deflate expands one byte to at most 1032 (its longest match, 258 bytes, in two bits).
-constexpr uint64_t kMostInflatedPerByte = 1032;
-
-// The compressed image data the input holds: the bytes of its IDAT chunks that are there.
-uint64_t PresentImageDataBytes(std::span<const uint8_t> bytes)
+// Whether the image data chunks the input holds inflate to at least the given number of bytes. The
+// data is inflated through a small buffer and dropped: nothing of the image's size is taken before the
+// data has shown that it can fill it. The stream's checksum is not looked at here.
+bool ImageDataInflatesTo(std::span<const uint8_t> bytes, uint64_t needed)
 {
-    uint64_t total = 0;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    uint8_t scratch[16384];
+    uint64_t inflated = 0;
+    int status = Z_OK;
     size_t at = 8;
-    while (bytes.size() - at >= 8)
+    while (inflated < needed && status == Z_OK && bytes.size() - at >= 8)
     {
         const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
                                 uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
-        const bool imageData = std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
         const size_t present = std::min<size_t>(length, bytes.size() - at - 8);
-        if (imageData)
-            total += present;
+        if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0)
+        {
+            stream.next_in = const_cast<Bytef*>(bytes.data() + at + 8);
+            stream.avail_in = uInt(present);
+            while (inflated < needed && status == Z_OK && stream.avail_in > 0)
+            {
+                stream.next_out = scratch;
+                stream.avail_out = sizeof scratch;
+                status = inflate(&stream, Z_NO_FLUSH);
+                inflated += sizeof scratch - stream.avail_out;
+                // No progress with input left: a stream that wants a dictionary, or a zlib fault.
+                if (status == Z_BUF_ERROR || status == Z_NEED_DICT)
+                    status = Z_DATA_ERROR;
+            }
+        }
         if (present < length || bytes.size() - at - 8 - present < 4)
             break;
         at += 8 + size_t(length) + 4;
     }
-    return total;
+    inflateEnd(&stream);
+    return inflated >= needed;
 }
 
 // The filtered scan lines the image's header asks for (a filter byte and the packed pixels of each
@@ -104,10 +122,9 @@ bool ReadImage(png_structp png, png_infop info, ReadContext& context)
     }
     const uint32_t bitsPerPixel = uint32_t(png_get_channels(png, info)) * png_get_bit_depth(png, info);
     const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-    if (FilteredDataBytes(width, height, bitsPerPixel, interlaced) >
-        PresentImageDataBytes(context.bytes) * kMostInflatedPerByte)
+    if (!ImageDataInflatesTo(context.bytes, FilteredDataBytes(width, height, bitsPerPixel, interlaced)))
     {
-        context.error = "PNG image data too short for the image's size";
+        context.error = "PNG image data damaged or too short for the image's size";
         return false;
     }
     const int colorType = png_get_color_type(png, info);

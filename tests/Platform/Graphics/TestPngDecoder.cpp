@@ -138,7 +138,7 @@ TEST(PngDecoder, BadInputFailsWithATextAndLeavesTheImage)
         if (c.refusedUnread)
         {
             EXPECT_LT(ThreadPageFaults() - faults, 1024) << c.what;
-            EXPECT_EQ(result.error, "PNG image data too short for the image's size") << c.what;
+            EXPECT_EQ(result.error, "PNG image data damaged or too short for the image's size") << c.what;
         }
         EXPECT_FALSE(result.error.empty()) << c.what;
         EXPECT_EQ(image.GetPixel(0, 0), 0x12345678u) << c.what << ": a failed decode leaves the image";
@@ -159,19 +159,30 @@ TEST(PngDecoder, ADamagedImageTouchesNoMoreMemoryThanItDecoded)
     EXPECT_EQ(image.GetPixel(4095, 4095), 0xFF000000u);
     image = Platform::ArgbImage();
 
-    std::vector<uint8_t> damaged = black;
-    damaged[33 + 8] ^= 0xFF; // the first byte of the compressed stream, in the image data chunk
-    for (const bool checked : {true, false})
+    std::vector<uint8_t> badHeader = black;
+    badHeader[33 + 8] ^= 0xFF; // the first byte of the compressed stream, in the image data chunk
+    Platform::PngDecodeOptions unchecked;
+    unchecked.checkChecksums = false;
+    const struct
     {
+        const char* what;
+        std::vector<uint8_t> bytes;
         Platform::PngDecodeOptions options;
-        options.checkChecksums = checked;
+    } cases[] = {
+        {"a damaged stream", badHeader, {}},
+        {"a damaged stream, checksums off", badHeader, unchecked},
+        // Its data inflates whole; the first row's filter fails the decoding.
+        {"a filter type that does not exist", Fixture("BAD_FILTER_4096_PNG"), {}},
+    };
+    for (const auto& c : cases)
+    {
         faults = ThreadPageFaults();
-        const Platform::PngDecodeResult result = Platform::DecodePng(damaged, image, options);
+        const Platform::PngDecodeResult result = Platform::DecodePng(c.bytes, image, c.options);
         const long damagedFaults = ThreadPageFaults() - faults;
-        EXPECT_FALSE(result.ok) << "checksums " << checked;
-        EXPECT_TRUE(image.IsEmpty());
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_TRUE(image.IsEmpty()) << c.what;
         EXPECT_LT(damagedFaults, intactFaults / 4)
-            << "checksums " << checked << ": a stream that fails at once took the pages of the whole image";
+            << c.what << ": a decoding that fails at once took the pages of the whole image";
     }
 }
 

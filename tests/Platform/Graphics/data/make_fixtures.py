@@ -43,3 +43,7 @@ raw = b"\x00" * (4096 * 4097)
 header = struct.pack(">IIBBBBB", 4096, 4096, 8, 0, 0, 0, 0)
 with open("black_4096.png", "wb") as f:
     f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+# The same with a filter type that does not exist (7) on its first row: its data inflates whole, and
+# the decoding fails at once.
+with open("bad_filter_4096.png", "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"\x07" + raw[1:], 9)) + chunk(b"IEND", b""))
