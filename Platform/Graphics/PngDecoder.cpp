@@ -29,9 +29,31 @@ struct ReadContext
     std::unique_ptr<png_bytep[]> rows;
 };
 
-// Whether the image data chunks the input holds inflate to at least the given number of bytes. The
-// data is inflated through a small buffer and dropped: nothing of the image's size is taken before the
-// data has shown that it can fill it. The stream's checksum is not looked at here.
+// Calls visit(type, data) for each chunk from the first to IEND. False when one of them is cut short
+// (or declares more than the format's 2^31 - 1 bytes): such a file is refused before libpng reads it,
+// which would take memory for a chunk as long as its header claims before finding the data missing.
+template <typename Visit> bool WalkChunks(std::span<const uint8_t> bytes, Visit&& visit)
+{
+    constexpr uint32_t kLongestChunk = 0x7FFFFFFF;
+    for (size_t at = 8;;)
+    {
+        if (bytes.size() - at < 12)
+            return false;
+        const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                                uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+        if (length > kLongestChunk || bytes.size() - at - 12 < length)
+            return false;
+        const std::span<const uint8_t> type = bytes.subspan(at + 4, 4);
+        visit(type, bytes.subspan(at + 8, length));
+        if (std::memcmp(type.data(), "IEND", 4) == 0)
+            return true;
+        at += 12 + size_t(length);
+    }
+}
+
+// Whether the image data chunks inflate to at least the given number of bytes. The data is inflated
+// through a small buffer and dropped: nothing of the image's size is taken before the data has shown
+// that it can fill it. The stream's checksum is not looked at here.
 bool ImageDataInflatesTo(std::span<const uint8_t> bytes, uint64_t needed)
 {
     z_stream stream{};
@@ -40,31 +62,24 @@ bool ImageDataInflatesTo(std::span<const uint8_t> bytes, uint64_t needed)
     uint8_t scratch[16384];
     uint64_t inflated = 0;
     int status = Z_OK;
-    size_t at = 8;
-    while (inflated < needed && status == Z_OK && bytes.size() - at >= 8)
-    {
-        const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
-                                uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
-        const size_t present = std::min<size_t>(length, bytes.size() - at - 8);
-        if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0)
-        {
-            stream.next_in = const_cast<Bytef*>(bytes.data() + at + 8);
-            stream.avail_in = uInt(present);
-            while (inflated < needed && status == Z_OK && stream.avail_in > 0)
-            {
-                stream.next_out = scratch;
-                stream.avail_out = sizeof scratch;
-                status = inflate(&stream, Z_NO_FLUSH);
-                inflated += sizeof scratch - stream.avail_out;
-                // No progress with input left: a stream that wants a dictionary, or a zlib fault.
-                if (status == Z_BUF_ERROR || status == Z_NEED_DICT)
-                    status = Z_DATA_ERROR;
-            }
-        }
-        if (present < length || bytes.size() - at - 8 - present < 4)
-            break;
-        at += 8 + size_t(length) + 4;
-    }
+    WalkChunks(bytes,
+               [&](std::span<const uint8_t> type, std::span<const uint8_t> data)
+               {
+                   if (std::memcmp(type.data(), "IDAT", 4) != 0)
+                       return;
+                   stream.next_in = const_cast<Bytef*>(data.data());
+                   stream.avail_in = uInt(data.size());
+                   while (inflated < needed && status == Z_OK && stream.avail_in > 0)
+                   {
+                       stream.next_out = scratch;
+                       stream.avail_out = sizeof scratch;
+                       status = inflate(&stream, Z_NO_FLUSH);
+                       inflated += sizeof scratch - stream.avail_out;
+                       // No progress with input left: a stream that wants a dictionary, or a zlib fault.
+                       if (status == Z_BUF_ERROR || status == Z_NEED_DICT)
+                           status = Z_DATA_ERROR;
+                   }
+               });
     inflateEnd(&stream);
     return inflated >= needed;
 }
@@ -169,6 +184,11 @@ PngDecodeResult DecodePng(std::span<const uint8_t> bytes, ArgbImage& image, cons
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
     {
         result.error = "not a PNG image";
+        return result;
+    }
+    if (!WalkChunks(bytes, [](std::span<const uint8_t>, std::span<const uint8_t>) {}))
+    {
+        result.error = "PNG data cut short: a chunk runs past the end";
         return result;
     }
     ReadContext context;

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -107,12 +108,19 @@ TEST(PngDecoder, BadInputFailsWithATextAndLeavesTheImage)
     corrupt[corrupt.size() / 2 + 10] ^= 0xFF; // inside the compressed data
     const std::vector<uint8_t> black = Fixture("BLACK_4096_PNG");
     std::vector<uint8_t> blackCut(black.begin(), black.begin() + std::ptrdiff_t(black.size() / 2));
+    // After the header chunk: a text chunk of 0x7A7A7A7A bytes, of which 20 are there.
+    std::vector<uint8_t> longText(sheet.begin(), sheet.begin() + 33);
+    for (const char* part : {"\x7A\x7A\x7A\x7AtEXt", "zzzzzzzzzzzzzzzzzzzz"})
+        longText.insert(longText.end(), part, part + std::strlen(part));
+    const char* const kTooShort = "PNG image data damaged or too short for the image's size";
+    const char* const kCutShort = "PNG data cut short: a chunk runs past the end";
     const struct
     {
         const char* what;
         std::vector<uint8_t> bytes;
-        // Refused before any memory for its pixels is taken (a 4096 x 4096 image takes 16384 pages).
-        bool refusedUnread = false;
+        // When set: refused with this text before any memory for its pixels or chunks is taken (a
+        // 4096 x 4096 image takes 16384 pages).
+        const char* refusedUnread = nullptr;
     } cases[] = {
         {"empty", {}},
         {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}},
@@ -126,8 +134,9 @@ TEST(PngDecoder, BadInputFailsWithATextAndLeavesTheImage)
         {"more pixels than the limit",
          WithSize(black, Platform::kMaxPngDimension, Platform::kMaxPngDimension + 1)},
         // Within the limits, but the compressed data present could not fill the image.
-        {"the sheet's data for 4096 x 4096", WithSize(sheet, 4096, 4096), true},
-        {"half of the largest image's data", blackCut, true},
+        {"the sheet's data for 4096 x 4096", WithSize(sheet, 4096, 4096), kTooShort},
+        {"half of the largest image's data", blackCut, kCutShort},
+        {"a text chunk that claims 2 GB", longText, kCutShort},
     };
     for (const auto& c : cases)
     {
@@ -135,10 +144,10 @@ TEST(PngDecoder, BadInputFailsWithATextAndLeavesTheImage)
         const long faults = ThreadPageFaults();
         const Platform::PngDecodeResult result = Platform::DecodePng(c.bytes, image);
         EXPECT_FALSE(result.ok) << c.what;
-        if (c.refusedUnread)
+        if (c.refusedUnread != nullptr)
         {
             EXPECT_LT(ThreadPageFaults() - faults, 1024) << c.what;
-            EXPECT_EQ(result.error, "PNG image data damaged or too short for the image's size") << c.what;
+            EXPECT_EQ(result.error, c.refusedUnread) << c.what;
         }
         EXPECT_FALSE(result.error.empty()) << c.what;
         EXPECT_EQ(image.GetPixel(0, 0), 0x12345678u) << c.what << ": a failed decode leaves the image";
