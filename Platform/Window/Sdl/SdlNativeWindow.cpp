@@ -1,5 +1,6 @@
 #include "Platform/Window/Sdl/SdlNativeWindow.h"
 
+#include "Platform/Window/Sdl/SdlDisplayConnection.h"
 #include "Platform/Window/Sdl/SdlVirtualKeys.h"
 #include "Platform/Window/SdlWindowPresenter.h"
 #include "Platform/Window/VirtualKeys.h"
@@ -53,6 +54,8 @@ std::unique_ptr<SdlNativeWindow> SdlNativeWindow::Create(const Options& options)
     native->mX11Window = x11.window;
     if (native->mX11Window != 0)
         NoteX11WindowOpened(native->mX11Window);
+    if (x11.display != nullptr)
+        SdlDisplayConnection::Note(x11.display);
     // What the raster renderer draws for this window is shown through the window's framebuffer.
     if (!options.openGl)
     {

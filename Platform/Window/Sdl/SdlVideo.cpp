@@ -1,5 +1,6 @@
 #include "Platform/Window/Sdl/SdlVideo.h"
 
+#include "Platform/Window/Sdl/SdlDisplayConnection.h"
 #include "Platform/Window/Sdl/SdlX11Errors.h"
 
 #include <SDL2/SDL.h>
@@ -62,8 +63,11 @@ bool SdlVideo::IsNamedByTheUser(const char* driver)
 
 SdlVideo::~SdlVideo()
 {
-    if (mReady)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!mReady)
+        return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        SdlDisplayConnection::Forget();
 }
 
 const char* SdlVideo::GetError()
