@@ -1,6 +1,6 @@
 // The program's event source: SDL's event queue, translated into host messages, and messages posted
 // by the program itself (from any thread). On X11 the source sleeps on the display's connection and a
-// wake-up of its own rather than in SDL's wait: SDL reads the connection three times around each sleep,
+// wake-up of its own rather than in SDL's wait: SDL reads the connection three times before each sleep,
 // and an idle program, which wakes thirty times a second, did little else. Here it is read once before
 // the sleep and, when the time-out ended the sleep, not again after it.
 #pragma once
