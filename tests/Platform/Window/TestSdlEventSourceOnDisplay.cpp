@@ -37,7 +37,6 @@ enum ExitCode
     SetUpFailed = 3,
     NeverAsleep = 4,
     SleptThroughIt = 10,
-    WrongMessage = 11,
 };
 
 enum class Wake
@@ -147,17 +146,24 @@ bool AwaitSleep(pid_t thread)
         XSync(programs, False);
         break;
     }
-    const auto start = std::chrono::steady_clock::now();
-    source.Wait(kLongWaitMilliseconds);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    if (waker.joinable())
-        waker.join();
-    if (waited >= std::chrono::milliseconds(kLongWaitMilliseconds))
-        std::_Exit(SleptThroughIt);
+    // The window may still get events of its own (its first paint, the focus) that end a wait too: the
+    // loop waits again, as the program's loop does, until the awaited message is there or the long
+    // wait is over.
     const HostMessageKind expected =
         wake == Wake::PostFromAnotherThread ? HostMessageKind::Close : HostMessageKind::CloseBox;
-    if (!source.Poll(message) || message.kind != expected || message.windowId != window->GetId())
-        std::_Exit(WrongMessage);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongWaitMilliseconds);
+    for (bool woken = false; !woken;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            std::_Exit(SleptThroughIt);
+        source.Wait(static_cast<uint32_t>(left.count()));
+        while (source.Poll(message))
+            woken = woken || (message.kind == expected && message.windowId == window->GetId());
+    }
+    if (waker.joinable())
+        waker.join();
     std::_Exit(Woken);
 }
 
