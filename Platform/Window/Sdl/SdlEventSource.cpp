@@ -5,8 +5,10 @@
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -66,6 +68,14 @@ int64_t SdlEventSource::NowMicroseconds()
         .count();
 }
 
+int SdlEventSource::ToPollTimeout(uint32_t timeoutMilliseconds)
+{
+    // -1 waits without end; a longer time than an int holds is waited as the longest it holds.
+    if (timeoutMilliseconds == WaitForever)
+        return -1;
+    return static_cast<int>(std::min<uint32_t>(timeoutMilliseconds, std::numeric_limits<int>::max()));
+}
+
 void SdlEventSource::MarkPumped(int64_t now)
 {
     mPumped = true;
@@ -103,16 +113,12 @@ void SdlEventSource::Wait(uint32_t timeoutMilliseconds)
     // waited for) may have left events there too, where a sleep on the connection does not see them:
     // the connection is read once more. What SDL holds then ends the wait at once.
     XFlush(display);
-    SDL_PumpEvents();
-    TakeQueued();
+    mPumped = false;
+    Drain();
     if (!mQueue.IsEmpty())
-    {
-        MarkPumped(NowMicroseconds());
         return;
-    }
     pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {mWakeDescriptor, POLLIN, 0}};
-    const int timeout = timeoutMilliseconds == WaitForever ? -1 : static_cast<int>(timeoutMilliseconds);
-    const int ready = poll(watched, 2, timeout);
+    const int ready = poll(watched, 2, ToPollTimeout(timeoutMilliseconds));
     if (ready > 0 && (watched[1].revents & POLLIN) != 0)
     {
         uint64_t posts = 0;
@@ -131,8 +137,7 @@ void SdlEventSource::WaitInSdl(uint32_t timeoutMilliseconds)
     // SDL reads the connection itself before it blocks, and hands over what it holds already (the
     // first event at once, the rest left in its queue for the polls that follow, in order).
     SDL_Event event;
-    const int timeout = timeoutMilliseconds == WaitForever ? -1 : static_cast<int>(timeoutMilliseconds);
-    const bool got = SDL_WaitEventTimeout(&event, timeout) != 0;
+    const bool got = SDL_WaitEventTimeout(&event, ToPollTimeout(timeoutMilliseconds)) != 0;
     MarkPumped(NowMicroseconds());
     if (got)
         Translate(event);

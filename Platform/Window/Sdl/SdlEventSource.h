@@ -35,6 +35,8 @@ private:
     // What SDL has queued already, without reading the display's connection.
     void TakeQueued();
     static int64_t NowMicroseconds();
+    // A wait's time-out as poll and SDL take it.
+    static int ToPollTimeout(uint32_t timeoutMilliseconds);
     void MarkPumped(int64_t now);
     // SDL's own wait, where the display is not X11's.
     void WaitInSdl(uint32_t timeoutMilliseconds);
