@@ -45,10 +45,20 @@ void LCheckedListBox::InsertItemRecord(uint32_t index)
     mCheckedItems.insert(mCheckedItems.begin() + std::min<size_t>(index, mCheckedItems.size()), SItem());
 }
 
+void LCheckedListBox::UncountRecord(uint32_t index)
+{
+    if (IsItemChecked(index))
+        CountCheckChange(false);
+}
+
 void LCheckedListBox::RemoveItemRecord(uint32_t index)
 {
-    if (index < mCheckedItems.size())
-        mCheckedItems.erase(mCheckedItems.begin() + index);
+    if (index >= mCheckedItems.size())
+        return;
+    // A deleted checked item leaves the count: kept in it, the count stays one too high and a menu or
+    // combo box that reads it shows a check no item has.
+    UncountRecord(index);
+    mCheckedItems.erase(mCheckedItems.begin() + index);
 }
 
 void LCheckedListBox::SwapItems(uint32_t a, uint32_t b)
@@ -82,7 +92,7 @@ int32_t LCheckedListBox::SetItemChecked(uint32_t index, bool checked)
     if (index >= GetItemCount() || (GetCheckedItem(index).checked != 0) == checked)
         return S_OK;
     GetCheckedItem(index).checked = checked ? 1 : 0;
-    mCheckedCount += checked ? 1 : -1;
+    CountCheckChange(checked);
     int32_t row = -1;
     UpdateRow(index, row);
     return S_OK;
@@ -216,7 +226,7 @@ int32_t LCheckedListBox::OnCheckBox(const RCPtr<LNotificationDistributor>& sende
     const bool on = value >= 0.5;
     GetCheckedItem(uint32_t(index)).checked = on ? 1 : 0;
     if (!clicked)
-        mCheckedCount += on ? 1 : -1;
+        CountCheckChange(on);
     SelectItems(index, index, !mMultiSelect);
     DistributeNotification(clicked ? u"NID_ITEM_CHECKBOX_CLICKED" : u"NID_ITEM_CHECK_CHANGE", param);
     return 1;

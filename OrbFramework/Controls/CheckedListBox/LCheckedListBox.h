@@ -63,6 +63,12 @@ public:
 protected:
     ~LCheckedListBox() override = default;
 
+    // The count moves by one with every change of a record's flag and with the removal of a checked
+    // record, in this list and in every list built on it, so it never needs a walk over the records.
+    void CountCheckChange(bool checked) { mCheckedCount += checked ? 1 : -1; }
+    // Before a record is erased: a checked one leaves the count.
+    void UncountRecord(uint32_t index);
+
 private:
     int32_t OnCheckBoxValueChange(const RCPtr<LNotificationDistributor>& sender,
                                   const RCPtr<LNotification>& notification);

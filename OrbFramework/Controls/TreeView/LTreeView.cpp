@@ -269,6 +269,9 @@ void LTreeView::RemoveItemRecord(uint32_t index)
 {
     if (index >= GetItemCount())
         return;
+    // A deleted checked item leaves the count, as in the checked list; a deleted subtree goes record by
+    // record, each checked one taking its own off.
+    UncountRecord(index);
     const int32_t removedParent = GetTreeItem(index).parentIndex;
     mTreeItems.erase(mTreeItems.begin() + index);
     // Children of the removed item go to its parent; later parents move one back.
@@ -372,7 +375,7 @@ int32_t LTreeView::OnBox(const RCPtr<LNotificationDistributor>& sender, bool cli
     if (!clicked)
     {
         GetCheckedItem(uint32_t(index)).checked = value >= 0.5 ? 1 : 0;
-        RecountChecked();
+        CountCheckChange(value >= 0.5);
     }
     UpdateDescendantVisibility(uint32_t(index));
     RefreshRowsFrom(uint32_t(index));

@@ -1,5 +1,6 @@
 // The checked list: check boxes that toggle their items (or report clicks), check states that move with
-// the items, spare rows whose boxes change nothing, and the list's own check writes that send nothing.
+// the items, spare rows whose boxes change nothing, the list's own check writes that send nothing, and a
+// count of checked items that deletions keep right.
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
 
@@ -8,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace OrbTest
@@ -168,6 +170,50 @@ TEST_F(CheckedListBoxTest, CheckStatesMoveWithTheItemsWhenTheListScrolls)
     ASSERT_GE(row, 0);
     EXPECT_EQ(BoxOfRow(uint32_t(row))->GetNormalizedValue(), 1.0);
     EXPECT_TRUE(events->Ids().empty());
+}
+
+// The records whose flag is set, counted one by one, to hold the list's own count against.
+int32_t CheckedRecords(const LCheckedListBox& list)
+{
+    int32_t checked = 0;
+    for (uint32_t i = 0; i < list.GetItemCount(); ++i)
+        checked += list.IsItemChecked(i) ? 1 : 0;
+    return checked;
+}
+
+// Every way of deleting items takes the checked ones off the count.
+TEST_F(CheckedListBoxTest, DeletingItemsTakesTheCheckedOnesOffTheCount)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> remove;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"a checked item", [&] { list->DeleteItem(2); }, 1},
+        {"an unchecked item", [&] { list->DeleteItem(1); }, 2},
+        {"both checked items, one by one",
+         [&]
+         {
+             list->DeleteItem(2);
+             list->DeleteItem(0);
+         },
+         0},
+        {"every item", [&] { list->DeleteAllItems(); }, 0},
+        {"the items past a smaller count", [&] { list->SetItemCount(1); }, 1},
+    };
+    for (const Case& c : cases)
+    {
+        list->SetItemCount(3);
+        for (uint32_t i = 0; i < 3; ++i)
+            list->SetItemChecked(i, i != 1);
+        ASSERT_EQ(list->GetCheckedCount(), 2) << c.what;
+        c.remove();
+        EXPECT_EQ(list->GetCheckedCount(), c.count) << c.what;
+        EXPECT_EQ(list->GetCheckedCount(), CheckedRecords(*list)) << c.what;
+        list->SetItemCount(0);
+    }
 }
 
 TEST_F(CheckedListBoxTest, ASilencedHandlerComesBackWhenItsScopeEndsByAnException)

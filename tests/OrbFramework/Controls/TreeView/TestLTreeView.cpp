@@ -1,7 +1,7 @@
 // The tree view: levels, descendants and ancestors; parent indices kept right by inserts and removals in
 // the middle and refused when they point at the item itself or forward; items moved to a new parent with
-// their descendants; expanding and collapsing by the rows' boxes; indentation; boxes enabled only for
-// items with children; quiet row refreshes.
+// their descendants; expanding and collapsing by the rows' boxes; the count of checked items kept right
+// by deletions; indentation; boxes enabled only for items with children; quiet row refreshes.
 #include "OrbFramework/Controls/ListBox/Support/ListSkin.h"
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
@@ -103,6 +103,15 @@ protected:
     void BuildSeven()
     {
         Build({{u"A", -1}, {u"B", 0}, {u"C", 1}, {u"D", 0}, {u"E", -1}, {u"F", 4}, {u"G", -1}}, {0, 1});
+    }
+
+    // The records whose flag is set, counted one by one, to hold the tree's own count against.
+    int32_t CheckedRecords() const
+    {
+        int32_t checked = 0;
+        for (uint32_t item = 0; item < tree->GetItemCount(); ++item)
+            checked += tree->IsItemChecked(item) ? 1 : 0;
+        return checked;
     }
 
     std::string TextOf(uint32_t item) const { return tree->GetItemText(item).ToUTF8().GetData(); }
@@ -228,6 +237,52 @@ TEST_F(TreeViewTest, TheBoxesExpandAndCollapseTheDescendants)
     ui.Click(BoxPath(0));
     EXPECT_TRUE(tree->GetItem(2).hidden);
     EXPECT_EQ(checks->Count("NID_ITEM_CHECK_CHANGE"), 5u);
+    EXPECT_EQ(tree->GetCheckedCount(), 1) << "A checked, B not";
+}
+
+// Deleting records takes the checked ones off the count, whichever way they go, also a checked item's
+// subtree with checked descendants; the boxes then move the count by one from the right place.
+TEST_F(TreeViewTest, DeletingItemsTakesTheCheckedOnesOffTheCount)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> remove;
+        int32_t count;
+        const char* records;
+    };
+    const Case cases[] = {
+        {"a checked parent, its child going up", [&] { tree->DeleteItem(0); }, 1, "B+ C<B D E F<E* G"},
+        {"an unchecked leaf", [&] { tree->DeleteItem(2); }, 2, "A+ B+<A D<A E F<E* G"},
+        {"a checked item's subtree with a checked descendant, record by record",
+         [&]
+         {
+             for (int i = 0; i < 4; ++i)
+                 tree->DeleteItem(0);
+         },
+         0, "E F<E* G"},
+        {"every item", [&] { tree->DeleteAllItems(); }, 0, ""},
+        {"the items past a smaller count", [&] { tree->SetItemCount(2); }, 2, "A+ B+<A"},
+    };
+    for (const Case& c : cases)
+    {
+        BuildSeven();
+        ASSERT_EQ(tree->GetCheckedCount(), 2) << c.what;
+        c.remove();
+        EXPECT_EQ(Records(), c.records) << c.what;
+        EXPECT_EQ(tree->GetCheckedCount(), c.count) << c.what;
+        EXPECT_EQ(tree->GetCheckedCount(), CheckedRecords()) << c.what;
+    }
+    // A and B checked, E expanded by its box, then A's subtree deleted: only E's check stays counted.
+    BuildSeven();
+    ui.Click(BoxPath(4));
+    ASSERT_EQ(tree->GetCheckedCount(), 3);
+    for (int i = 0; i < 4; ++i)
+        tree->DeleteItem(0);
+    EXPECT_EQ(tree->GetCheckedCount(), 1);
+    ui.Click(BoxPath(0));
+    EXPECT_EQ(Records(), "E F<E* G");
+    EXPECT_EQ(tree->GetCheckedCount(), 0);
 }
 
 // Without automatic checking the boxes only report clicks; expanding an item shown in a row still works.
