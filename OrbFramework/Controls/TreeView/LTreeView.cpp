@@ -102,7 +102,7 @@ int32_t LTreeView::GetDescendantCount(uint32_t index) const
 
 bool LTreeView::HasDescendants(uint32_t index) const
 {
-    if (index + 1 >= GetItemCount())
+    if (uint64_t(index) + 1 >= GetItemCount())
         return false;
     return ValidParent(index + 1) == int32_t(index) || GetItemLevel(index + 1) > GetItemLevel(index);
 }
@@ -302,7 +302,9 @@ int32_t LTreeView::UpdateRow(uint32_t itemIndex, int32_t& rowIndex)
 {
     mUpdatingRow = true;
     const int32_t result = LCheckedListBox::UpdateRow(itemIndex, rowIndex);
-    if (result >= 0 && rowIndex >= 0 && itemIndex < GetItemCount())
+    // A spare row past the last item is set too, as a top-level item without children: it must not keep
+    // the indent and the usable box of the item it showed before.
+    if (result >= 0 && rowIndex >= 0)
         if (const RCPtr<LTreeViewItem> row = GetTreeRow(uint32_t(rowIndex)))
         {
             if (const RCPtr<LButton> box = row->GetCheckBox())

@@ -1,7 +1,8 @@
 // The tree view: levels, descendants and ancestors; parent indices kept right by inserts and removals in
 // the middle and refused when they point at the item itself or forward; items moved to a new parent with
 // their descendants; expanding and collapsing by the rows' boxes; the count of checked items kept right
-// by deletions; indentation; boxes enabled only for items with children; quiet row refreshes.
+// by deletions; indentation; boxes enabled only for items with children, and spare rows set as no item;
+// quiet row refreshes.
 #include "OrbFramework/Controls/ListBox/Support/ListSkin.h"
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
@@ -283,6 +284,21 @@ TEST_F(TreeViewTest, DeletingItemsTakesTheCheckedOnesOffTheCount)
     ui.Click(BoxPath(0));
     EXPECT_EQ(Records(), "E F<E* G");
     EXPECT_EQ(tree->GetCheckedCount(), 0);
+}
+
+// A row left below the last item shows no item: neither the depth nor the usable box of the deep item it
+// showed before.
+TEST_F(TreeViewTest, ASpareRowHasNoIndentAndNoUsableBox)
+{
+    Build({{u"D", -1}, {u"A", -1}, {u"B", 1}, {u"C", 2}}, {1, 2});
+    ASSERT_EQ(Rows(), "D:0 A:0[+] B:1[+] C:2");
+    tree->SetItemCount(1);
+    ASSERT_EQ(Rows(), "D:0");
+    for (uint32_t row = 1; row < 4; ++row)
+    {
+        EXPECT_EQ(tree->GetTreeRow(row)->GetX(), tree->GetTreeRow(0)->GetX()) << row;
+        EXPECT_FALSE(tree->GetTreeRow(row)->GetCheckBox()->IsEnabled()) << row;
+    }
 }
 
 // Without automatic checking the boxes only report clicks; expanding an item shown in a row still works.
