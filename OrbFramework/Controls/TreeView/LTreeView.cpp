@@ -159,8 +159,9 @@ int32_t LTreeView::ExpandItem(uint32_t index)
         box->SetNormalizedValue(1.0);
         return S_OK;
     }
-    // Without automatic checking no handler takes the box's value change (the boxes report clicks), so
-    // setting the box would leave the item collapsed: the record is checked here.
+    // The record is checked here when the item has no row, or when no handler would take the box's value
+    // change (without automatic checking the boxes report clicks). The rows and the extent follow, as after
+    // a box's change: the children now shown push the items below down and lengthen the list.
     SetItemChecked(index, true);
     UpdateDescendantVisibility(index);
     RefreshRowsFrom(index);

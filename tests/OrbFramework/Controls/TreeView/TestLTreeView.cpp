@@ -1,8 +1,8 @@
 // The tree view: levels, descendants and ancestors; parent indices kept right by inserts and removals in
 // the middle and refused when they point at the item itself or forward; items moved to a new parent with
-// their descendants; expanding and collapsing by the rows' boxes; the count of checked items kept right
-// by deletions; indentation; boxes enabled only for items with children, and spare rows set as no item;
-// quiet row refreshes.
+// their descendants; expanding and collapsing by the rows' boxes, and expanding an item without a row;
+// the count of checked items kept right by deletions; indentation; boxes enabled only for items with
+// children, and spare rows set as no item; quiet row refreshes.
 #include "OrbFramework/Controls/ListBox/Support/ListSkin.h"
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
@@ -299,6 +299,25 @@ TEST_F(TreeViewTest, ASpareRowHasNoIndentAndNoUsableBox)
         EXPECT_EQ(tree->GetTreeRow(row)->GetX(), tree->GetTreeRow(0)->GetX()) << row;
         EXPECT_FALSE(tree->GetTreeRow(row)->GetCheckBox()->IsEnabled()) << row;
     }
+}
+
+// An item below the rows has no box to use: expanding it checks the record, and the list grows by its
+// children at once, so scrolling reaches them.
+TEST_F(TreeViewTest, ExpandingAnItemWithoutARowLengthensTheList)
+{
+    std::vector<std::pair<const char16_t*, int32_t>> items(10, {u"T", -1});
+    items.insert(items.end(), {{u"P", -1}, {u"X", 10}, {u"Y", 10}});
+    Build(items, {});
+    ASSERT_LT(tree->GetRowIndexOfItem(10), 0) << "P lies below the rows";
+    const double rowHeight = tree->GetRowHeight();
+    ASSERT_EQ(tree->GetClientExtent().y, 11 * rowHeight);
+    ASSERT_EQ(tree->ExpandItem(10), S_OK);
+    EXPECT_TRUE(tree->IsItemChecked(10));
+    EXPECT_EQ(tree->GetClientExtent().y, 13 * rowHeight);
+    ASSERT_EQ(tree->EnsureItemVisible(12), S_OK);
+    const RCPtr<LTreeViewItem> last = RowOf(12);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->GetText(), WString(u"Y"));
 }
 
 // Without automatic checking the boxes only report clicks; expanding an item shown in a row still works.
