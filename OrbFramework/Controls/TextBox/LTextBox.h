@@ -97,7 +97,8 @@ public:
     WString GetToolTipText() const override;
     int32_t CanReleaseFocus() override;
 
-    // The enabled flag of one of the four edit commands ("NID_EDIT_CUT_REQ", ...); 1 for other ids.
+    // The enabled flag of one of the four edit commands ("NID_EDIT_CUT_REQ", ...), as the clipboard
+    // service can run it on the focused edit target; 1 for other ids.
     int32_t UpdateMenuItem(const WString& notificationId, LMenuItemState& state);
     // The edit operation of a command id, or -1.
     static int32_t EditOperationOf(const WString& notificationId);

@@ -42,6 +42,16 @@ constexpr EditCommand kEditCommands[] = {
     {u"EDIT_DELETE", u"NID_EDIT_DELETE_REQ", LClipboard::kEditDelete},
 };
 
+// A chosen command goes to the clipboard service, which runs it on the focused control's edit target,
+// not on the box whose menu asks: the two differ when the focused box's owner refused to let the focus go
+// at the right click. The item therefore shows what the service can do, so that an enabled item always
+// does something and a disabled one hides no command that would run.
+bool CanRunEditCommand(int32_t operation)
+{
+    LClipboard* clipboard = GetClipboard();
+    return clipboard != nullptr && clipboard->CanExecute(operation);
+}
+
 struct EditCommandLabel
 {
     const char16_t* id;
@@ -297,7 +307,7 @@ int32_t LTextBox::UpdateMenuItem(const WString& notificationId, LMenuItemState& 
     const int32_t operation = EditOperationOf(notificationId);
     if (operation < 0)
         return 1;
-    state.enabled = CanPerformEdit(operation) ? 1 : 0;
+    state.enabled = CanRunEditCommand(operation) ? 1 : 0;
     return 0;
 }
 
@@ -307,7 +317,7 @@ int32_t LTextBox::IsCommandEnabled(const IMenuDescription*, int32_t, const WStri
     const int32_t operation = EditOperationOf(notificationId);
     if (operation < 0)
         return 1;
-    itemState = CanPerformEdit(operation) ? 1 : 0;
+    itemState = CanRunEditCommand(operation) ? 1 : 0;
     return 0;
 }
 

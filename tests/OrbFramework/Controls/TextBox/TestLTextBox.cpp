@@ -709,6 +709,95 @@ TEST_F(TextBoxEditMenuTest, TheMenusCommandsEditTheBoxThatWasRightClicked)
     EXPECT_EQ(std::u16string(box->GetText().GetData()), u"def") << "delete";
 }
 
+// The right-clicked box and the focused box differ when the focused box's owner refuses its text, for then
+// the focus stays where it was. A chosen command edits the focused box, so the menu's items show what that
+// box can do. One box of the two can run every command, the other none.
+struct MenuTargetCase
+{
+    const char* name;
+    bool ownerRefuses;
+    bool rightClickedCanEdit;
+};
+
+void PrintTo(const MenuTargetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TextBoxMenuTargetTest : public TextBoxEditMenuTest, public ::testing::WithParamInterface<MenuTargetCase>
+{
+protected:
+    // A selection to cut, copy or delete, and room for the clipboard's text.
+    static void MakeAble(LTextBox& textBox)
+    {
+        textBox.SetText(u"123");
+        textBox.SetSelectionRange(0, 1);
+    }
+    // No selection, and full at its maximum length, so that nothing can be pasted either.
+    static void MakeUnable(LTextBox& textBox)
+    {
+        textBox.SetText(u"abcdef");
+        textBox.SetMaxLength(6);
+    }
+};
+
+TEST_P(TextBoxMenuTargetTest, TheMenuShowsAndEditsTheBoxThatHasTheFocus)
+{
+    const MenuTargetCase& c = GetParam();
+    RCPtr<Validator> owner(new Validator());
+    owner->Subscribe(other.Get(), u"NID_TEXTBOX_VALIDATING", 0);
+    ui.Click("other");
+    ASSERT_TRUE(other->HasFocus());
+    owner->refuse = c.ownerRefuses;
+    MakeAble(c.rightClickedCanEdit ? *box : *other);
+    MakeUnable(c.rightClickedCanEdit ? *other : *box);
+    clipboardStore->PutForeign("xy");
+    GetClipboard()->OnClipboardLost();
+
+    ui.Click("box", 4);
+    const RCPtr<LTextBox> target = c.ownerRefuses ? other : box;
+    const RCPtr<LTextBox> bystander = c.ownerRefuses ? box : other;
+    const bool targetCanEdit = c.ownerRefuses != c.rightClickedCanEdit;
+    EXPECT_EQ(other->HasFocus(), c.ownerRefuses) << "a refused text keeps the focus, else the menu takes it";
+    const RCPtr<LPopupMenu> popup = ui.FindAs<LPopupMenu>("box/contextMenu");
+    ASSERT_TRUE(popup && popup->GetMenuDescriptor());
+    for (uint32_t item = 0; item < 4; ++item)
+    {
+        const RCPtr<LControl> row = ui.Find(MenuRowPath(ui, "box/contextMenu", item));
+        ASSERT_TRUE(row) << "row " << item;
+        EXPECT_EQ(row->IsEnabled(), targetCanEdit) << "row " << item;
+        // The box's own item-state answer agrees with what the popup shows.
+        LMenuItemState state;
+        EXPECT_EQ(box->UpdateMenuItem(popup->GetMenuDescriptor()->GetItem(item)->mNotificationId, state), 0);
+        EXPECT_EQ(state.enabled != 0, targetCanEdit) << "item " << item;
+    }
+
+    const std::u16string targetText(target->GetText().GetData());
+    const std::u16string bystanderText(bystander->GetText().GetData());
+    ui.Click(MenuRowPath(ui, "box/contextMenu", 0));
+    ui.Pump();
+    EXPECT_EQ(std::u16string(bystander->GetText().GetData()), bystanderText);
+    if (targetCanEdit)
+    {
+        EXPECT_EQ(std::u16string(target->GetText().GetData()), u"3");
+        EXPECT_EQ(clipboardStore->GetStoredText(), "12");
+    }
+    else
+    {
+        EXPECT_EQ(std::u16string(target->GetText().GetData()), targetText);
+        EXPECT_EQ(clipboardStore->GetStoredText(), "xy");
+    }
+    owner->Unsubscribe(RCPtr<LNotificationDistributor>(other.Get()), u"NID_TEXTBOX_VALIDATING");
+}
+
+INSTANTIATE_TEST_SUITE_P(FocusKeptOrTaken, TextBoxMenuTargetTest,
+                         ::testing::Values(MenuTargetCase{"KeptFocusedCanEdit", true, false},
+                                           MenuTargetCase{"KeptRightClickedCanEdit", true, true},
+                                           MenuTargetCase{"TakenFocusedCanEdit", false, false},
+                                           MenuTargetCase{"TakenRightClickedCanEdit", false, true}),
+                         [](const ::testing::TestParamInfo<MenuTargetCase>& info)
+                         { return std::string(info.param.name); });
+
 TEST(TextCharacters, SpaceAndPrintableAreDecidedByUnicode)
 {
     for (char16_t c : {u' ', u'\t', u'\u00A0', u'\u2003', u'\u3000'})
