@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace Orb
 {
@@ -112,6 +113,9 @@ public:
     virtual void BeforeMessageLoop() {}
     virtual void RunMessageLoop() = 0;
     virtual int32_t RunApplicationShutdown();
+    // The application's icon as a PNG image, shown by every window the application opens; empty for
+    // none (the desktop's own icon then shows).
+    virtual std::span<const uint8_t> GetIcon() = 0;
 
     // ---- IFrameworkApp members ----
     LControlFactory* GetControlFactory() override { return mControlFactory.Get(); }

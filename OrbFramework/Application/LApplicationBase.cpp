@@ -12,6 +12,7 @@
 #include "OrbFramework/Utilities/Storage/File.h"
 #include "Platform/Graphics/SystemFont.h"
 #include "Platform/Kernel/KnownFolders.h"
+#include "Platform/Resources/EmbeddedResources.h"
 #include "Platform/Window/QuitSignals.h"
 #include "Platform/Window/Sdl/SdlEventSource.h"
 #include "Platform/Window/Sdl/SdlMessageBox.h"
@@ -289,9 +290,19 @@ int32_t LDesktopApplication::CreateTopLevelControl(RCPtr<LControl>& out, const W
     return out ? S_OK : E_FAIL;
 }
 
-OSWindow* LDesktopApplication::MakeWindow(const WindowOptions& options, const RCPtr<LRenderer>& renderer)
+std::unique_ptr<Platform::NativeWindow> LDesktopApplication::MakeNativeWindow(const WindowOptions& options)
 {
     std::unique_ptr<Platform::NativeWindow> native = mServices.makeWindow(options);
+    // Each window shows the application's icon, in the title bar and the task switcher, not only the
+    // main window: a dialog with the desktop's generic icon looks like another program's.
+    if (const std::span<const uint8_t> icon = GetIcon(); native && !icon.empty())
+        native->SetIcon(icon);
+    return native;
+}
+
+OSWindow* LDesktopApplication::MakeWindow(const WindowOptions& options, const RCPtr<LRenderer>& renderer)
+{
+    std::unique_ptr<Platform::NativeWindow> native = MakeNativeWindow(options);
     if (!native)
         return nullptr;
     auto* window =
@@ -406,7 +417,7 @@ int32_t LDesktopApplication::CreateMainWindow(int32_t rendererKind)
                 mControlFactory->FindSubControlDescriptor(GetRootControlName());
             root && root->GetLayout())
             options.resizable = ChooseWindowFrame(*root->GetLayout()).resizable;
-    std::unique_ptr<Platform::NativeWindow> native = mServices.makeWindow(options);
+    std::unique_ptr<Platform::NativeWindow> native = MakeNativeWindow(options);
     if (!native)
         return E_FAIL;
     auto* window =
@@ -497,6 +508,11 @@ void LDesktopApplication::RestorePlacement(OSWindow& window)
     restored.normalRight = frame.Right();
     restored.normalBottom = frame.Bottom();
     native.SetPlacement(restored);
+}
+
+std::span<const uint8_t> LDesktopApplication::GetIcon()
+{
+    return Platform::FindResource("ICON", "ICON_2002");
 }
 
 void LDesktopApplication::RunMessageLoop()

@@ -80,10 +80,12 @@ public:
     int32_t GetRendererType() override { return kRendererRaster; }
     intptr_t OnPowerBroadcast(uint32_t, intptr_t) override { return 1; }
     // A window of the initial rectangle, titled with the company's name, with the saved placement
-    // applied when there is one; either way limited by the root control's sizes and kept inside the
-    // work area. Negative when no window can be made.
+    // applied when there is one; either way kept inside the work area. The root control, and with it
+    // its size limits, comes only after the window. Negative when no window can be made.
     int32_t CreateMainWindow(int32_t rendererKind) override;
     void RunMessageLoop() override;
+    // The icon embedded in the executable as icon 2002; empty when it has none.
+    std::span<const uint8_t> GetIcon() override;
 
     // The client rectangle of a new main window before its saved placement is applied.
     virtual RectI GetInitialMainWindowRect() { return RectI(100, 100, 1200, 750); }
@@ -99,6 +101,8 @@ private:
     OSWindow* CreateWindowFor(const RCPtr<LControl>& control, bool modal);
     // A window with a root window drawn by the given renderer.
     OSWindow* MakeWindow(const WindowOptions& options, const RCPtr<LRenderer>& renderer);
+    // The native window of every window the application opens, with the application's icon.
+    std::unique_ptr<Platform::NativeWindow> MakeNativeWindow(const WindowOptions& options);
     // The window boxes and dialogs are owned by: the active root window's, else the first; 0 for none.
     uint32_t GetDialogOwnerId();
     void RestorePlacement(OSWindow& window);

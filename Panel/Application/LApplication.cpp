@@ -18,7 +18,6 @@
 #include "Platform/Kernel/ProcessPaths.h"
 #include "Platform/Resources/EmbeddedResources.h"
 #include "Platform/Window/Sdl/SdlImageCursor.h"
-#include "Platform/Window/Sdl/SdlWindowIcon.h"
 #include "Platform/Window/SystemInput.h"
 
 #include <algorithm>
@@ -198,15 +197,7 @@ int32_t LApplication::CreateMainWindow(int32_t rendererKind)
 {
     if (!mControlFactory || !mControlFactory->FindSubControlDescriptor(GetRootControlName()))
         ORB_THROW_RUNTIME_ERROR("Null Pointer : Invalid Control Name");
-    const int32_t result = LApplicationBase<LApplication>::CreateMainWindow(rendererKind);
-    if (OSWindow* main = GetMainWindow(); result >= 0 && main != nullptr)
-        Platform::SetSdlWindowIcon(main->GetNativeHandle(), GetIcon());
-    return result;
-}
-
-std::span<const uint8_t> LApplication::GetIcon() const
-{
-    return Platform::FindResource("ICON", "ICON_2002");
+    return LApplicationBase<LApplication>::CreateMainWindow(rendererKind);
 }
 
 int32_t LApplication::RunApplicationStartup()

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -79,10 +78,8 @@ public:
     // stand partly outside it.
     Orb::RectI GetInitialMainWindowRect() override;
 
-    // The application icon (icon 2002) as PNG bytes; empty when the executable has none.
-    std::span<const uint8_t> GetIcon() const;
-    // The main window for the skin's root control, with the application icon; a skin without the root
-    // control throws a runtime error.
+    // The main window for the skin's root control; a skin without the root control throws a runtime
+    // error.
     int32_t CreateMainWindow(int32_t rendererKind) override;
 
     // The piece-by-piece start-up: the framework's, the "GHK_WIN" hot keys, the editor's control

@@ -6,6 +6,7 @@
 #include "Platform/Window/WindowTypes.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace Platform
@@ -30,6 +31,9 @@ public:
     virtual bool IsVisible() const = 0;
     virtual void Show(ShowCommand command) = 0;
     virtual void SetTitle(const std::string& utf8Title) = 0;
+    // The icon the desktop shows for the window in its title bar and the task switcher, small and large
+    // alike, from a PNG image; an image that does not decode leaves the icon the window had.
+    virtual void SetIcon(std::span<const uint8_t> png) = 0;
     virtual void Raise() = 0;
     virtual void SetTopMost(bool topMost) = 0;
     // Asks the system to make this the active window with the keyboard focus.

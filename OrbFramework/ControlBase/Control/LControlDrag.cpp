@@ -237,6 +237,7 @@ int32_t LControl::DragMoveResize(const ConstRCPtr<LPointWithModifiersParam>& par
     }
     else if (mDragMode >= 1)
     {
+        // Mode 0 moves nothing: a drag in it only changes the condition flags.
         ApplyDragStep(dx, dy);
     }
     if (mDragMode == 1)

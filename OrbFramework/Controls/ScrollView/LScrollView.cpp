@@ -245,6 +245,7 @@ RectD LScrollView::GetClientSize() const
         width -= mCorner ? mCorner->GetWidth() : mVerticalBar->GetWidth();
     if (IsHorizontalBarShown())
         height -= mCorner ? mCorner->GetHeight() : mHorizontalBar->GetHeight();
+    // At 0, 0: children are placed from the client origin; the look's client x, y would count twice in drags.
     return RectD(0, 0, std::max(0.0, width), std::max(0.0, height));
 }
 

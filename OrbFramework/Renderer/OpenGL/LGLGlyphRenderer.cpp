@@ -11,12 +11,22 @@
 namespace Orb
 {
 
-RCPtr<LGLGlyphRenderer::LCachedFont> LGLGlyphRenderer::LCachedFont::Create(const ConstRCPtr<LFont>& font)
+namespace
 {
-    return RCPtr<LCachedFont>(new LCachedFont(font));
+int32_t SetAtlasHeight(LGlyphBitmap& atlas, int32_t rows)
+{
+    return atlas.SetHeight(rows);
+}
+} // namespace
+
+RCPtr<LGLGlyphRenderer::LCachedFont> LGLGlyphRenderer::LCachedFont::Create(const ConstRCPtr<LFont>& font,
+                                                                           AtlasGrower grow)
+{
+    return RCPtr<LCachedFont>(new LCachedFont(font, grow));
 }
 
-LGLGlyphRenderer::LCachedFont::LCachedFont(const ConstRCPtr<LFont>& font) : mFont(font)
+LGLGlyphRenderer::LCachedFont::LCachedFont(const ConstRCPtr<LFont>& font, AtlasGrower grow)
+    : mGrow(grow != nullptr ? grow : &SetAtlasHeight), mFont(font)
 {
     // The first row is at least as high as the font size, and the atlas exists from the start.
     ReserveAtlasSpace(0, font ? int32_t(font->GetSize()) : 0);
@@ -43,7 +53,10 @@ bool LGLGlyphRenderer::LCachedFont::ReserveAtlasSpace(int32_t cellWidth, int32_t
         int32_t height = NearestPowerOfTwo(needed);
         while (height < needed)
             height *= 2;
-        mAtlas->SetHeight(height);
+        // Rows whose memory cannot be had are a limit as the largest height is: the glyph gets no cell,
+        // rather than a place in rows the atlas does not have, drawn from whatever lies beyond it.
+        if (mGrow(*mAtlas, height) < 0)
+            return false;
         mDirty = DirtyRect{0, 0, float(kAtlasWidth), float(height)};
     }
     return true;
@@ -84,9 +97,9 @@ void LGLGlyphRenderer::LCachedFont::UploadAtlas()
     mDirty = DirtyRect{};
 }
 
-RCPtr<LGLGlyphRenderer> LGLGlyphRenderer::Create()
+RCPtr<LGLGlyphRenderer> LGLGlyphRenderer::Create(AtlasGrower grow)
 {
-    return RCPtr<LGLGlyphRenderer>(new LGLGlyphRenderer());
+    return RCPtr<LGLGlyphRenderer>(new LGLGlyphRenderer(grow));
 }
 
 void LGLGlyphRenderer::BeginFont(const ConstRCPtr<LFont>& font, int32_t flags)
@@ -100,7 +113,7 @@ void LGLGlyphRenderer::BeginFont(const ConstRCPtr<LFont>& font, int32_t flags)
     }
     RCPtr<LCachedFont>& slot = mFontCache.Lookup(font->GetUniqueID(), false);
     if (!slot)
-        slot = LCachedFont::Create(font);
+        slot = LCachedFont::Create(font, mGrowAtlas);
     mCurrentFont = slot;
     if ((flags & kUploadAtOnce) != 0)
         mCurrentFont->UploadAtlas();

@@ -18,10 +18,15 @@ class LGLGlyphRenderer : public LGlyphProcessor
 {
 public:
     static constexpr int32_t kAtlasWidth = 512;
-    // The tallest atlas: the largest texture GL is asked for. A glyph that would need more rows, or
-    // is wider than a cell of the atlas can hold, is measured but gets no cell and is not drawn.
+    // The tallest atlas: the largest texture GL is asked for. A glyph that would need more rows (or
+    // rows whose memory cannot be had), or is wider than a cell of the atlas can hold, is measured but
+    // gets no cell and is not drawn.
     static constexpr int32_t kMaxAtlasHeight = 16384;
     static constexpr int32_t kFontCacheSize = 16;
+
+    // How an atlas gets its new rows; by default the atlas's SetHeight, whose result tells whether the
+    // memory for them could be had. Tests put in one that refuses.
+    using AtlasGrower = int32_t (*)(LGlyphBitmap& atlas, int32_t rows);
 
     // (x, y, width, height); empty is all 0.
     struct DirtyRect
@@ -37,10 +42,10 @@ public:
     public:
         // The key of the glyph table: the character.
         static int32_t KeyOf(const SCachedGlyph& glyph) { return glyph.character; }
-        static RCPtr<LCachedFont> Create(const ConstRCPtr<LFont>& font);
+        static RCPtr<LCachedFont> Create(const ConstRCPtr<LFont>& font, AtlasGrower grow = nullptr);
 
         // Shelf packing: the cell's place is (pen x, row top) after the call. false when the atlas
-        // would grow past its largest height.
+        // would grow past its largest height or cannot get the rows.
         bool ReserveAtlasSpace(int32_t cellWidth, int32_t cellHeight);
         // Copies the bitmap to (x, y) of the atlas, cut to the atlas, and marks it dirty.
         void CopyGlyphBitmap(const LGlyphBitmap& bitmap, int32_t x, int32_t y);
@@ -59,8 +64,9 @@ public:
         GlyphTable& GetGlyphTable() { return mGlyphs; }
 
     private:
-        explicit LCachedFont(const ConstRCPtr<LFont>& font);
+        LCachedFont(const ConstRCPtr<LFont>& font, AtlasGrower grow);
 
+        AtlasGrower mGrow;
         ConstRCPtr<LFont> mFont;
         int32_t mPenX = 0;
         int32_t mRowTop = 0;
@@ -70,7 +76,7 @@ public:
         GlyphTable mGlyphs;
     };
 
-    static RCPtr<LGLGlyphRenderer> Create();
+    static RCPtr<LGLGlyphRenderer> Create(AtlasGrower grow = nullptr);
 
     void BeginFont(const ConstRCPtr<LFont>& font, int32_t flags) override;
     void EndFont() override;
@@ -92,8 +98,9 @@ public:
     const FontCache& GetFontCache() const { return mFontCache; }
 
 private:
-    LGLGlyphRenderer() = default;
+    explicit LGLGlyphRenderer(AtlasGrower grow) : mGrowAtlas(grow) {}
 
+    AtlasGrower mGrowAtlas;
     FontCache mFontCache{kFontCacheSize};
     RCPtr<LCachedFont> mCurrentFont;
     SCachedGlyph mCurrentGlyph;

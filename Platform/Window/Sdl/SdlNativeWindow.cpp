@@ -2,6 +2,7 @@
 
 #include "Platform/Window/Sdl/SdlDisplayConnection.h"
 #include "Platform/Window/Sdl/SdlVirtualKeys.h"
+#include "Platform/Window/Sdl/SdlWindowIcon.h"
 #include "Platform/Window/SdlWindowPresenter.h"
 #include "Platform/Window/VirtualKeys.h"
 
@@ -162,6 +163,12 @@ void SdlNativeWindow::SetTitle(const std::string& utf8Title)
 {
     if (mWindow)
         SDL_SetWindowTitle(mWindow, utf8Title.c_str());
+}
+
+void SdlNativeWindow::SetIcon(std::span<const uint8_t> png)
+{
+    if (mWindow)
+        SetSdlWindowIcon(mWindow, png);
 }
 
 void SdlNativeWindow::Raise()

@@ -38,6 +38,7 @@ public:
     bool IsVisible() const override;
     void Show(ShowCommand command) override;
     void SetTitle(const std::string& utf8Title) override;
+    void SetIcon(std::span<const uint8_t> png) override;
     void Raise() override;
     void SetTopMost(bool topMost) override;
     void Activate() override;

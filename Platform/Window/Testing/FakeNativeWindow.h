@@ -29,6 +29,8 @@ public:
         bool destroyed = false;
         bool topMost = false;
         std::string title;
+        // The PNG image of the icon last given; empty while none was.
+        std::vector<uint8_t> icon;
         bool resizable = true; // as the window was made
         CursorHandle cursor = 0;
         WindowPlacement placement;
@@ -52,6 +54,7 @@ public:
     bool IsVisible() const override { return mState.visible; }
     void Show(ShowCommand command) override;
     void SetTitle(const std::string& utf8Title) override { mState.title = utf8Title; }
+    void SetIcon(std::span<const uint8_t> png) override { mState.icon.assign(png.begin(), png.end()); }
     void Raise() override { ++mState.raises; }
     void SetTopMost(bool topMost) override { mState.topMost = topMost; }
     void Activate() override { ++mState.activations; }

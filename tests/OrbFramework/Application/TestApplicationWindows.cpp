@@ -1,6 +1,6 @@
 // The windows the desktop application makes: the main window's first title and its fit into the work
 // area without a stored placement; windows opened for controls, drawn by the renderer of the window
-// they open over, and the descriptor a modeless one needs.
+// they open over, and the descriptor a modeless one needs; the application's icon on every window.
 #include "OrbFramework/Application/Support/AppFixture.h"
 
 #include "Support/UiFixture/UiFixture.h"
@@ -8,12 +8,15 @@
 
 #include "OrbFramework/ControlBase/Control/Support/ControlTestSupport.h"
 #include "OrbFramework/objectbase/Exception.h"
+#include "Platform/Resources/EmbeddedResources.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace OrbTest;
 
@@ -112,6 +115,33 @@ TEST_F(ApplicationWindowsTest, WindowsOpenedForControlsAreDrawnByTheRendererOfTh
         });
     EXPECT_EQ(app->RunModal(RCPtr<LControl>(dialog.Get()), 0), 1);
     EXPECT_EQ(modalRenderer, mainRenderer.Get());
+}
+
+// The main window, a modeless window and a modal one opened for controls all show the icon the
+// application gives: this suite's embedded icon 2002.
+TEST_F(ApplicationWindowsTest, EveryWindowShowsTheApplicationsIcon)
+{
+    const std::span<const uint8_t> embedded = Platform::FindResource("ICON", "ICON_2002");
+    ASSERT_FALSE(embedded.empty()) << "the suite embeds an icon 2002";
+    const std::vector<uint8_t> icon(embedded.begin(), embedded.end());
+    StartWithMainWindow();
+    ASSERT_EQ(app->GetIcon().data(), embedded.data());
+
+    RCPtr<RoutedControl> tool;
+    ASSERT_NE(AddSecondWindow(tool), nullptr);
+    RCPtr<RoutedControl> dialog = MakeRouted(nullptr, u"dialog", 10, 10, 120, 60, &log);
+    std::vector<uint8_t> modalIcon;
+    parts.source.CallAt(parts.clock.NowMilliseconds() + 50,
+                        [&]
+                        {
+                            modalIcon = parts.windows.back().icon;
+                            static_cast<LRootWindow*>(dialog->GetRootWindow().Get())->Close(1);
+                        });
+    EXPECT_EQ(app->RunModal(RCPtr<LControl>(dialog.Get()), 0), 1);
+    ASSERT_EQ(parts.windows.size(), 3u);
+    EXPECT_EQ(parts.windows[0].icon, icon) << "the main window";
+    EXPECT_EQ(parts.windows[1].icon, icon) << "the modeless window";
+    EXPECT_EQ(modalIcon, icon) << "the modal window, while it is open";
 }
 
 TEST_F(ApplicationWindowsTest, AModelessWindowForAControlWithoutADescriptorIsRefused)

@@ -20,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 using namespace Orb;
 using EditorTest::Narrow;
@@ -368,13 +370,19 @@ TEST_F(ApplicationTest, MainWindowIsFixedAndItsPlacementIsKeptBesideTheSettings)
     app->RunApplicationShutdown();
 }
 
-TEST_F(ApplicationTest, IconIsTheEmbeddedImage)
+TEST_F(ApplicationTest, IconIsTheEmbeddedImageWhichTheMainWindowShows)
 {
     RCPtr<LApplication> app = Make();
     Platform::ArgbImage icon;
     ASSERT_TRUE(Platform::DecodePng(app->GetIcon(), icon).ok);
     EXPECT_EQ(icon.GetWidth(), 64);
     EXPECT_EQ(icon.GetHeight(), 64);
+    ASSERT_GE(app->RunApplicationStartup(), 0);
+    ASSERT_GE(app->CreateMainWindow(app->GetRendererType()), 0);
+    ASSERT_EQ(parts.windows.size(), 1u);
+    const std::span<const uint8_t> given = app->GetIcon();
+    EXPECT_EQ(parts.windows.front().icon, std::vector<uint8_t>(given.begin(), given.end()));
+    app->RunApplicationShutdown();
 }
 
 // The framework table's "EXCEPTION_ID" is a text, not a format: a "%s" in it stays as it is.

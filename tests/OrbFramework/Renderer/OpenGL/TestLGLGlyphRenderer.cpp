@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Orb;
@@ -152,6 +153,35 @@ TEST(GlyphAtlas, OversizedGlyphsStayInsideTheAtlas)
     font.CopyGlyphBitmap(*Bitmap(4, 8, 0x7F), 2, rowsBefore - 2); // rows past the bottom are dropped
     EXPECT_EQ(font.GetAtlas()->GetHeight(), rowsBefore);
     EXPECT_EQ(*font.GetAtlas()->GetPixel(2, rowsBefore - 1), 0x7F);
+}
+
+// Rows whose memory cannot be had are a limit as the largest height is: the glyph that needed them gets
+// no cell and leaves no pixel in the atlas; glyphs that fit the rows there are still get theirs.
+TEST(GlyphAtlas, AGrowWhoseMemoryIsRefusedGivesTheGlyphNoCell)
+{
+    // An atlas of more than 32 rows cannot be had.
+    const LGLGlyphRenderer::AtlasGrower refuseAbove32 = [](LGlyphBitmap& atlas, int32_t rows)
+    { return rows > 32 ? E_FAIL : atlas.SetHeight(rows); };
+    RCPtr<LGLGlyphRenderer> renderer = LGLGlyphRenderer::Create(refuseAbove32);
+    renderer->BeginFont(MakeFont(10), LGlyphProcessor::kMeasure);
+    auto& font = *renderer->GetCurrentFont();
+    ASSERT_EQ(font.GetAtlas()->GetHeight(), 16);
+    Feed(*renderer, 'a', Bitmap(4, 20)); // a cell of 22 rows: the atlas grows to 32
+    ASSERT_TRUE(renderer->GetCurrentGlyph().placed);
+    ASSERT_EQ(font.GetAtlas()->GetHeight(), 32);
+
+    Feed(*renderer, 'b', Bitmap(4, 40, 0x7F), 5, -40); // a cell of 42 rows would need 64
+    EXPECT_FALSE(renderer->GetCurrentGlyph().placed);
+    EXPECT_EQ(font.GetAtlas()->GetHeight(), 32);
+    EXPECT_EQ(font.GetPenX(), 6) << "the refused glyph took no cell";
+    const unsigned char* atlas = font.GetAtlas()->GetData();
+    EXPECT_EQ(std::count(atlas, atlas + 32 * 512, 0x7F), 0) << "nothing of the refused glyph was copied";
+    EXPECT_EQ(renderer->GetBounds().top, -40.0f) << "the refused glyph is still measured";
+
+    Feed(*renderer, 'c', Bitmap(4, 4));
+    EXPECT_TRUE(renderer->GetCurrentGlyph().placed);
+    EXPECT_EQ(renderer->GetCurrentGlyph().atlasX, 7);
+    EXPECT_EQ(*font.GetAtlas()->GetPixel(7, renderer->GetCurrentGlyph().atlasY), 0xFF);
 }
 
 TEST(GlyphAtlas, MeasuringUnitesGlyphBoxesWithTheOrigin)
