@@ -31,6 +31,9 @@ int32_t LCheckedComboBox::Initialize()
     CreateClassHandler();
     mClassHandler->AddHandler(&LCheckedComboBox::OnItemCheckChange,
                               RCPtr<LNotificationDistributor>(mCheckedList.Get()), u"NID_ITEM_CHECK_CHANGE");
+    mClassHandler->AddHandler(&LCheckedComboBox::OnCheckedItemDeleted,
+                              RCPtr<LNotificationDistributor>(mCheckedList.Get()),
+                              u"NID_CHECKED_ITEM_DELETED");
     return S_OK;
 }
 
@@ -92,6 +95,16 @@ int32_t LCheckedComboBox::OnItemCheckChange(const RCPtr<LNotificationDistributor
     DistributeNotification(u"NID_ITEM_CHECK_CHANGE",
                            notification ? ConstRCPtr<LRefCountedObject>(notification->GetParameter().Get())
                                         : ConstRCPtr<LRefCountedObject>());
+    return 1;
+}
+
+int32_t LCheckedComboBox::OnCheckedItemDeleted(const RCPtr<LNotificationDistributor>&,
+                                               const RCPtr<LNotification>&)
+{
+    // Deleting the last checked item empties the count with no check change: without this the looks
+    // would stay in the checked range until the pointer or the focus next moved.
+    if (mCheckedList && mCheckedList->GetCheckedCount() == 0)
+        UpdateLook();
     return 1;
 }
 

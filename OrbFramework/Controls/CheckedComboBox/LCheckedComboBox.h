@@ -1,6 +1,7 @@
 // A combo box whose list is a checked list ("Framework.CheckedComboBox", "Framework.ComboBoxWithIcons").
 // Its optional child button "checkBox" mirrors the chosen item (check state and icon), its looks 7 to 13
-// repeat looks 0 to 6 while any item is checked, and it passes the list's "NID_ITEM_CHECK_CHANGE" on.
+// repeat looks 0 to 6 while any item is checked (also after deleted items changed the count), and it
+// passes the list's "NID_ITEM_CHECK_CHANGE" on.
 #pragma once
 
 #include "OrbFramework/Controls/CheckedListBox/LCheckedListBox.h"
@@ -33,6 +34,8 @@ protected:
 private:
     int32_t OnItemCheckChange(const RCPtr<LNotificationDistributor>& sender,
                               const RCPtr<LNotification>& notification);
+    int32_t OnCheckedItemDeleted(const RCPtr<LNotificationDistributor>& sender,
+                                 const RCPtr<LNotification>& notification);
     // Every look of the check box shows the image (null clears it).
     void ShowIconOnCheckBox(LControl& box, const RCPtr<LBitmap>& icon);
 

@@ -66,6 +66,18 @@ void LCheckedListBox::SwapItems(uint32_t a, uint32_t b)
     std::swap(mCheckedItems[a], mCheckedItems[b]);
 }
 
+int32_t LCheckedListBox::DeleteItem(uint32_t index)
+{
+    const RCPtr<LControl> hold(this);
+    const int32_t checkedBefore = mCheckedCount;
+    const int32_t result = LListBox::DeleteItem(index);
+    // The count fell without any box changing, so no check change reports it: whoever shows the count
+    // (the checked combo box's looks) hears of it here, once the list is whole again.
+    if (mCheckedCount != checkedBefore)
+        DistributeNotification(u"NID_CHECKED_ITEM_DELETED");
+    return result;
+}
+
 int32_t LCheckedListBox::SetItemCount(uint32_t count)
 {
     const int32_t result = LListBox::SetItemCount(count);

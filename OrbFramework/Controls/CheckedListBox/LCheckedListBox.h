@@ -1,8 +1,9 @@
 // A list box whose rows carry a check box and whose items carry a checked flag and an optional icon
 // ("Framework.CheckedListBox", "Framework.ListBoxWithIcons"). With auto check (the default) a row's box
 // toggles itself and the list reports "NID_ITEM_CHECK_CHANGE"; without it the list reports the click
-// ("NID_ITEM_CHECKBOX_CLICKED"). A skin turns a plain checked list into an icon list by giving its
-// look 3 one docked part per icon. The base of the popup menu and the tree view.
+// ("NID_ITEM_CHECKBOX_CLICKED"). Deleting a checked item sends "NID_CHECKED_ITEM_DELETED". A skin turns
+// a plain checked list into an icon list by giving its look 3 one docked part per icon. The base of the
+// popup menu and the tree view.
 #pragma once
 
 #include "OrbFramework/Controls/CheckedListBox/LCheckedListBoxItem.h"
@@ -52,6 +53,8 @@ public:
     int32_t Initialize() override;
     uint32_t GetItemCount() const override;
     int32_t SetItemCount(uint32_t count) override;
+    // Sends "NID_CHECKED_ITEM_DELETED" (no parameter) after deleting a checked item.
+    int32_t DeleteItem(uint32_t index) override;
     int32_t AddRow() override;
     int32_t UpdateRow(uint32_t itemIndex, int32_t& rowIndex) override;
     void SwapItems(uint32_t a, uint32_t b) override;

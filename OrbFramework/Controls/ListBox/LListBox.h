@@ -83,8 +83,9 @@ public:
     // ---- Items ----
     // The index, or a negative result (index past the count).
     int32_t InsertItem(uint32_t index, const ConstRCPtr<LTaggableObject>& data);
-    // The new count, or E_INVALIDARG.
-    int32_t DeleteItem(uint32_t index);
+    // The new count, or E_INVALIDARG. Virtual: a derived list follows what a deletion changes beyond the
+    // record and the rows from its place on (a checked list's count, a tree's parent row).
+    virtual int32_t DeleteItem(uint32_t index);
     int32_t DeleteAllItems();
     int32_t SetItemData(uint32_t index, const ConstRCPtr<LTaggableObject>& data);
     int32_t SetItem(uint32_t index, const ConstRCPtr<LTaggableObject>& data, double value, bool marked,

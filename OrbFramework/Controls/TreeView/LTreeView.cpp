@@ -286,6 +286,20 @@ void LTreeView::RemoveItemRecord(uint32_t index)
     }
 }
 
+int32_t LTreeView::DeleteItem(uint32_t index)
+{
+    const RCPtr<LControl> hold(this);
+    const int32_t result = LCheckedListBox::DeleteItem(index);
+    // The rows are refreshed from the deleted place on, but the item before it may have been the parent of
+    // the deleted item alone: left as it was, its row kept the usable box of an item with children.
+    if (result >= 0 && index > 0)
+    {
+        int32_t row = -1;
+        UpdateRow(index - 1, row);
+    }
+    return result;
+}
+
 void LTreeView::SwapItems(uint32_t a, uint32_t b)
 {
     // Whole records, the parent included; every other record keeps pointing at the same item.

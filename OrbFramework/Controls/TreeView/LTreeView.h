@@ -57,6 +57,7 @@ public:
 
     // ---- Overrides ----
     bool SortItems() override;
+    int32_t DeleteItem(uint32_t index) override;
     int32_t AddRow() override;
     int32_t UpdateRow(uint32_t itemIndex, int32_t& rowIndex) override;
     uint32_t GetItemCount() const override;

@@ -1,6 +1,7 @@
-// The checked combo box: its looks move into the checked range while any item is checked, its check box
-// mirrors the item chosen by index or by text, the list's check changes reach its own subscribers, and a
-// combo box whose list is no checked list fails to initialize.
+// The checked combo box: its looks move into the checked range while any item is checked, also when
+// deleted items change the count; its check box mirrors the item chosen by index or by text, the list's
+// check changes reach its own subscribers, and a combo box whose list is no checked list fails to
+// initialize.
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
 
@@ -8,6 +9,9 @@
 #include "OrbFramework/Controls/CheckedComboBox/LCheckedComboBox.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
+#include <vector>
 
 namespace OrbTest
 {
@@ -80,6 +84,35 @@ TEST_F(CheckedComboBoxTest, TheLooksMoveIntoTheCheckedRangeWhileAnyItemIsChecked
     EXPECT_EQ(combo->GetShownLookIndex(), 7) << "one item is still checked";
     CheckThroughRow(2, false);
     EXPECT_EQ(combo->GetShownLookIndex(), 0);
+}
+
+// Deleting items from the list changes the checked count without a check change: the looks follow it.
+TEST_F(CheckedComboBoxTest, TheLooksFollowTheCheckedCountWhenItemsAreDeleted)
+{
+    const RCPtr<LCheckedListBox>& list = combo->GetCheckedList();
+    struct Case
+    {
+        const char* what;
+        std::vector<uint32_t> checked;
+        std::function<void()> remove;
+        int32_t look;
+    };
+    const Case cases[] = {
+        {"the only checked item", {0}, [&] { list->DeleteItem(0); }, 0},
+        {"one of two checked items", {0, 2}, [&] { list->DeleteItem(2); }, 7},
+        {"an unchecked item", {1}, [&] { list->DeleteItem(0); }, 7},
+        {"every item", {0, 2}, [&] { list->DeleteAllItems(); }, 0},
+    };
+    for (const Case& c : cases)
+    {
+        combo->SetItemCount(0);
+        combo->SetItemCount(3);
+        for (const uint32_t item : c.checked)
+            CheckThroughRow(item, true);
+        ASSERT_EQ(combo->GetShownLookIndex(), 7) << c.what;
+        c.remove();
+        EXPECT_EQ(combo->GetShownLookIndex(), c.look) << c.what;
+    }
 }
 
 TEST_F(CheckedComboBoxTest, TheCheckBoxMirrorsTheItemChosenByIndexOrByText)

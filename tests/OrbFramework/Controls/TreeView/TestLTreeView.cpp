@@ -2,7 +2,8 @@
 // the middle and refused when they point at the item itself or forward; items moved to a new parent with
 // their descendants; expanding and collapsing by the rows' boxes, and expanding an item without a row;
 // the count of checked items kept right by deletions; indentation; boxes enabled only for items with
-// children, and spare rows set as no item; quiet row refreshes.
+// children, also after a deletion took an item's last child, and spare rows set as no item; quiet row
+// refreshes.
 #include "OrbFramework/Controls/ListBox/Support/ListSkin.h"
 #include "Support/UiFixture/UiFixture.h"
 #include "Support/UiFixture/UiSkin.h"
@@ -347,6 +348,33 @@ TEST_F(TreeViewTest, RowsAreIndentedAndOnlyParentsHaveAUsableBox)
     tree->RefreshRowsFrom(3);
     EXPECT_TRUE(RowOf(3)->GetCheckBox()->IsEnabled());
     EXPECT_EQ(checks->Count("NID_ITEM_CHECK_CHANGE"), 0u) << "refreshing rows is not checking";
+}
+
+// Deleting an item's last child leaves the item without descendants: its row shows no usable box, as a
+// fresh refresh of the rows shows it, while an item that keeps a child keeps its box.
+TEST_F(TreeViewTest, DeletingAnItemsLastChildLeavesItsRowWithoutAUsableBox)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t item;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"the expanded B's only child", 2, "A:0[+] B:1 D:1 E:0[-] G:0"},
+        {"the collapsed E's hidden only child", 5, "A:0[+] B:1[+] C:2 D:1 E:0 G:0"},
+        {"A's last child, A keeping B", 3, "A:0[+] B:1[+] C:2 E:0[-] G:0"},
+        {"a child whose own child goes up in its place", 1, "A:0[+] C:1 D:1 E:0[-] G:0"},
+    };
+    for (const Case& c : cases)
+    {
+        BuildSeven();
+        ASSERT_EQ(Rows(), "A:0[+] B:1[+] C:2 D:1 E:0[-] G:0") << c.what;
+        ASSERT_GE(tree->DeleteItem(c.item), 0) << c.what;
+        EXPECT_EQ(Rows(), c.rows) << c.what;
+        tree->RefreshRowsFrom(0);
+        EXPECT_EQ(Rows(), c.rows) << c.what << ", refreshed";
+    }
 }
 
 TEST_F(TreeViewTest, AnItemMovesWithItsDescendantsIntoItsNewParentsSubtree)
