@@ -114,7 +114,7 @@ public:
     RCPtr<LStringTable> GetControlStringTable(const LControlDescriptor* ownerDescriptor,
                                               const WString& name) const;
     RCPtr<LStringTable> GetStringTable(const WString& tableId) const;
-    const std::map<WString, StringMap>& GetStringMaps() const { return mStringMaps; }
+    const std::map<WString, StringMap, OrdinalIdLess>& GetStringMaps() const { return mStringMaps; }
 
     // ----- Named skin definitions (the first definition of a name wins)
 
@@ -169,13 +169,14 @@ private:
     friend class LSkinReader;
 
     const RCPtr<LControlDescriptor>* CurrentSkin() const;
+    RCPtr<LStringTable> FindStringTable(std::u16string_view tableId) const;
 
     WString mName;
     WString mResourceFolderPrefix;
     RCPtrArray<LControlDescriptor> mSkins;
     int32_t mCurrentSkinIndex = 0;
     std::map<WString, ControlCreateFunction> mControlClasses;
-    std::map<WString, StringMap> mStringMaps;
+    std::map<WString, StringMap, OrdinalIdLess> mStringMaps;
     NamedMap<LColorizer> mColorizers;
     NamedMap<LVisualPartDescriptor> mParts;
     NamedMap<LLookDescriptor> mLooks;
