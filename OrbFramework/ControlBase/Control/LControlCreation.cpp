@@ -127,10 +127,16 @@ int32_t LControl::ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor)
         if (const auto& lookList = skin->GetLookList())
         {
             const bool wrap = mLayout->GetTextOverflowX() == TextOverflowWrap;
-            for (uint32_t i = 0; i < lookList->GetCount(); ++i)
+            // The list's looks in one block, each weight 0: appended one by one, the block moved with
+            // every look.
+            const uint32_t count = lookList->GetCount();
+            mLooks.SetCount(count);
+            mLookWeights.assign(count, 0.0f);
+            for (uint32_t i = 0; i < count; ++i)
             {
                 const RCPtr<LLookDescriptor>& lookDescriptor = lookList->GetAt(i);
-                AddLook(lookDescriptor ? LLook::Create(lookDescriptor, wrap) : nullptr);
+                if (lookDescriptor)
+                    mLooks.GetAt(i) = LLook::Create(lookDescriptor, wrap);
             }
         }
         mFontInheritsFromParent = skin->GetFontInheritsFromParent();

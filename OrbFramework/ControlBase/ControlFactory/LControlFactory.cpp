@@ -149,6 +149,11 @@ int32_t LControlFactory::ClampSkinIndex(int32_t storedIndex) const
 
 RCPtr<LStringTable> LControlFactory::GetStringTable(const WString& tableId) const
 {
+    return FindStringTable(std::u16string_view(tableId.GetData(), tableId.GetLength()));
+}
+
+RCPtr<LStringTable> LControlFactory::FindStringTable(std::u16string_view tableId) const
+{
     const auto found = mStringMaps.find(tableId);
     if (found == mStringMaps.end())
         return nullptr;
@@ -169,11 +174,12 @@ RCPtr<LStringTable> LControlFactory::GetControlStringTable(const LControlDescrip
                                                            const WString& name) const
 {
     const WString& owner = ownerDescriptor != nullptr ? ownerDescriptor->GetClassName() : mName;
-    // Asked once for every control made: the key "<owner>|<name>" is put together in one buffer.
+    // Asked once for every control made: the key "<owner>|<name>" is put together in one buffer and
+    // looked up as it is.
     std::u16string key;
     key.reserve(owner.GetLength() + 1 + name.GetLength());
     key.append(owner.GetData(), owner.GetLength()).append(1, u'|').append(name.GetData(), name.GetLength());
-    return GetStringTable(WString(key.c_str(), uint32_t(key.size())));
+    return FindStringTable(key);
 }
 
 const std::vector<WString>& LControlFactory::GetReadProblems() const

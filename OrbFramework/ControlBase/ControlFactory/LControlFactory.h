@@ -7,6 +7,7 @@
 #include "OrbFramework/ControlBase/ControlFactory/LControlDescriptor.h"
 #include "OrbFramework/ControlBase/ControlFactory/LSkinDescriptor.h"
 #include "OrbFramework/ControlBase/ControlFactory/LStringTable.h"
+#include "OrbFramework/ControlBase/ControlFactory/XmlAttributes.h"
 #include "OrbFramework/Utilities/Storage/RCPtrArray.h"
 #include "OrbFramework/Utilities/Storage/String.h"
 #include "OrbFramework/objectbase/LRefCountedObject.h"
@@ -27,22 +28,6 @@ class LLayoutDescriptor;
 class LLookDescriptor;
 class LSkinReader;
 class LVisualPartDescriptor;
-
-// Ordinal order of wide names that also compares with plain UTF-16 text, so that a name can be looked
-// up without making a string of it.
-struct OrdinalNameLess
-{
-    using is_transparent = void;
-    bool operator()(const WString& a, const WString& b) const { return a < b; }
-    bool operator()(const WString& a, std::u16string_view b) const { return View(a) < b; }
-    bool operator()(std::u16string_view a, const WString& b) const { return a < View(b); }
-
-private:
-    static std::u16string_view View(const WString& text) { return {text.GetData(), text.GetLength()}; }
-};
-
-// The attributes of one element, by name.
-using XmlAttributes = std::map<WString, WString, OrdinalNameLess>;
 
 class LControlFactory : public virtual LRefCountedObject
 {
@@ -129,7 +114,7 @@ public:
     RCPtr<LStringTable> GetControlStringTable(const LControlDescriptor* ownerDescriptor,
                                               const WString& name) const;
     RCPtr<LStringTable> GetStringTable(const WString& tableId) const;
-    const std::map<WString, StringMap>& GetStringMaps() const { return mStringMaps; }
+    const std::map<WString, StringMap, OrdinalIdLess>& GetStringMaps() const { return mStringMaps; }
 
     // ----- Named skin definitions (the first definition of a name wins)
 
@@ -153,9 +138,10 @@ public:
     // count of 0 takes bytes as a zero-terminated text. 0, or E_FAIL for malformed XML (the parser's
     // message and line are kept) or a bad element.
     int32_t ParseXml(const void* bytes, uint32_t count);
-    // The parser's callbacks.
-    void XMLStartElement(const WString& name, const XmlAttributes& attributes);
-    void XMLEndElement(const WString& name);
+    // The parser's callbacks. Element names stay in the parser's UTF-8: they are only compared with
+    // the documents' ASCII keywords.
+    void XMLStartElement(const char* name, const XmlAttributes& attributes);
+    void XMLEndElement(const char* name);
     void XMLCharacterData(const WString& text);
 
     // The parser's message and line of the last failed parse.
@@ -183,13 +169,14 @@ private:
     friend class LSkinReader;
 
     const RCPtr<LControlDescriptor>* CurrentSkin() const;
+    RCPtr<LStringTable> FindStringTable(std::u16string_view tableId) const;
 
     WString mName;
     WString mResourceFolderPrefix;
     RCPtrArray<LControlDescriptor> mSkins;
     int32_t mCurrentSkinIndex = 0;
     std::map<WString, ControlCreateFunction> mControlClasses;
-    std::map<WString, StringMap> mStringMaps;
+    std::map<WString, StringMap, OrdinalIdLess> mStringMaps;
     NamedMap<LColorizer> mColorizers;
     NamedMap<LVisualPartDescriptor> mParts;
     NamedMap<LLookDescriptor> mLooks;

@@ -1,8 +1,11 @@
 // The readers of attribute values in the skin and string-table documents.
 #include "OrbFramework/ControlBase/ControlFactory/LControlFactory.h"
 
+#include "OrbFramework/Utilities/Storage/StringNumbers.h"
+
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace Orb
 {
@@ -10,20 +13,14 @@ namespace Orb
 namespace
 {
 
-const WString* FindAttribute(const XmlAttributes& attributes, const char16_t* name)
+int32_t HexDigit(char c)
 {
-    const auto found = attributes.find(std::u16string_view(name));
-    return found == attributes.end() ? nullptr : &found->second;
-}
-
-int32_t HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -42,41 +39,43 @@ float ToSingle(double value)
 
 } // namespace
 
+// The readers take the value in UTF-8 as the parser gave it: keywords and numbers are ASCII, so they
+// read the same there as in the wide text; only the string reader converts.
+
 bool LControlFactory::GetStringAttribute(const XmlAttributes& attributes, const char16_t* name,
                                          WString& value)
 {
-    const WString* found = FindAttribute(attributes, name);
+    const char* found = attributes.Find(name);
     if (found == nullptr)
         return false;
-    value = *found;
+    value = WString(found);
     return true;
 }
 
 bool LControlFactory::GetBoolAttribute(const XmlAttributes& attributes, const char16_t* name, bool& value)
 {
-    const WString* found = FindAttribute(attributes, name);
+    const char* found = attributes.Find(name);
     if (found == nullptr)
         return false;
-    value = *found == u"True";
+    value = std::strcmp(found, "True") == 0;
     return true;
 }
 
 bool LControlFactory::GetFloatAttribute(const XmlAttributes& attributes, const char16_t* name, float& value)
 {
-    const WString* found = FindAttribute(attributes, name);
+    const char* found = attributes.Find(name);
     if (found == nullptr)
         return false;
-    value = ToSingle(found->ToFloat());
+    value = ToSingle(ReadLeadingFloat(found));
     return true;
 }
 
 bool LControlFactory::GetIntAttribute(const XmlAttributes& attributes, const char16_t* name, int32_t& value)
 {
-    const WString* found = FindAttribute(attributes, name);
-    if (found == nullptr)
+    const char* text = attributes.Find(name);
+    if (text == nullptr)
         return false;
-    const char16_t* text = found->GetData();
-    if (text[0] == u'0' && text[1] == u'x')
+    if (text[0] == '0' && text[1] == 'x')
     {
         // Only a lower-case x makes a code, and only four digits of it count.
         int32_t code = 0;
@@ -90,17 +89,17 @@ bool LControlFactory::GetIntAttribute(const XmlAttributes& attributes, const cha
         value = code;
         return true;
     }
-    value = found->ToInt();
+    value = ReadLeadingInt(text);
     return true;
 }
 
 bool LControlFactory::GetDecimalAttribute(const XmlAttributes& attributes, const char16_t* name,
                                           int32_t& value)
 {
-    const WString* found = FindAttribute(attributes, name);
+    const char* found = attributes.Find(name);
     if (found == nullptr)
         return false;
-    value = found->ToInt();
+    value = ReadLeadingInt(found);
     return true;
 }
 

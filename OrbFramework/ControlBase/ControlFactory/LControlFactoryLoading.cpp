@@ -88,12 +88,12 @@ int32_t LControlFactory::ParseXml(const void* bytes, uint32_t count)
     return mReader->Parse(bytes, count);
 }
 
-void LControlFactory::XMLStartElement(const WString& name, const XmlAttributes& attributes)
+void LControlFactory::XMLStartElement(const char* name, const XmlAttributes& attributes)
 {
     mReader->StartElement(name, attributes);
 }
 
-void LControlFactory::XMLEndElement(const WString& name)
+void LControlFactory::XMLEndElement(const char* name)
 {
     mReader->EndElement(name);
 }

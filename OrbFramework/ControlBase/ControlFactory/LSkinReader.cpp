@@ -20,6 +20,7 @@ namespace
 struct ParseContext
 {
     LControlFactory* factory;
+    const LSkinReader* reader;
     XML_Parser parser;
     bool stopped = false;
 };
@@ -35,10 +36,7 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
     auto& context = *static_cast<ParseContext*>(user);
     try
     {
-        XmlAttributes map;
-        for (const XML_Char** pair = attributes; pair[0] != nullptr; pair += 2)
-            map.emplace(WString(pair[0]), WString(pair[1]));
-        context.factory->XMLStartElement(WString(name), map);
+        context.factory->XMLStartElement(name, XmlAttributes(attributes));
     }
     catch (...)
     {
@@ -51,7 +49,7 @@ void XMLCALL OnEndElement(void* user, const XML_Char* name)
     auto& context = *static_cast<ParseContext*>(user);
     try
     {
-        context.factory->XMLEndElement(WString(name));
+        context.factory->XMLEndElement(name);
     }
     catch (...)
     {
@@ -62,6 +60,10 @@ void XMLCALL OnEndElement(void* user, const XML_Char* name)
 void XMLCALL OnCharacterData(void* user, const XML_Char* text, int length)
 {
     auto& context = *static_cast<ParseContext*>(user);
+    // Most of a document's text is the line breaks and indentation between elements, which no element
+    // keeps: it is not converted at all.
+    if (!context.reader->TakesCharacterData())
+        return;
     try
     {
         WString piece;
@@ -115,7 +117,7 @@ int32_t LSkinReader::Parse(const void* bytes, uint32_t count)
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (parser == nullptr)
         return E_OUTOFMEMORY;
-    ParseContext context{&mFactory, parser};
+    ParseContext context{&mFactory, this, parser};
     XML_SetUserData(parser, &context);
     XML_SetElementHandler(parser, OnStartElement, OnEndElement);
     XML_SetCharacterDataHandler(parser, OnCharacterData);
@@ -158,14 +160,14 @@ void LSkinReader::Note(const char* what, const WString& detail)
     DebugOutput::Get().GetNarrowStream() << "Skin reader, " << text.ToUTF8().GetData() << '\n' << std::flush;
 }
 
-void LSkinReader::StartElement(const WString& name, const XmlAttributes& attributes)
+void LSkinReader::StartElement(std::string_view name, const XmlAttributes& attributes)
 {
     if (mSkipRoot)
     {
         mSkipRoot = false;
         return;
     }
-    if (name == u"Application")
+    if (name == "Application")
     {
         OnApplication(attributes);
         return;
@@ -184,19 +186,19 @@ void LSkinReader::OnApplication(const XmlAttributes& attributes)
         mFactory.SetName(name);
 }
 
-void LSkinReader::StartStringTableElement(const WString& name, const XmlAttributes& attributes)
+void LSkinReader::StartStringTableElement(std::string_view name, const XmlAttributes& attributes)
 {
-    if (name == u"StringTable")
+    if (name == "StringTable")
     {
         WString id;
         LControlFactory::GetStringAttribute(attributes, u"ID", id);
         mCurrentTable = &mFactory.mStringMaps[id];
     }
-    else if (name == u"String")
+    else if (name == "String")
     {
         LControlFactory::GetStringAttribute(attributes, u"ID", mCurrentId);
     }
-    else if (name == u"Locale")
+    else if (name == "Locale")
     {
         int32_t lcid = 0;
         if (!LControlFactory::GetIntAttribute(attributes, u"LCID", lcid))
@@ -214,35 +216,42 @@ void LSkinReader::StartStringTableElement(const WString& name, const XmlAttribut
     }
 }
 
-void LSkinReader::EndElement(const WString& name)
+void LSkinReader::EndElement(std::string_view name)
 {
     if (mStringTableMode)
     {
         mCapture = false;
         return;
     }
-    if (name == u"SubControl")
+    if (name == "SubControl")
     {
         EndSubControl();
     }
-    else if (name == u"Skin")
+    else if (name == "Skin")
     {
         const RCPtr<LControlDescriptor>* top = mFactory.CurrentSkin();
         if (top != nullptr && *top == mCurrentControl)
             mCurrentControl = nullptr;
     }
-    else if (name == u"Looks")
+    else if (name == "Looks")
     {
         mInLooks = false;
     }
-    else if (name == u"CreateParam")
+    else if (name == "CreateParam")
     {
         mCreateParamCapture = false;
     }
-    else if (name == u"CreateParamList")
+    else if (name == "CreateParamList")
     {
         AttachCreateParams();
     }
+}
+
+bool LSkinReader::TakesCharacterData() const
+{
+    if (mStringTableMode)
+        return mCapture && mCurrentText != nullptr;
+    return mCreateParamCapture && mCurrentCreateParams;
 }
 
 void LSkinReader::CharacterData(const WString& text)
@@ -265,37 +274,37 @@ void LSkinReader::CharacterData(const WString& text)
     mCurrentCreateParams->SetString(mCurrentId.GetData(), value);
 }
 
-void LSkinReader::StartSkinElement(const WString& name, const XmlAttributes& attributes)
+void LSkinReader::StartSkinElement(std::string_view name, const XmlAttributes& attributes)
 {
-    if (name == u"SubControl")
+    if (name == "SubControl")
         OnSubControl(attributes);
-    else if (name == u"Skin")
+    else if (name == "Skin")
         OnSkin(attributes);
-    else if (name == u"CreateParamList")
+    else if (name == "CreateParamList")
         mCurrentCreateParams = RCPtr<LStringTable>(new LStringTable);
-    else if (name == u"CreateParam")
+    else if (name == "CreateParam")
         OnCreateParam(attributes);
-    else if (name == u"Colorizer")
+    else if (name == "Colorizer")
         OnColorizer(attributes);
-    else if (name == u"Part")
+    else if (name == "Part")
         OnPart(attributes);
-    else if (name == u"Look")
+    else if (name == "Look")
         mInLooks ? OnLookDefinition(attributes) : OnLookListEntry(attributes);
-    else if (name == u"ClientPart")
+    else if (name == "ClientPart")
         OnClientPart(attributes);
-    else if (name == u"NonClientPart")
+    else if (name == "NonClientPart")
         OnNonClientPart(attributes);
-    else if (name == u"TextProperties")
+    else if (name == "TextProperties")
         OnTextProperties(attributes);
-    else if (name == u"LookList")
+    else if (name == "LookList")
         OnLookList(attributes);
-    else if (name == u"Looks")
+    else if (name == "Looks")
         mInLooks = true;
-    else if (name == u"LookLists")
+    else if (name == "LookLists")
         mCurrentControl = nullptr;
-    else if (name == u"FontLocale")
+    else if (name == "FontLocale")
         LControlFactory::GetIntAttribute(attributes, u"LCID", mFontLocale);
-    else if (name == u"FontXLat")
+    else if (name == "FontXLat")
         OnFontXLat(attributes);
 }
 

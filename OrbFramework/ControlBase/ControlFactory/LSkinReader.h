@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace Orb
@@ -35,9 +36,11 @@ public:
     // line) or an element that stopped the parse.
     int32_t Parse(const void* bytes, uint32_t count);
 
-    void StartElement(const WString& name, const XmlAttributes& attributes);
-    void EndElement(const WString& name);
+    void StartElement(std::string_view name, const XmlAttributes& attributes);
+    void EndElement(std::string_view name);
     void CharacterData(const WString& text);
+    // Whether CharacterData would keep text now (a string-table text or a create parameter being read).
+    bool TakesCharacterData() const;
 
     // What the documents read so far got wrong, one line each (also written to the debug output).
     const std::vector<WString>& GetProblems() const { return mProblems; }
@@ -52,8 +55,8 @@ private:
         bool relative = false;
     };
 
-    void StartStringTableElement(const WString& name, const XmlAttributes& attributes);
-    void StartSkinElement(const WString& name, const XmlAttributes& attributes);
+    void StartStringTableElement(std::string_view name, const XmlAttributes& attributes);
+    void StartSkinElement(std::string_view name, const XmlAttributes& attributes);
 
     void OnApplication(const XmlAttributes& attributes);
     void OnColorizer(const XmlAttributes& attributes);

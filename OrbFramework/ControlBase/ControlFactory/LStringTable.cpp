@@ -27,7 +27,7 @@ bool LStringTable::GetString(const char16_t* id, WString& text) const
 {
     if (id == nullptr)
         return false;
-    const auto found = mStrings.find(WString(id));
+    const auto found = mStrings.find(std::u16string_view(id));
     if (found == mStrings.end())
         return false;
     text = found->second;

@@ -10,13 +10,28 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
 
 namespace Orb
 {
 
 using StringPair = Pair<WString, WString>;
+
+// The order of WString's operator< (the UTF-16 code units), which also takes plain UTF-16 text: an ID
+// given as text is looked up without making a string of it.
+struct OrdinalIdLess
+{
+    using is_transparent = void;
+    bool operator()(const WString& a, const WString& b) const { return a < b; }
+    bool operator()(const WString& a, std::u16string_view b) const { return View(a) < b; }
+    bool operator()(std::u16string_view a, const WString& b) const { return a < View(b); }
+
+private:
+    static std::u16string_view View(const WString& text) { return {text.GetData(), text.GetLength()}; }
+};
+
 // ID to text, ordered by the IDs' UTF-16 code units; IDs are case-sensitive.
-using StringMap = std::map<WString, WString>;
+using StringMap = std::map<WString, WString, OrdinalIdLess>;
 
 class LStringTable : public virtual LRefCountedObject
 {

@@ -1,10 +1,13 @@
 // Reading numbers from strings: the rules of the C runtime's atoi/atof family (leading blanks, a sign,
 // digits up to the first character that does not fit), independent of the process locale.
+#include "OrbFramework/Utilities/Storage/StringNumbers.h"
+
 #include "OrbFramework/Utilities/Storage/String.h"
 
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
+#include <type_traits>
 
 namespace Orb
 {
@@ -20,13 +23,10 @@ template <class C> bool IsBlank(C c)
 // Longer numbers than this are not numbers anyone writes; the rest of such a text is ignored.
 constexpr uint32_t kMaxNumberText = 4096;
 
-} // namespace
-
-template <class C, class O> int32_t StringT<C, O>::ToInt() const
+template <class C> int32_t LeadingInt(std::basic_string_view<C> text)
 {
-    const C* text = GetData();
-    const uint32_t length = GetLength();
-    uint32_t i = 0;
+    const size_t length = text.size();
+    size_t i = 0;
     while (i < length && IsBlank(text[i]))
         ++i;
     bool negative = false;
@@ -46,11 +46,10 @@ template <class C, class O> int32_t StringT<C, O>::ToInt() const
     return static_cast<int32_t>(value);
 }
 
-template <class C, class O> double StringT<C, O>::ToFloat() const
+template <class C> double LeadingFloat(std::basic_string_view<C> text)
 {
-    const C* text = GetData();
-    const uint32_t length = GetLength();
-    uint32_t i = 0;
+    const size_t length = text.size();
+    size_t i = 0;
     while (i < length && IsBlank(text[i]))
         ++i;
     // The C library parses; it sees only the ASCII prefix, so anything else ends the number.
@@ -68,6 +67,38 @@ template <class C, class O> double StringT<C, O>::ToFloat() const
     if (classic == static_cast<locale_t>(nullptr))
         return std::strtod(ascii, nullptr);
     return strtod_l(ascii, nullptr, classic);
+}
+
+} // namespace
+
+int32_t ReadLeadingInt(std::u16string_view text)
+{
+    return LeadingInt(text);
+}
+
+int32_t ReadLeadingInt(std::string_view text)
+{
+    return LeadingInt(text);
+}
+
+double ReadLeadingFloat(std::u16string_view text)
+{
+    return LeadingFloat(text);
+}
+
+double ReadLeadingFloat(std::string_view text)
+{
+    return LeadingFloat(text);
+}
+
+template <class C, class O> int32_t StringT<C, O>::ToInt() const
+{
+    return ReadLeadingInt(std::basic_string_view<C>(GetData(), GetLength()));
+}
+
+template <class C, class O> double StringT<C, O>::ToFloat() const
+{
+    return ReadLeadingFloat(std::basic_string_view<C>(GetData(), GetLength()));
 }
 
 template int32_t WString::ToInt() const;

@@ -94,6 +94,47 @@ TEST(LControlFactoryAttributes, FloatAndBoolReaders)
     }
 }
 
+TEST(LControlFactoryAttributes, ParserListIsReadInPlaceByExactName)
+{
+    // As the parser hands them over: names sharing their first letters, a name outside ASCII, a UTF-8
+    // value.
+    const char* const list[] = {"XSizeAbs",
+                                "12",
+                                "XSize",
+                                "7",
+                                "Gr\xC3\xB6\xC3\x9F"
+                                "e",
+                                "3",
+                                "Name",
+                                "Caf\xC3\xA9",
+                                nullptr};
+    const XmlAttributes attributes(list);
+    struct Case
+    {
+        const char16_t* name;
+        bool found;
+        int32_t value;
+    };
+    const Case cases[] = {{u"XSize", true, 7},
+                          {u"XSizeAbs", true, 12},
+                          {u"XSizeA", false, -1},
+                          {u"xsize", false, -1},
+                          {u"Gr\u00F6\u00DFe", true, 3},
+                          {u"Gr\u00F6\u00DF", false, -1},
+                          {u"Gr\u00F6\u00DFer", false, -1},
+                          {u"", false, -1}};
+    for (const Case& c : cases)
+    {
+        int32_t value = -1;
+        EXPECT_EQ(LControlFactory::GetIntAttribute(attributes, c.name, value), c.found)
+            << WString(c.name).ToUTF8().GetData();
+        EXPECT_EQ(value, c.value) << WString(c.name).ToUTF8().GetData();
+    }
+    WString text;
+    EXPECT_TRUE(LControlFactory::GetStringAttribute(attributes, u"Name", text));
+    EXPECT_EQ(text, u"Caf\u00E9");
+}
+
 TEST(LControlFactoryAttributes, AbsentAttributeLeavesTheValue)
 {
     const XmlAttributes attributes = One(u"1");
