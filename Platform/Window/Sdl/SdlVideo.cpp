@@ -2,9 +2,11 @@
 
 #include "Platform/Window/Sdl/SdlDisplayConnection.h"
 #include "Platform/Window/Sdl/SdlX11Errors.h"
+#include "Platform/Window/X11/X11DisplayOpening.h"
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -22,12 +24,28 @@ SdlVideo::SdlVideo()
     const bool running = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!running)
         PrepareX11ErrorHandlers();
-    mReady = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    // An X server busy with many programs starting at once may drop the connection or have no room to
+    // take it, and take it a moment later: such a refusal is asked again before the start gives up.
+    bool refusedForNow = false;
+    mReady = RetryWhileRefusedForNow(
+        [&] { return StartOnce(running); },
+        [&] { return refusedForNow = !running && MayUseX11() && X11DisplayRefusesForNow(); },
+        [](uint32_t milliseconds) { SDL_Delay(milliseconds); });
+    InstallX11ErrorHandlers();
     if (!mReady)
     {
-        InstallX11ErrorHandlers();
+        if (refusedForNow)
+            SDL_SetError("the display %s refused the connection %d times (the X server is too busy)",
+                         std::getenv("DISPLAY"), kDisplayAttempts);
         return;
     }
+    SDL_StartTextInput();
+}
+
+bool SdlVideo::StartOnce(bool running)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return false;
     // Without a display SDL falls back to a driver that shows nothing: a program nobody sees would
     // run on. Such a driver is used only when SDL_VIDEODRIVER names it (the tests), or when the video
     // already runs on it.
@@ -35,13 +53,16 @@ SdlVideo::SdlVideo()
     if (!running && ShowsNothing(driver) && !IsNamedByTheUser(driver))
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        InstallX11ErrorHandlers();
         SDL_SetError("no display to show windows on (set DISPLAY or WAYLAND_DISPLAY)");
-        mReady = false;
-        return;
+        return false;
     }
-    InstallX11ErrorHandlers();
-    SDL_StartTextInput();
+    return true;
+}
+
+bool SdlVideo::MayUseX11()
+{
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked == nullptr || *asked == '\0' || IsNamedByTheUser("x11");
 }
 
 bool SdlVideo::ShowsNothing(const char* driver)

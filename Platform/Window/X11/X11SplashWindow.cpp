@@ -1,4 +1,5 @@
 #include "Platform/Window/SplashWindow.h"
+#include "Platform/Window/X11/X11DisplayOpening.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -166,7 +167,7 @@ private:
         // Xlib's locks (already on where the library turns them on itself): the program's UI thread
         // talks to the same server over SDL's connection meanwhile.
         XInitThreads();
-        mDisplay = XOpenDisplay(nullptr);
+        mDisplay = OpenX11Display(nullptr);
         return mDisplay != nullptr;
     }
 

@@ -7,6 +7,7 @@
 #include "Platform/Window/Sdl/SdlVideo.h"
 
 #include "Platform/Window/Support/XDisplayProbe.h"
+#include "Platform/Window/X11/X11DisplayOpening.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ bool AwaitSleep(pid_t thread)
 {
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     Platform::SdlVideo video;
-    Display* own = XOpenDisplay(nullptr);
+    Display* own = Platform::OpenX11Display(nullptr);
     if (!video.IsReady() || own == nullptr)
         std::_Exit(SetUpFailed);
     auto window = Platform::SdlNativeWindow::Create({"waiting", {40, 40, 200, 100}});

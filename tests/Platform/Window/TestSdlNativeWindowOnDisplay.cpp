@@ -6,6 +6,8 @@
 #include "Platform/Window/Sdl/SdlVideo.h"
 
 #include "Platform/Window/Support/XDisplayProbe.h"
+#include "Platform/Window/X11/X11DisplayOpening.h"
+#include "Support/PrivateXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +39,12 @@ unsigned long ScreenPixel(Display* display, int x, int y)
 
 // Exit code 0 when the window, shown over a white one, is black before anything is drawn in it; 10
 // when it shows what lies under it; 3 and 4 when the set-up failed.
-[[noreturn]] void ShowAWindowOverAWhiteOne()
+int ShowAWindowOverAWhiteOne()
 {
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
     Platform::SdlVideo video;
-    Display* own = XOpenDisplay(nullptr);
+    Display* own = Platform::OpenX11Display(nullptr);
     if (!video.IsReady() || own == nullptr)
-        std::_Exit(3);
+        return 3;
     const int screen = DefaultScreen(own);
     const Window under = XCreateSimpleWindow(own, DefaultRootWindow(own), 40, 40, 240, 140, 0,
                                              BlackPixel(own, screen), WhitePixel(own, screen));
@@ -52,21 +53,37 @@ unsigned long ScreenPixel(Display* display, int x, int y)
     XChangeWindowAttributes(own, under, CWOverrideRedirect, &unmanaged);
     XMapRaised(own, under);
     XSync(own, False);
-    if (ScreenPixel(own, 90, 80) != WhitePixel(own, screen))
-        std::_Exit(4);
+    int result = 4;
+    if (ScreenPixel(own, 90, 80) == WhitePixel(own, screen))
+        if (auto window = Platform::SdlNativeWindow::Create({"shown", {60, 60, 100, 50}}))
+        {
+            window->Show(Platform::ShowCommand::Show);
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window->GetHandle()), &info) == SDL_TRUE)
+            {
+                XSync(info.info.x11.display, False);
+                XSync(own, False);
+                result = ScreenPixel(own, 90, 80) == BlackPixel(own, screen) ? 0 : 10;
+            }
+        }
+    XCloseDisplay(own);
+    return result;
+}
 
-    auto window = Platform::SdlNativeWindow::Create({"shown", {60, 60, 100, 50}});
-    if (!window)
-        std::_Exit(4);
-    window->Show(Platform::ShowCommand::Show);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window->GetHandle()), &info) != SDL_TRUE)
-        std::_Exit(4);
-    XSync(info.info.x11.display, False);
-    XSync(own, False);
-    const unsigned long shown = ScreenPixel(own, 90, 80);
-    std::_Exit(shown == BlackPixel(own, screen) ? 0 : 10);
+// The same on an X server of its own, which the child ends before it does: what the screen shows there
+// is this window's alone. Exit code 5 when no server could be started.
+[[noreturn]] void ShowAWindowOverAWhiteOneOnAServerOfItsOwn()
+{
+    OrbTest::PrivateXServer server;
+    const std::string display = server.Start();
+    if (display.empty())
+        std::_Exit(5);
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    const int result = ShowAWindowOverAWhiteOne();
+    server.Stop();
+    std::_Exit(result);
 }
 
 // Exit code 0 when the window's icon property (_NET_WM_ICON, which the desktop shows in the title bar
@@ -79,7 +96,7 @@ unsigned long ScreenPixel(Display* display, int x, int y)
     const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     Platform::ArgbImage image;
     Platform::SdlVideo video;
-    Display* own = XOpenDisplay(nullptr);
+    Display* own = Platform::OpenX11Display(nullptr);
     if (!Platform::DecodePng(png, image).ok || !video.IsReady() || own == nullptr)
         std::_Exit(3);
     auto window = Platform::SdlNativeWindow::Create({"icon", {60, 60, 100, 50}});
@@ -117,13 +134,13 @@ unsigned long ScreenPixel(Display* display, int x, int y)
 
 // The first show of a window fills it black (the server lays out the window's pixels then, while the
 // program draws, rather than in the first copy of a frame to the screen); until then it showed what
-// lay under it.
+// lay under it. It reads the screen, so it runs on a server of its own.
 TEST(SdlNativeWindowOnDisplay, AWindowShownForTheFirstTimeIsBlackBeforeAnythingIsDrawn)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     if (!PlatformTest::HasXDisplay())
         GTEST_SKIP() << "no X display here";
-    EXPECT_EXIT(ShowAWindowOverAWhiteOne(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(ShowAWindowOverAWhiteOneOnAServerOfItsOwn(), ::testing::ExitedWithCode(0), "");
 }
 
 // The icon a window is given is the one the desktop reads from the window, at its size and with its

@@ -1,5 +1,7 @@
 #include "Platform/Window/Support/XDisplayProbe.h"
 
+#include "Platform/Window/X11/X11DisplayOpening.h"
+
 #include <X11/Xlib.h>
 
 namespace PlatformTest
@@ -7,7 +9,9 @@ namespace PlatformTest
 
 bool HasXDisplay()
 {
-    Display* probe = XOpenDisplay(nullptr);
+    // Asked again while a server busy with the tests beside it refuses for the moment: a child of a death
+    // test that skipped here would end as if it had passed.
+    Display* probe = Platform::OpenX11Display(nullptr);
     if (probe == nullptr)
         return false;
     XCloseDisplay(probe);
